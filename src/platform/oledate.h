@@ -1,0 +1,41 @@
+// OLE automation dates: days since 30 December 1899 00:00 as a double, the time of day as the
+// fraction, with a valid/invalid status.
+#pragma once
+
+#include <string>
+
+namespace tallyroll {
+
+struct CivilTime {
+  int year = 1899, month = 12, day = 30;
+  int hour = 0, minute = 0, second = 0;
+};
+
+class OleDateTime {
+ public:
+  OleDateTime() = default;
+  explicit OleDateTime(double days) : days_(days) {}
+  static OleDateTime FromCivil(const CivilTime& t);  // invalid when a field is out of range
+  static OleDateTime Invalid();
+
+  double days() const { return days_; }
+  bool valid() const { return valid_; }
+  // Rounded to the nearest second, as the platform does for display.
+  CivilTime ToCivil() const;
+  int year() const { return ToCivil().year; }
+  int month() const { return ToCivil().month; }
+  int day() const { return ToCivil().day; }
+  int second() const { return ToCivil().second; }
+  // 0 = Sunday .. 6 = Saturday
+  int DayOfWeek() const;
+
+ private:
+  double days_ = 0.0;
+  bool valid_ = true;
+};
+
+// Days from 1970-01-01 of a proleptic Gregorian date, and back.
+long long DaysFromCivil(int year, int month, int day);
+void CivilFromDays(long long days, int& year, int& month, int& day);
+
+}  // namespace tallyroll

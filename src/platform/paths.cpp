@@ -1,0 +1,121 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "platform/fileio.h"
+
+namespace tallyroll {
+namespace {
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+bool Writable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+}  // namespace
+
+const std::string& ProgramFolder() {
+  if (Folder().empty()) Folder() = ExecutableFolder();
+  return Folder();
+}
+
+void SetProgramFolder(std::string folder) { Folder() = WithSlash(std::move(folder)); }
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  return WithSlash(exe.parent_path().string());
+}
+
+std::string ResolveProgramFolder(const std::string& explicit_home) {
+  std::string chosen;
+  if (!explicit_home.empty()) {
+    chosen = explicit_home;
+  } else if (const char* env = std::getenv("TALLYROLL_HOME"); env && *env) {
+    chosen = env;
+  } else {
+    std::string exe = ExecutableFolder();
+    if (Writable(exe)) {
+      chosen = exe;
+    } else {
+      std::string data;
+      if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        data = xdg;
+      } else if (const char* home = std::getenv("HOME"); home && *home) {
+        data = std::string(home) + "/.local/share";
+      } else {
+        data = "/tmp";
+      }
+      chosen = WithSlash(data) + "tallyroll";
+      MakeDirectories(chosen);
+      std::string archive = WithSlash(chosen) + "loto6.arc";
+      if (!FileExists(archive)) CopyFileBytes(exe + "loto6.arc", archive);
+    }
+  }
+  MakeDirectories(chosen);
+  SetProgramFolder(chosen);
+  return ProgramFolder();
+}
+
+const char* ProgramName() { return "Tallyroll"; }
+const char* ProgramExtension() { return ""; }
+
+std::string UniqueTempName(const std::string& folder) {
+  static std::mt19937_64 rng(std::random_device{}());
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string base = WithSlash(folder);
+  for (;;) {
+    std::string name = "tr";
+    for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
+    if (!FileExists(base + name)) return name;
+  }
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+int DeleteMatching(const std::string& folder, const std::string& pattern) {
+  std::string base = WithSlash(folder);
+  DIR* dir = ::opendir(base.c_str());
+  if (!dir) return 0;
+  int deleted = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
+    std::string path = base + name;
+    if (IsDirectory(path)) continue;
+    if (std::remove(path.c_str()) == 0) ++deleted;
+  }
+  ::closedir(dir);
+  return deleted;
+}
+
+}  // namespace tallyroll

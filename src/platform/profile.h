@@ -1,0 +1,22 @@
+// Profile files ("[section]" and "key=value" lines) with the Windows semantics the settings
+// rely on: case-insensitive sections and keys, a write replaces a key in place or appends it and
+// creates file and section as needed. The file is CP932 with CRLF line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallyroll {
+
+// The value of the key, or `fallback` when file, section or key is missing. The result is cut
+// to `max_bytes` - 1 CP932 bytes, as a read into a buffer of that size would be.
+std::string GetProfileText(const std::string& path, std::string_view section, std::string_view key,
+                           std::string_view fallback, std::size_t max_bytes = 1024);
+// The leading integer of the value, or `fallback` when the key is missing.
+int GetProfileInteger(const std::string& path, std::string_view section, std::string_view key,
+                      int fallback);
+// Writes the key; the whole file is rewritten atomically. False when it could not be written.
+bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
+                      std::string_view value);
+
+}  // namespace tallyroll

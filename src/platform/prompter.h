@@ -1,0 +1,48 @@
+// The only way the system asks the user anything. The window answers with real dialogs; the
+// command-line front end and the tests answer from a script and record what was shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyroll {
+
+class Dialog;
+
+struct FileFilter {
+  std::string caption;  // "CSV ファイル (*.csv)"
+  std::string pattern;  // "*.csv"
+};
+
+struct FileDialogSpec {
+  std::string default_extension;  // without dot, "csv"
+  std::string initial_name;
+  std::vector<FileFilter> filters;
+  bool prompt_create = false;
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A message box with one OK button.
+  virtual void ShowMessage(std::string_view text) = 0;
+  // A Yes/No question; true for Yes.
+  virtual bool AskYesNo(std::string_view text) = 0;
+  // A save-as dialog; nullopt when cancelled.
+  virtual std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) = 0;
+  // An open dialog for one or more files; empty when cancelled.
+  virtual std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) = 0;
+  // Runs a dialog modally and returns its end code.
+  virtual int RunModal(Dialog& dialog) = 0;
+};
+
+// End codes.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kEndUpdate = 1032;
+inline constexpr int kEndRestart = 1037;
+
+}  // namespace tallyroll

@@ -1,0 +1,142 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+namespace tallyroll {
+namespace {
+
+// Converts with iconv, replacing what cannot be converted. `fallback` is emitted in the target
+// encoding for every unconvertible input unit; `skip_utf8` tells how far to step over it.
+std::string Convert(const char* to, const char* from, std::string_view in, std::string_view fallback,
+                    bool input_is_utf8, bool* lossless = nullptr) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size() * 3 / 2 + 8);
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  char buffer[4096];
+  if (lossless) *lossless = true;
+  while (src_left > 0) {
+    char* dst = buffer;
+    size_t dst_left = sizeof buffer;
+    size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(buffer, dst - buffer);
+    if (rc != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // Invalid or incomplete sequence: emit the fallback and step over one character.
+    if (lossless) *lossless = false;
+    out.append(fallback);
+    size_t step = 1;
+    if (input_is_utf8) {
+      unsigned char c = static_cast<unsigned char>(*src);
+      step = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    } else {
+      unsigned char c = static_cast<unsigned char>(*src);
+      bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      step = lead ? 2 : 1;
+    }
+    if (step > src_left) step = src_left;
+    src += step;
+    src_left -= step;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &dst, &dst_left);
+  out.append(buffer, dst - buffer);
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+}
+
+std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?", true); }
+
+bool FitsCp932(std::string_view utf8) {
+  bool lossless = true;
+  Convert("CP932", "UTF-8", utf8, "?", true, &lossless);
+  return lossless;
+}
+
+std::size_t Cp932Length(std::string_view utf8) { return Utf8ToCp932(utf8).size(); }
+
+std::string TruncateCp932(std::string_view utf8, std::size_t max_bytes) {
+  std::string bytes = Utf8ToCp932(utf8);
+  if (bytes.size() <= max_bytes) return std::string(utf8);
+  std::size_t cut = 0;
+  while (cut < bytes.size()) {
+    unsigned char c = static_cast<unsigned char>(bytes[cut]);
+    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    std::size_t step = lead ? 2 : 1;
+    if (cut + step > max_bytes) break;
+    cut += step;
+  }
+  return Cp932ToUtf8(std::string_view(bytes).substr(0, cut));
+}
+
+bool ParseLeadingInt(std::string_view text, int& value) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  long long v = 0;
+  bool any = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    any = true;
+    if (v <= static_cast<long long>(INT_MAX) + 1) v = v * 10 + (text[i] - '0');
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  value = any ? static_cast<int>(v) : 0;
+  return any;
+}
+
+int LeadingInt(std::string_view text) {
+  int value = 0;
+  ParseLeadingInt(text, value);
+  return value;
+}
+
+std::string FormatV(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[256];
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, n);
+  std::vector<char> big(static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  return std::string(big.data(), n);
+}
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string s = FormatV(format, args);
+  va_end(args);
+  return s;
+}
+
+std::string_view Trim(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,10 @@
+#include "res/templates.h"
+
+namespace tallyroll {
+
+const DialogTemplate& CombinationPageTemplate() {
+  static const DialogTemplate tpl{136, "", 330, 200, 0, true, {}};
+  return tpl;
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,10 @@
+#include "res/templates.h"
+
+namespace tallyroll {
+
+const DialogTemplate& BatchPageTemplate() {
+  static const DialogTemplate tpl{144, "", 330, 200, 0, true, {}};
+  return tpl;
+}
+
+}  // namespace tallyroll
