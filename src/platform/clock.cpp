@@ -20,9 +20,13 @@ CivilTime LocalNow() {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-OleDateTime OleNow() { return OleDateTime::FromCivil(LocalNow()); }
+OleDateTime OleNow() {
+  return OleDateTime::FromCivil(LocalNow());
+}
 
-void FixClock(std::optional<CivilTime> fixed) { Fixed() = fixed; }
+void FixClock(std::optional<CivilTime> fixed) {
+  Fixed() = fixed;
+}
 
 std::optional<CivilTime> ParseIsoTime(const char* text) {
   CivilTime t;

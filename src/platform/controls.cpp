@@ -15,7 +15,9 @@ void Control::SetText(std::string_view text) {
   Touch();
 }
 
-int Control::IntValue() const { return LeadingInt(text_); }
+int Control::IntValue() const {
+  return LeadingInt(text_);
+}
 
 void Control::Enable(bool enabled) {
   if (enabled_ == enabled) return;
@@ -79,7 +81,9 @@ int ListBoxControl::DeleteString(int index) {
   return count();
 }
 
-void ListBoxControl::ResetContent() { SetItems({}); }
+void ListBoxControl::ResetContent() {
+  SetItems({});
+}
 
 void ListBoxControl::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
@@ -102,8 +106,10 @@ bool ListBoxControl::IsSelected(int index) const {
 
 void ListBoxControl::SetSel(int index, bool selected) {
   if (!multi()) {
-    if (selected) SetCurSel(index);
-    else if (index == cur_sel_ || index == -1) SetCurSel(-1);
+    if (selected)
+      SetCurSel(index);
+    else if (index == cur_sel_ || index == -1)
+      SetCurSel(-1);
     return;
   }
   if (index == -1) {
@@ -125,7 +131,9 @@ std::vector<int> ListBoxControl::SelectedItems() const {
   return out;
 }
 
-int ListBoxControl::SelCount() const { return static_cast<int>(SelectedItems().size()); }
+int ListBoxControl::SelCount() const {
+  return static_cast<int>(SelectedItems().size());
+}
 
 void ListBoxControl::SetCurSel(int index) {
   if (index < -1 || index >= count()) index = -1;

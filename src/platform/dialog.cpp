@@ -140,6 +140,8 @@ void Dialog::OnSysCommand(int command, std::function<void()> handler) {
   sys_commands_[command] = std::move(handler);
 }
 
-void Dialog::AddChild(Dialog* page, int host_control) { children_.push_back({page, host_control}); }
+void Dialog::AddChild(Dialog* page, int host_control) {
+  children_.push_back({page, host_control});
+}
 
 }  // namespace tallyroll

@@ -46,8 +46,9 @@ class Dialog {
   template <class T>
   T& Item(int id) const {
     T* control = dynamic_cast<T*>(Find(id));
-    if (!control) throw std::logic_error("dialog " + std::to_string(template_id()) +
-                                         " has no control " + std::to_string(id) + " of that kind");
+    if (!control)
+      throw std::logic_error("dialog " + std::to_string(template_id()) + " has no control " +
+                             std::to_string(id) + " of that kind");
     return *control;
   }
   EditControl& Edit(int id) const { return Item<EditControl>(id); }
@@ -106,7 +107,6 @@ class Dialog {
   virtual void OnClose() { OnCancel(); }
   // Called for a menu or system command with no entry in the map.
   virtual void OnUnhandledCommand(int command) {}
-
 
  private:
   const DialogTemplate* template_;

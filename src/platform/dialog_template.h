@@ -7,17 +7,17 @@
 namespace tallyroll {
 
 enum class ControlKind {
-  kStatic,      // label or frame text
-  kGroupBox,    // frame with caption
-  kEdit,        // single-line edit
-  kButton,      // push button
-  kCheckBox,    // check box
-  kPushCheck,   // check box drawn as a push button
-  kRadio,       // radio button (auto group by consecutive radios)
-  kListBox,     // list box
-  kSpin,        // up-down control attached to a buddy edit
-  kTab,         // tab control
-  kProgress,    // progress bar
+  kStatic,     // label or frame text
+  kGroupBox,   // frame with caption
+  kEdit,       // single-line edit
+  kButton,     // push button
+  kCheckBox,   // check box
+  kPushCheck,  // check box drawn as a push button
+  kRadio,      // radio button (auto group by consecutive radios)
+  kListBox,    // list box
+  kSpin,       // up-down control attached to a buddy edit
+  kTab,        // tab control
+  kProgress,   // progress bar
 };
 
 // List box styles.

@@ -34,7 +34,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-void SetWriteFailureAfter(long long bytes) { FailAfter() = bytes; }
+void SetWriteFailureAfter(long long bytes) {
+  FailAfter() = bytes;
+}
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +49,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::filesystem::path target(path);
-  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tmp =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   if (target.parent_path().empty()) tmp = "." + target.filename().string() + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;

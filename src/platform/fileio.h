@@ -11,9 +11,9 @@ namespace tallyroll {
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Returns false (and leaves any old file untouched) when the file cannot be written completely.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
-bool FileExists(const std::string& path);   // a file or a folder
+bool FileExists(const std::string& path);  // a file or a folder
 bool IsDirectory(const std::string& path);
-bool RemoveFile(const std::string& path);   // true when it is gone afterwards
+bool RemoveFile(const std::string& path);  // true when it is gone afterwards
 bool CopyFileBytes(const std::string& from, const std::string& to);
 bool MakeDirectories(const std::string& path);
 

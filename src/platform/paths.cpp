@@ -21,7 +21,9 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-bool Writable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool Writable(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
+}
 }  // namespace
 
 const std::string& ProgramFolder() {
@@ -29,7 +31,9 @@ const std::string& ProgramFolder() {
   return Folder();
 }
 
-void SetProgramFolder(std::string folder) { Folder() = WithSlash(std::move(folder)); }
+void SetProgramFolder(std::string folder) {
+  Folder() = WithSlash(std::move(folder));
+}
 
 std::string ExecutableFolder() {
   std::error_code ec;
@@ -68,8 +72,12 @@ std::string ResolveProgramFolder(const std::string& explicit_home) {
   return ProgramFolder();
 }
 
-const char* ProgramName() { return "Tallyroll"; }
-const char* ProgramExtension() { return ""; }
+const char* ProgramName() {
+  return "Tallyroll";
+}
+const char* ProgramExtension() {
+  return "";
+}
 
 std::string UniqueTempName(const std::string& folder) {
   static std::mt19937_64 rng(std::random_device{}());

@@ -23,6 +23,8 @@ void PumpOneMessage() {
   Inside() = false;
 }
 
-PumpHook SetPumpHook(PumpHook hook) { return std::exchange(Hook(), std::move(hook)); }
+PumpHook SetPumpHook(PumpHook hook) {
+  return std::exchange(Hook(), std::move(hook));
+}
 
 }  // namespace tallyroll

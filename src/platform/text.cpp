@@ -12,8 +12,8 @@ namespace {
 
 // Converts with iconv, replacing what cannot be converted. `fallback` is emitted in the target
 // encoding for every unconvertible input unit; `skip_utf8` tells how far to step over it.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view fallback,
-                    bool input_is_utf8, bool* lossless = nullptr) {
+std::string Convert(const char* to, const char* from, std::string_view in,
+                    std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
@@ -60,7 +60,9 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
 }
 
-std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?", true); }
+std::string Utf8ToCp932(std::string_view utf8) {
+  return Convert("CP932", "UTF-8", utf8, "?", true);
+}
 
 bool FitsCp932(std::string_view utf8) {
   bool lossless = true;
@@ -68,7 +70,9 @@ bool FitsCp932(std::string_view utf8) {
   return lossless;
 }
 
-std::size_t Cp932Length(std::string_view utf8) { return Utf8ToCp932(utf8).size(); }
+std::size_t Cp932Length(std::string_view utf8) {
+  return Utf8ToCp932(utf8).size();
+}
 
 std::string TruncateCp932(std::string_view utf8, std::size_t max_bytes) {
   std::string bytes = Utf8ToCp932(utf8);

@@ -3,7 +3,21 @@
 namespace tallyroll {
 
 const DialogTemplate& AboutTemplate() {
-  static const DialogTemplate tpl{100, "ﾊﾞｰｼﾞｮﾝ情報", 330, 200, 0, false, {}};
+  static const DialogTemplate tpl{
+      100,
+      "ﾊﾞｰｼﾞｮﾝ情報",
+      200,
+      80,
+      0,
+      false,
+      {
+          {-1, ControlKind::kStatic, "Numeralia", 40, 10, 100, 9},
+          {-1, ControlKind::kStatic, "Version", 40, 24, 34, 9},
+          {1054, ControlKind::kStatic, "0.00.0", 76, 24, 60, 9},
+          {-1, ControlKind::kStatic, "Numeraliaのサポートは", 40, 40, 96, 9},
+          {1000, ControlKind::kButton, "こちら", 138, 37, 40, 14},
+          {1, ControlKind::kButton, "OK", 144, 60, 50, 14},
+      }};
   return tpl;
 }
 

@@ -3,7 +3,21 @@
 namespace tallyroll {
 
 const DialogTemplate& NumberInputTemplate() {
-  static const DialogTemplate tpl{134, "数値入力", 330, 200, 0, false, {}};
+  static const DialogTemplate tpl{
+      134,
+      "数値入力",
+      200,
+      74,
+      0,
+      false,
+      {
+          {1054, ControlKind::kStatic, "数値を入れてください", 8, 8, 184, 9},
+          {1062, ControlKind::kEdit, "", 8, 22, 60, 13, kEditNumber},
+          {1063, ControlKind::kSpin, "", 68, 22, 10, 13, 0, 1062},
+          {1055, ControlKind::kStatic, "の予想画面にする", 82, 24, 110, 9},
+          {1, ControlKind::kButton, "OK", 88, 52, 50, 14},
+          {2, ControlKind::kButton, "ｷｬﾝｾﾙ", 142, 52, 50, 14},
+      }};
   return tpl;
 }
 

@@ -3,7 +3,16 @@
 namespace tallyroll {
 
 const DialogTemplate& ProgressTemplate() {
-  static const DialogTemplate tpl{137, "しばらくお待ちください", 330, 200, 0, false, {}};
+  static const DialogTemplate tpl{137,
+                                  "しばらくお待ちください",
+                                  200,
+                                  50,
+                                  0,
+                                  false,
+                                  {
+                                      {1054, ControlKind::kStatic, "", 8, 8, 184, 9},
+                                      {1162, ControlKind::kProgress, "", 8, 24, 184, 12},
+                                  }};
   return tpl;
 }
 
