@@ -1,0 +1,105 @@
+#include "files/file_names.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/fileio.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/text.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr const char* kStampFile = "rowvalue.bin";
+
+std::string VersionText() {
+  std::string text = Format("%.1f_%d_%d", kVersion, kBuild, kSubBuild);
+  for (char& c : text) {
+    if (c == '.') c = '_';
+  }
+  return text;
+}
+
+std::string StampBytes(int n) {
+  std::uint32_t v = static_cast<std::uint32_t>(n);
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+std::string ProgramFilePath(int kind) {
+  const std::string& folder = ProgramFolder();
+  switch (kind) {
+    case kFileTempName:
+      return folder + UniqueTempName(folder);
+    case kFileAppText:
+      return folder + "app.txt";
+    case kFileUpdateProgram:
+      return folder + "AppUpdate";
+    case kFileVersionedProgram:
+      return folder + Format("%s_%s", ProgramName(), VersionText().c_str()) + ProgramExtension();
+    case kFileResultsXml:
+      return folder + "mizuho.xml";
+    case kFileResultsTempXml:
+      return folder + "miztmp.xml";
+    case kFileArchive:
+      return folder + "loto6.arc";
+    case kFileCellLines:
+      return folder + "download.txt";
+    case kFileSettings:
+      return folder + ProgramName() + ".ini";
+    default:
+      return {};
+  }
+}
+
+std::string WorkFolder() { return ProgramFolder() + "Data"; }
+
+void PrepareWorkFolder(int draw_count) {
+  const std::string folder = WorkFolder();
+  if (!FileExists(folder)) MakeDirectories(folder);
+  if (draw_count <= 0) return;
+  const std::string stamp = folder + "/" + kStampFile;
+  // A stamp that is missing, short or unreadable counts as a different number of draws.
+  auto bytes = ReadFileBytes(stamp);
+  if (bytes && bytes->size() >= 4 && bytes->compare(0, 4, StampBytes(draw_count)) == 0) return;
+  if (bytes) DeleteMatching(folder, "*.csv");
+  WriteFileAtomically(stamp, StampBytes(draw_count));
+}
+
+std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k,
+                                          Prompter& prompter) {
+  PrepareWorkFolder(k.draw_count);
+  const std::string folder = WorkFolder();
+  switch (report_id) {
+    case kReportPastWinning:
+      return Format("%s/%d_%d_%d_%d.csv", folder.c_str(), k.range, k.base, k.order, k.count);
+    case kReportBestSelection:
+      return Format("%s/%d_%d_%d_%ld_%ld_%d.csv", folder.c_str(), k.range, k.base, k.order,
+                    static_cast<long>(k.signature_high), static_cast<long>(k.signature_low),
+                    k.count);
+    case kReportConsecutive:
+      return Format("%s/ren%d_%d_%d_%d_%d.csv", folder.c_str(), k.range, k.base, k.order,
+                    k.extra, k.count);
+    case kReportBestDeletion:
+      return Format("%s/del%d_%d_%d_%ld_%ld_%d.csv", folder.c_str(), k.range, k.base, k.order,
+                    static_cast<long>(k.signature_high), static_cast<long>(k.signature_low),
+                    k.count);
+    default:
+      prompter.ShowMessage("IDがありません");
+      return std::nullopt;
+  }
+}
+
+void DeleteWorkFiles(Prompter& prompter) {
+  if (!prompter.AskYesNo("これまで作成してきたファイルが削除されます。よろしいですか？")) return;
+  const std::string folder = WorkFolder();
+  if (!FileExists(folder)) MakeDirectories(folder);
+  DeleteMatching(folder, "*.csv");
+  prompter.ShowMessage("ファイルの削除が終了しました");
+}
+
+}  // namespace tallyroll

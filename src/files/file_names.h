@@ -1,0 +1,66 @@
+// Every path the program uses: program files in the program folder, reports in the work
+// folder "Data" beside them, whose stamp file keeps reports from outliving a change of history.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tallyroll {
+
+class Prompter;
+
+enum ProgramFileKind : int {
+  kFileTempName = 0,
+  kFileAppText = 1,
+  kFileUpdateProgram = 2,
+  kFileVersionedProgram = 3,
+  kFileResultsXml = 4,
+  kFileResultsTempXml = 6,
+  kFileArchive = 7,
+  kFileCellLines = 8,
+  kFileSettings = 9,
+};
+
+// Report identifiers, as the analyses name them.
+inline constexpr unsigned kReportConsecutive = 1021;
+inline constexpr unsigned kReportBestDeletion = 1022;
+inline constexpr unsigned kReportPastWinning = 1024;
+inline constexpr unsigned kReportBestSelection = 1034;
+
+// The program's version: 1.0, build 6, sub-build 0.
+inline constexpr double kVersion = 1.0;
+inline constexpr int kBuild = 6;
+inline constexpr int kSubBuild = 0;
+
+// Path of a program file of the given kind; empty for the unused kinds 5, 10 and 11.
+std::string ProgramFilePath(int kind);
+
+// The work folder (program folder + "Data"), without a trailing separator.
+std::string WorkFolder();
+
+// What a report's name is made of, read from the controls at the moment of the call.
+struct ReportKey {
+  int count = 0;  // edit 1062
+  int range = 0;  // edit 1066
+  int base = 0;   // edit 1064
+  int order = 0;  // check box 1069
+  std::int32_t signature_high = 0;  // positions 33..43
+  std::int32_t signature_low = 0;   // positions 1..32
+  int extra = 0;                    // run length of the consecutive-number analysis
+  int draw_count = 0;               // N
+};
+
+// Makes the work folder exist and applies the stamp rule: reports made for another number of
+// draws are deleted and the stamp rewritten. Skipped when draw_count is 0.
+void PrepareWorkFolder(int draw_count);
+
+// Path of the report of an analysis. Unknown identifiers show "IDがありません" and give nullopt
+// (after the work folder and stamp have been handled as for a report).
+std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& key,
+                                          Prompter& prompter);
+
+// Menu 一時ファイル削除: asks, then deletes every *.csv of the work folder.
+void DeleteWorkFiles(Prompter& prompter);
+
+}  // namespace tallyroll

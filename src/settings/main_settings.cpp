@@ -1,0 +1,69 @@
+#include "settings/main_settings.h"
+
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr int kMissingInt = -32768;
+
+void ReadText(const std::string& path, const char* section, const char* key, std::string& value) {
+  std::string read = GetProfileText(path, section, key, "None", 1024);
+  if (read != "None") value = std::move(read);
+}
+
+void ReadInt(const std::string& path, const char* section, const std::string& key, int& value) {
+  int read = GetProfileInteger(path, section, key, kMissingInt);
+  if (read != kMissingInt) value = read;
+}
+
+}  // namespace
+
+void LoadMainSettings(const std::string& path, MainSettings& s) {
+  s.count = "-1";
+  s.prev = "0";
+  s.range = "-1";
+  s.optimize = 0;
+  s.min_value1 = 0;
+  s.min_value2 = 0;
+  s.efect_suuretu = 1;
+
+  ReadText(path, "mail", "server", s.server);
+  ReadText(path, "mail", "fromAddress", s.from_address);
+  ReadText(path, "mail", "toAddress", s.to_address);
+  ReadText(path, "mail", "name", s.sender_name);
+  ReadText(path, "expectation", "range", s.range);
+  ReadText(path, "expectation", "count", s.count);
+  ReadText(path, "expectation", "prev", s.prev);
+
+  ReadInt(path, "option", "Optimize", s.optimize);
+  ReadInt(path, "option", "MinValue1", s.min_value1);
+  ReadInt(path, "option", "MinValue2", s.min_value2);
+  ReadInt(path, "option", "MinValue3", s.min_value3);
+  ReadInt(path, "option", "EfectSuuretu", s.efect_suuretu);
+  for (int i = 1; i <= 43; ++i) {
+    ReadInt(path, "expectation", Format("select%d", i), s.positions[i - 1]);
+  }
+}
+
+void SaveMainSettings(const std::string& path, const MainSettings& s) {
+  WriteProfileText(path, "mail", "server", s.server);
+  WriteProfileText(path, "mail", "fromAddress", s.from_address);
+  WriteProfileText(path, "mail", "toAddress", s.to_address);
+  WriteProfileText(path, "mail", "name", s.sender_name);
+  WriteProfileText(path, "expectation", "range", s.range);
+  WriteProfileText(path, "expectation", "count", s.count);
+  WriteProfileText(path, "expectation", "prev", s.prev);
+  WriteProfileText(path, "option", "Optimize", Format("%d", s.optimize));
+  WriteProfileText(path, "option", "MinValue1", Format("%d", s.min_value1));
+  WriteProfileText(path, "option", "MinValue2", Format("%d", s.min_value2));
+  WriteProfileText(path, "option", "MinValue3", Format("%d", s.min_value3));
+  WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.efect_suuretu));
+  for (int i = 1; i <= 43; ++i) {
+    WriteProfileText(path, "expectation", Format("select%d", i),
+                     Format("%d", s.positions[i - 1]));
+  }
+}
+
+}  // namespace tallyroll

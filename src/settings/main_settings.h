@@ -1,0 +1,28 @@
+// The main dialog's own keys in the settings file: mail texts, the three parameters, the
+// display options and the 43 position states.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tallyroll {
+
+struct MainSettings {
+  // "mail": SMTP server, sender address, recipient address, sender name.
+  std::string server, from_address, to_address, sender_name;
+  // "expectation": texts of the edits 1066, 1062 and 1064.
+  std::string range, count, prev;
+  // "option": check boxes 1068, 1069, 1070, 1073 and the push-like 1072.
+  int optimize = 0, min_value1 = 0, min_value2 = 0, min_value3 = 0, efect_suuretu = 0;
+  // "expectation" select1..select43: selection states of the rows of list 1021.
+  std::array<int, 43> positions{};
+};
+
+// Puts the defaults in, then reads every key that is present. Values that read "None" (texts)
+// or -32768 (integers) count as missing; texts are cut to 1023 bytes.
+void LoadMainSettings(const std::string& ini_path, MainSettings& settings);
+
+// Writes every key, creating file and sections as needed.
+void SaveMainSettings(const std::string& ini_path, const MainSettings& settings);
+
+}  // namespace tallyroll
