@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include <algorithm>
+
 namespace tallyroll {
 namespace {
 
@@ -104,6 +106,55 @@ void Dialog::UserClick(int id) {
     }
   }
   Notify(id, Notification::kClicked);
+}
+
+void Dialog::UserSetText(int id, std::string_view text) {
+  Control* control = Find(id);
+  if (!control) return;
+  std::string value(text);
+  if (auto* edit = dynamic_cast<EditControl*>(control); edit && edit->limit() > 0) {
+    // The limit counts characters; cut at a UTF-8 character boundary.
+    std::size_t chars = 0, at = 0;
+    while (at < value.size() && chars < static_cast<std::size_t>(edit->limit())) {
+      unsigned char c = static_cast<unsigned char>(value[at]);
+      at += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      ++chars;
+    }
+    value.resize(std::min(at, value.size()));
+  }
+  control->SetText(value);
+  Notify(id, Notification::kKillFocus);
+}
+
+void Dialog::UserSelect(int id, const std::vector<int>& indices) {
+  auto* list = dynamic_cast<ListBoxControl*>(Find(id));
+  if (!list) return;
+  if (list->multi()) {
+    list->SetSel(-1, false);
+    for (int index : indices) list->SetSel(index, true);
+  } else {
+    list->SetCurSel(indices.empty() ? -1 : indices.front());
+  }
+  Notify(id, Notification::kSelChange);
+}
+
+void Dialog::UserDoubleClick(int id) {
+  Notify(id, Notification::kDoubleClicked);
+}
+
+void Dialog::UserSpin(int id, int delta) {
+  auto* spin = dynamic_cast<SpinControl*>(Find(id));
+  if (!spin) return;
+  Event event{id, Notification::kDeltaPos, delta, false};
+  Dispatch(event);
+  if (!event.refuse && event.delta != 0) spin->SetPos(spin->pos() + event.delta);
+}
+
+void Dialog::UserSelectTab(int id, int index) {
+  auto* tab = dynamic_cast<TabControl*>(Find(id));
+  if (!tab) return;
+  tab->SetCurSel(index);
+  Notify(id, Notification::kSelChange);
 }
 
 void Dialog::EndDialog(int code) {

@@ -71,8 +71,16 @@ class Dialog {
   void PressOk() { OnOK(); }
   void PressCancel() { OnCancel(); }
   void PressClose() { OnClose(); }
-  // A user's click on a check box or radio: toggles it as the control would, then notifies.
-  void UserClick(int id);
+  // What a user does, applied to the models the way the real control would, then notified.
+  // Both front ends go through these, so the window and the scripts behave alike.
+  void UserClick(int id);                           // buttons; check boxes and radios toggle first
+  void UserSetText(int id, std::string_view text);  // an edit's text, then focus loss
+  void UserSelect(int id, const std::vector<int>& indices);  // list selection, then sel-change
+  void UserDoubleClick(int id);
+  // One spin step (+1 up, -1 down) through the delta-position handler, which may change the
+  // step or refuse it; the position then moves by what is left of the step.
+  void UserSpin(int id, int delta);
+  void UserSelectTab(int id, int index);
 
   void EndDialog(int code);
   bool ended() const { return ended_; }
