@@ -1,8 +1,10 @@
 // The subset of OLE variants the draw archive holds, with their archive stream form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tallyroll {
 
@@ -31,6 +33,8 @@ class Variant {
   static Variant Empty() { return Variant(); }
   static Variant Double(double value);
   static Variant Date(double days);
+  static Variant Float(float value);
+  static Variant String(std::string bytes);
 
   std::uint16_t type() const { return type_; }
   // Numeric value: integers, floats, currency (in units), dates as days; 0 for others.
@@ -46,9 +50,19 @@ class Variant {
 
  private:
   std::uint16_t type_ = kVtEmpty;
-  std::int64_t integer_ = 0;  // I2, I4, CY (1/10000 units), ERROR, BOOL, UI1
+  std::int64_t integer_ = 0;  // I2, I4, CY (1/10000 units), ERROR, BOOL, UI1; R4 bit pattern
   double real_ = 0.0;         // R4, R8, DATE
   std::string bytes_;         // BSTR bytes; object class id and stream
 };
+
+// Archive stream form: the 16-bit type, little-endian, then the payload the type carries.
+// Object variants (VT_DISPATCH, VT_UNKNOWN) have a persisted stream of their own whose length
+// the form does not give, so they can be neither written nor read here.
+bool HasArchiveForm(const Variant& value);
+// Appends the stream form; false (and nothing appended) for an object variant.
+bool AppendVariant(std::string& out, const Variant& value);
+// Reads one variant starting at `pos` and moves `pos` past it. On failure `pos` is left where
+// it was and `error` tells why (the bytes end early, or an object variant).
+bool ReadVariant(std::string_view in, std::size_t& pos, Variant& value, std::string& error);
 
 }  // namespace tallyroll

@@ -20,9 +20,11 @@ class DrawTable {
 
   // Replaces the table with these rows (each with `columns` cells); adds the empty row N + 1.
   void Assign(std::vector<std::vector<Variant>> rows, int columns);
+  // Same, from `rows` x `columns` cells in row order (the form the archive reader builds).
+  void AssignCells(std::vector<Variant> cells, int rows, int columns);
   void Release();
 
-  int draw_count() const { return n_; }  // N
+  int draw_count() const { return n_; }    // N
   int column_count() const { return c_; }  // C
   bool loaded() const { return loaded_; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
