@@ -1,0 +1,42 @@
+#include "app/small_dialogs.h"
+
+#include "files/file_names.h"
+#include "platform/text.h"
+#include "res/templates.h"
+
+namespace tallyroll {
+
+ProgressDialog::ProgressDialog(Prompter& prompter) : Dialog(ProgressTemplate(), prompter) {}
+
+void ProgressDialog::Create() {
+  Static(1054).SetText(message_);
+  if (!initialized()) Initialize();
+  ShowWindow(true);
+  open_ = true;
+  prompter().OpenModeless(*this);
+}
+
+void ProgressDialog::Close() {
+  if (!open_) return;
+  open_ = false;
+  ShowWindow(false);
+  prompter().CloseModeless(*this);
+}
+
+std::string AboutVersionText() {
+  return Format("%.1f%d.%d", kVersion, kBuild, kSubBuild);
+}
+
+AboutDialog::AboutDialog(Prompter& prompter, std::function<void()> open_support_page)
+    : Dialog(AboutTemplate(), prompter), open_support_page_(std::move(open_support_page)) {
+  On(1000, Notification::kClicked, [this] {
+    if (open_support_page_) open_support_page_();
+  });
+}
+
+bool AboutDialog::OnInitDialog() {
+  Static(1054).SetText(AboutVersionText());
+  return true;
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,40 @@
+// tallyroll-cli script FILE|-: starts the application as the window does and runs the actions.
+#include <fstream>
+#include <iostream>
+
+#include "app/tallyroll_app.h"
+#include "cli/commands.h"
+#include "cli/script_runner.h"
+#include "cli/scripted_prompter.h"
+
+namespace tallyroll {
+namespace {
+
+int RunScript(CliContext& c) {
+  if (c.args.size() != 1) {
+    c.err << "usage: tallyroll-cli script FILE|-\n";
+    return 2;
+  }
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (c.args[0] != "-") {
+    file.open(c.args[0]);
+    if (!file) {
+      c.err << "tallyroll-cli: cannot read " << c.args[0] << "\n";
+      return 2;
+    }
+    in = &file;
+  }
+  ScriptedPrompter prompter(c.out);
+  ScriptRunner runner(*in, c.out, prompter);
+  prompter.SetMainRunner([&runner](Dialog& main) { return runner.RunMain(main); });
+  int code = RunTallyrollApp(prompter);
+  c.out << "END " << code << "\n";
+  return runner.errors() == 0 ? 0 : 1;
+}
+
+const CliCommandRegistrar kScript("script", "script FILE|-   run window actions, one per line",
+                                  RunScript);
+
+}  // namespace
+}  // namespace tallyroll

@@ -1,0 +1,232 @@
+#include "cli/script_runner.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "cli/scripted_prompter.h"
+#include "platform/dialog.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+
+namespace tallyroll {
+namespace {
+
+std::vector<std::string> Tokens(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> tokens;
+  for (std::string t; in >> t;) tokens.push_back(t);
+  return tokens;
+}
+
+// The rest of the line after `count` tokens.
+std::string RestAfter(const std::string& line, int count) {
+  std::size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return {};
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+  }
+  return std::string(Trim(line.substr(at)));
+}
+
+// "102/1021" -> the dialog (main or one of its pages) and the control id.
+bool Resolve(Dialog& main, const std::string& ref, Dialog*& dialog, int& id) {
+  std::size_t slash = ref.find('/');
+  if (slash == std::string::npos) return false;
+  int d = 0;
+  if (!ParseLeadingInt(ref.substr(0, slash), d) || !ParseLeadingInt(ref.substr(slash + 1), id)) {
+    return false;
+  }
+  if (main.template_id() == d) {
+    dialog = &main;
+    return dialog->Find(id) != nullptr;
+  }
+  for (const auto& child : main.children()) {
+    if (child.dialog->template_id() == d) {
+      dialog = child.dialog;
+      return dialog->Find(id) != nullptr;
+    }
+  }
+  return false;
+}
+
+// "1,3 5-7", "none", "all" -> 0-based indices.
+bool ParseItems(const std::vector<std::string>& tokens, std::size_t from, int count,
+                std::vector<int>& out) {
+  std::string joined;
+  for (std::size_t i = from; i < tokens.size(); ++i) joined += tokens[i] + ",";
+  if (joined == "none,") return true;
+  if (joined == "all,") {
+    for (int i = 0; i < count; ++i) out.push_back(i);
+    return true;
+  }
+  std::stringstream parts(joined);
+  for (std::string part; std::getline(parts, part, ',');) {
+    if (part.empty()) continue;
+    int a = 0, b = 0;
+    std::size_t dash = part.find('-', 1);
+    if (!ParseLeadingInt(part.substr(0, dash), a)) return false;
+    b = a;
+    if (dash != std::string::npos && !ParseLeadingInt(part.substr(dash + 1), b)) return false;
+    if (a < 1 || b > count || a > b) return false;
+    for (int i = a; i <= b; ++i) out.push_back(i - 1);
+  }
+  return true;
+}
+
+void Dump(std::ostream& out, const std::string& ref, const Control& control) {
+  if (const auto* list = dynamic_cast<const ListBoxControl*>(&control)) {
+    out << "[" << ref << "]\n";
+    for (int i = 0; i < list->count(); ++i) {
+      out << (list->IsSelected(i) ? "+" : " ") << list->item(i) << "\n";
+    }
+    return;
+  }
+  out << "[" << ref << "] " << control.text();
+  if (const auto* check = dynamic_cast<const CheckControl*>(&control); check && check->check()) {
+    out << " checked";
+  }
+  if (!control.enabled()) out << " disabled";
+  if (!control.visible()) out << " hidden";
+  out << "\n";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, ScriptedPrompter& prompter)
+    : in_(in), out_(out), prompter_(prompter) {
+  SetPumpHook([this] {
+    if (stop_countdown_ > 0 && --stop_countdown_ == 0 && current_) {
+      stop_countdown_ = -1;
+      current_->Notify(1033, Notification::kClicked);
+    }
+  });
+}
+
+ScriptRunner::~ScriptRunner() {
+  SetPumpHook({});
+}
+
+void ScriptRunner::Fail(const std::string& message) {
+  ++errors_;
+  out_ << "ERROR line " << line_number_ << ": " << message << "\n";
+}
+
+int ScriptRunner::RunMain(Dialog& main) {
+  current_ = &main;
+  if (!main.Initialize()) {
+    current_ = nullptr;
+    return main.end_code();
+  }
+  std::string line;
+  while (!main.ended() && std::getline(in_, line)) {
+    ++line_number_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    RunLine(main, std::string(trimmed));
+  }
+  if (!main.ended()) main.PressCancel();
+  if (!main.ended()) main.EndDialog(kIdCancel);
+  current_ = nullptr;
+  return main.end_code();
+}
+
+bool ScriptRunner::RunLine(Dialog& main, const std::string& line) {
+  std::vector<std::string> t = Tokens(line);
+  const std::string& action = t[0];
+  if (action == "answer") {
+    std::size_t at = 1;
+    while (at < t.size()) {
+      auto answer = ParseAnswer(t, at);
+      if (!answer) {
+        Fail("unknown answer in \"" + line + "\"");
+        return false;
+      }
+      prompter_.Queue(*answer);
+    }
+    return true;
+  }
+  if (action == "menu" || action == "sys") {
+    int command = 0;
+    if (t.size() < 2 || !ParseLeadingInt(t[1], command)) {
+      Fail("\"" + action + "\" wants a command number");
+      return false;
+    }
+    if (action == "menu")
+      main.Command(command);
+    else
+      main.SysCommand(command);
+    return true;
+  }
+  if (action == "stop-at") {
+    int n = 0;
+    if (t.size() < 2 || !ParseLeadingInt(t[1], n) || n < 1) {
+      Fail("\"stop-at\" wants a positive count");
+      return false;
+    }
+    stop_countdown_ = n;
+    return true;
+  }
+  if (action == "end") {
+    std::string how = t.size() > 1 ? t[1] : "";
+    if (how == "ok")
+      main.PressOk();
+    else if (how == "cancel")
+      main.PressCancel();
+    else if (how == "close")
+      main.PressClose();
+    else {
+      Fail("\"end\" wants ok, cancel or close");
+      return false;
+    }
+    return true;
+  }
+
+  Dialog* dialog = nullptr;
+  int id = 0;
+  if (t.size() < 2 || !Resolve(main, t[1], dialog, id)) {
+    Fail("no control \"" + (t.size() > 1 ? t[1] : std::string()) + "\" for \"" + action + "\"");
+    return false;
+  }
+  if (action == "set") {
+    dialog->UserSetText(id, RestAfter(line, 2));
+  } else if (action == "click") {
+    dialog->UserClick(id);
+  } else if (action == "select") {
+    auto* list = dynamic_cast<ListBoxControl*>(dialog->Find(id));
+    std::vector<int> items;
+    if (!list || !ParseItems(t, 2, list->count(), items)) {
+      Fail("bad selection \"" + line + "\"");
+      return false;
+    }
+    dialog->UserSelect(id, items);
+  } else if (action == "dblclick") {
+    dialog->UserDoubleClick(id);
+  } else if (action == "spin") {
+    std::string dir = t.size() > 2 ? t[2] : "";
+    if (dir != "up" && dir != "down") {
+      Fail("\"spin\" wants up or down");
+      return false;
+    }
+    dialog->UserSpin(id, dir == "up" ? 1 : -1);
+  } else if (action == "tab") {
+    int index = 0;
+    if (t.size() < 3 || !ParseLeadingInt(t[2], index)) {
+      Fail("\"tab\" wants an index");
+      return false;
+    }
+    dialog->UserSelectTab(id, index);
+  } else if (action == "dump") {
+    Dump(out_, t[1], *dialog->Find(id));
+  } else {
+    Fail("unknown action \"" + action + "\"");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tallyroll

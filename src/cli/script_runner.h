@@ -1,0 +1,35 @@
+// Runs script actions against the main dialog, one per line (see `tallyroll-cli script`).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace tallyroll {
+
+class Dialog;
+class ScriptedPrompter;
+
+class ScriptRunner {
+ public:
+  ScriptRunner(std::istream& in, std::ostream& out, ScriptedPrompter& prompter);
+  ~ScriptRunner();
+
+  // Initialises the main dialog, then runs lines until it has ended or the script is over (an
+  // unfinished script ends the dialog as Cancel). Returns the end code.
+  int RunMain(Dialog& main);
+  int errors() const { return errors_; }
+
+ private:
+  bool RunLine(Dialog& main, const std::string& line);
+  void Fail(const std::string& message);
+
+  std::istream& in_;
+  std::ostream& out_;
+  ScriptedPrompter& prompter_;
+  int line_number_ = 0;
+  int errors_ = 0;
+  long long stop_countdown_ = -1;
+  Dialog* current_ = nullptr;
+};
+
+}  // namespace tallyroll
