@@ -30,6 +30,10 @@ int LeadingInt(std::string_view text);
 // Same, reporting whether any digit was read.
 bool ParseLeadingInt(std::string_view text, int& value);
 
+// The leading decimal number of a text: optional blanks, optional sign, digits with an optional
+// fraction and exponent, up to the first other character; 0.0 when there is none.
+double LeadingNumber(std::string_view text);
+
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);

@@ -1,0 +1,66 @@
+// A real HTTP/1.1 server on 127.0.0.1 for tests: serves the files of one folder on a free port
+// and can be told to misbehave per path. Started by the constructor, stopped by the destructor;
+// no request can keep it (or the test) waiting for long.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tallyroll {
+
+class TestHttpServer {
+ public:
+  enum class Mode {
+    kServe,        // the file under the root folder, 404 when there is none
+    kStall,        // headers and a little of the body, then silence until the client gives up
+    kCloseEarly,   // promises more bytes than it sends, then closes the connection
+    kNotFound,     // 404 with a small body
+    kNotXml,       // 200 with an HTML page that no XML parser accepts
+    kServerError,  // 500
+  };
+
+  struct Request {
+    std::string method;
+    std::string path;                            // as requested, with the query
+    std::map<std::string, std::string> headers;  // names lower case
+  };
+
+  explicit TestHttpServer(std::string root_folder);
+  ~TestHttpServer();
+  TestHttpServer(const TestHttpServer&) = delete;
+  TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+  int port() const { return port_; }
+  std::string host() const;                        // "127.0.0.1:PORT"
+  std::string Url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
+
+  // Behaviour for one path; SetDefaultMode for every path without its own.
+  void SetMode(const std::string& path, Mode mode);
+  void SetDefaultMode(Mode mode);
+
+  std::vector<Request> requests() const;
+  std::vector<std::string> requested_paths() const;
+
+ private:
+  void Run();
+  void Serve(int client);
+  Mode ModeFor(const std::string& path) const;
+  bool WaitWhileOpen(int client, int ms) const;
+
+  std::string root_;
+  int listener_ = -1;
+  int wake_[2] = {-1, -1};
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, Mode> modes_;
+  Mode default_mode_ = Mode::kServe;
+  std::vector<Request> requests_;
+  std::thread thread_;
+};
+
+}  // namespace tallyroll
