@@ -96,36 +96,37 @@ bool WriteProfileText(const std::string& path, std::string_view section, std::st
   if (auto bytes = ReadFileBytes(path)) lines = SplitLines(*bytes);
   const std::string s = Utf8ToCp932(section);
   const std::string k = Utf8ToCp932(key);
-  const std::string entry = k + "=" + Utf8ToCp932(value);
+  const std::string v = Utf8ToCp932(value);
 
-  std::optional<std::size_t> section_at;
-  std::optional<std::size_t> last_in_section;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  // Find the section and, inside it, the key (kept with its stored spelling) or the place
+  // after the section's last entry.
+  std::optional<std::size_t> insert_at;
+  bool in_section = false;
+  bool replaced = false;
+  for (std::size_t i = 0; i < lines.size() && !replaced; ++i) {
     if (auto name = SectionName(lines[i])) {
-      if (section_at && !SameIgnoringCase(*name, s)) break;
-      if (SameIgnoringCase(*name, s)) {
-        section_at = i;
-        last_in_section = i;
-      }
+      if (in_section) break;
+      in_section = SameIgnoringCase(*name, s);
+      if (in_section) insert_at = i + 1;
       continue;
     }
-    if (!section_at) continue;
+    if (!in_section) continue;
     std::string_view lk, lv;
     if (KeyValue(lines[i], lk, lv) && SameIgnoringCase(lk, k)) {
-      lines[i] = entry;
-      section_at.reset();
-      last_in_section.reset();
-      goto write;
+      lines[i] = std::string(lk) + "=" + v;
+      replaced = true;
+    } else if (!Trim(lines[i]).empty()) {
+      insert_at = i + 1;
     }
-    if (!Trim(lines[i]).empty()) last_in_section = i;
   }
-  if (last_in_section) {
-    lines.insert(lines.begin() + static_cast<long>(*last_in_section) + 1, entry);
-  } else {
-    lines.push_back("[" + s + "]");
-    lines.push_back(entry);
+  if (!replaced) {
+    if (insert_at) {
+      lines.insert(lines.begin() + static_cast<long>(*insert_at), k + "=" + v);
+    } else {
+      lines.push_back("[" + s + "]");
+      lines.push_back(k + "=" + v);
+    }
   }
-write:
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
   return WriteFileAtomically(path, out);

@@ -1,0 +1,59 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyroll {
+namespace {
+
+TEST(TextTest, Cp932RoundTripKeepsBackslashAndKanji) {
+  const std::string text = "C:\\Data\\当選 ｶﾅ ①";
+  std::string bytes = Utf8ToCp932(text);
+  // 0x5C stays the backslash (not the yen sign), half-width katakana are one byte.
+  EXPECT_EQ(bytes.substr(0, 3), "C:\\");
+  EXPECT_EQ(Cp932ToUtf8(bytes), text);
+  EXPECT_EQ(Cp932Length("当選"), 4u);
+  EXPECT_EQ(Cp932Length("ｶﾅ"), 2u);
+}
+
+TEST(TextTest, UnmappableCharactersBecomeQuestionMarks) {
+  EXPECT_FALSE(FitsCp932("€"));
+  EXPECT_EQ(Utf8ToCp932("a€b"), "a?b");
+  EXPECT_TRUE(FitsCp932("ロト６"));
+}
+
+TEST(TextTest, TruncateNeverSplitsADoubleByteCharacter) {
+  EXPECT_EQ(TruncateCp932("ab当選", 3), "ab");
+  EXPECT_EQ(TruncateCp932("ab当選", 4), "ab当");
+  EXPECT_EQ(TruncateCp932("short", 100), "short");
+}
+
+TEST(TextTest, LeadingIntegerReadsLikeTheProfileReader) {
+  struct Case {
+    const char* text;
+    int value;
+    bool any;
+  } cases[] = {{"340", 340, true},
+               {"-1", -1, true},
+               {"abc", 0, false},
+               {"12abc", 12, true},
+               {"", 0, false},
+               {"+7", 7, true},
+               {" 42", 42, true},
+               {"-", 0, false},
+               {"99999999999", 2147483647, true},
+               {"-99999999999", -2147483647 - 1, true}};
+  for (const Case& c : cases) {
+    int value = -5;
+    EXPECT_EQ(ParseLeadingInt(c.text, value), c.any) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(TextTest, FormatHandlesLongOutput) {
+  EXPECT_EQ(Format("%4d_(%2d", 1, 2), "   1_( 2");
+  std::string long_text(1000, 'x');
+  EXPECT_EQ(Format("%s!", long_text.c_str()).size(), 1001u);
+}
+
+}  // namespace
+}  // namespace tallyroll

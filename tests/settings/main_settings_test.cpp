@@ -1,0 +1,75 @@
+#include "settings/main_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fileio.h"
+#include "platform/profile.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+TEST(MainSettingsTest, NoFileGivesTheDefaults) {
+  TempHome home;
+  MainSettings s;
+  LoadMainSettings(home.File("Tallyroll.ini"), s);
+  EXPECT_EQ(s.count, "-1");
+  EXPECT_EQ(s.range, "-1");
+  EXPECT_EQ(s.prev, "0");
+  EXPECT_EQ(s.efect_suuretu, 1);
+  EXPECT_EQ(s.optimize + s.min_value1 + s.min_value2 + s.min_value3, 0);
+  EXPECT_EQ(s.server, "");
+  for (int p : s.positions) EXPECT_EQ(p, 0);
+  EXPECT_FALSE(FileExists(home.File("Tallyroll.ini")));
+}
+
+TEST(MainSettingsTest, StoredValuesAndTheirMissingMarkers) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  WriteProfileText(ini, "expectation", "count", "abc");
+  WriteProfileText(ini, "expectation", "range", "None");  // reads as missing
+  WriteProfileText(ini, "expectation", "select5", "7");   // any non-zero value selects
+  WriteProfileText(ini, "option", "EfectSuuretu", "-32768");
+  WriteProfileText(ini, "option", "MinValue3", "1");
+  WriteProfileText(ini, "mail", "name", std::string(1500, 'n'));
+  MainSettings s;
+  LoadMainSettings(ini, s);
+  EXPECT_EQ(s.count, "abc");
+  EXPECT_EQ(s.range, "-1");
+  EXPECT_EQ(s.positions[4], 7);
+  EXPECT_EQ(s.efect_suuretu, 1);
+  EXPECT_EQ(s.min_value3, 1);
+  EXPECT_EQ(s.sender_name.size(), 1023u);
+}
+
+TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  MainSettings s;
+  LoadMainSettings(ini, s);
+  s.count = "345";
+  s.range = "1690";
+  s.prev = "3";
+  s.min_value1 = 1;
+  s.to_address = "to@example.jp";
+  s.sender_name = "ロト太郎";
+  s.positions[0] = 1;
+  s.positions[42] = 1;
+  SaveMainSettings(ini, s);
+  // The empty server is written too and reads back as the empty text.
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "");
+  for (int i = 1; i <= 43; ++i) {
+    EXPECT_NE(GetProfileText(ini, "expectation", "select" + std::to_string(i), "None"), "None");
+  }
+  MainSettings back;
+  LoadMainSettings(ini, back);
+  EXPECT_EQ(back.count, "345");
+  EXPECT_EQ(back.range, "1690");
+  EXPECT_EQ(back.prev, "3");
+  EXPECT_EQ(back.min_value1, 1);
+  EXPECT_EQ(back.sender_name, "ロト太郎");
+  EXPECT_EQ(back.positions, s.positions);
+}
+
+}  // namespace
+}  // namespace tallyroll
