@@ -1,0 +1,229 @@
+#include "analyses/step_table.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "store/draw_table.h"
+
+namespace tallyroll {
+namespace {
+
+using DrawNumbers = std::array<std::uint8_t, 7>;  // six main numbers, then the bonus
+using FollowRow = std::array<int, 44>;
+
+// The seven numbers of every draw, 0 for rows outside 1..N and for cells that hold no
+// number 1..43, so a window reaching before draw 1 counts nothing there.
+class DrawNumberRows {
+ public:
+  explicit DrawNumberRows(const DrawTable& table)
+      : n_(table.draw_count()), rows_(static_cast<std::size_t>(n_) + 1) {
+    for (int r = 1; r <= n_; ++r) {
+      for (int c = 0; c < 7; ++c) {
+        const int v = table.Number(r, 3 + c);
+        rows_[r][c] = static_cast<std::uint8_t>(v >= 1 && v <= 43 ? v : 0);
+      }
+    }
+  }
+  const DrawNumbers& operator()(int r) const { return r >= 1 && r <= n_ ? rows_[r] : zeros_; }
+
+ private:
+  int n_;
+  std::vector<DrawNumbers> rows_;
+  DrawNumbers zeros_{};
+};
+
+// The follow matrix of one window: cell [a][b] counts the draws of the window holding b whose
+// predecessor held a.
+class FollowMatrix {
+ public:
+  FollowMatrix() : cells_(44 * 44, 0) {}
+  void AddPair(const DrawNumbers& before, const DrawNumbers& after, int delta) {
+    for (std::uint8_t a : before) {
+      if (a == 0) continue;
+      int* row = &cells_[a * 44];
+      for (std::uint8_t b : after) {
+        if (b != 0) row[b] += delta;
+      }
+    }
+  }
+  const int* Row(int a) const { return &cells_[a * 44]; }
+
+ private:
+  std::vector<int> cells_;
+};
+
+// Rank order: follow count ascending, then number ascending.
+SequenceOrder OrderOf(const FollowRow& follow) {
+  SequenceOrder order{};
+  for (int i = 0; i < 43; ++i) order[i] = static_cast<std::uint8_t>(i + 1);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint8_t x, std::uint8_t y) { return follow[x] < follow[y]; });
+  return order;
+}
+
+// The follow row of number a with 順番変更: draws newest first, stopping for good once every
+// number has followed a at least once. `after_draws` lists, ascending, the draws r whose
+// predecessor holds a.
+void FrozenWalk(const std::vector<int>& after_draws, const DrawNumberRows& draws, int start,
+                int end, FollowRow& follow) {
+  auto it = std::upper_bound(after_draws.begin(), after_draws.end(), end);
+  int filled = 0;
+  while (it != after_draws.begin()) {
+    const int r = *--it;
+    if (r < start || filled == 43) break;
+    for (std::uint8_t b : draws(r)) {
+      if (b != 0 && follow[b]++ == 0) ++filled;
+    }
+  }
+}
+
+}  // namespace
+
+std::array<SequenceOrder, 8> FollowUpSequences(const DrawTable& table, int start, int width,
+                                               int base, bool order) {
+  const DrawNumberRows draws(table);
+  const int end = start + width;
+  std::vector<FollowRow> matrix(44, FollowRow{});
+  std::array<bool, 44> frozen{};
+  DrawNumbers reference{};
+  auto count_draw = [&](int r) {
+    const DrawNumbers& before = draws(r - 1);
+    const DrawNumbers& current = draws(r);
+    for (std::uint8_t a : before) {
+      if (a == 0) continue;
+      if (order) {
+        if (frozen[a]) continue;
+        if (std::count(matrix[a].begin() + 1, matrix[a].end(), 0) == 0) {
+          frozen[a] = true;
+          continue;
+        }
+      }
+      for (std::uint8_t b : current) {
+        if (b != 0) ++matrix[a][b];
+      }
+    }
+    if (r == end - base) reference = current;
+  };
+  if (order) {
+    for (int r = end; r >= start; --r) count_draw(r);
+  } else {
+    for (int r = start; r <= end; ++r) count_draw(r);
+  }
+  std::array<SequenceOrder, 8> sequences{};
+  for (int k = 1; k <= 7; ++k) sequences[k] = OrderOf(matrix[reference[k - 1]]);
+  return sequences;
+}
+
+StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
+  StepTable result;
+  result.params_ = params;
+  result.draw_count_ = table.draw_count();
+  const int n = table.draw_count();
+  const int width = params.width;
+  const int first = n - width - params.count;
+  result.first_start_ = first;
+  if (first + width >= n) return result;
+
+  const DrawNumberRows draws(table);
+  const bool has_reference = params.base >= 0 && params.base <= width;
+
+  // 順番変更: for each number, the draws that follow a draw holding it.
+  std::array<std::vector<int>, 44> after_draws;
+  FollowMatrix matrix;
+  if (params.order) {
+    for (int r = 2; r <= n; ++r) {
+      for (std::uint8_t a : draws(r - 1)) {
+        if (a != 0) after_draws[a].push_back(r);
+      }
+    }
+  } else {
+    for (int r = first; r <= first + width; ++r) matrix.AddPair(draws(r - 1), draws(r), 1);
+  }
+
+  result.steps_.reserve(static_cast<std::size_t>(n - width - first));
+  for (int start = first; start + width < n; ++start) {
+    const int end = start + width;
+    StepEntry entry;
+    entry.target = end + 1;
+    for (int g = 1; g <= 5; ++g) entry.prize[g] = table.Value(entry.target, 8 + 2 * g);
+
+    const DrawNumbers& target = draws(entry.target);
+    std::array<bool, 44> is_main{};
+    for (int c = 0; c < 6; ++c) is_main[target[c]] = target[c] != 0;
+    const int bonus = target[6] != 0 && !is_main[target[6]] ? target[6] : 0;
+    const DrawNumbers reference = has_reference ? draws(end - params.base) : DrawNumbers{};
+
+    for (int k = 1; k <= 7; ++k) {
+      const int a = reference[k - 1];
+      FollowRow follow{};
+      if (a != 0) {
+        if (params.order) {
+          FrozenWalk(after_draws[a], draws, start, end, follow);
+        } else {
+          std::copy_n(matrix.Row(a), 44, follow.begin());
+        }
+      }
+      // A unique sort key per number; deleted numbers sort after every other and get no row.
+      std::array<int, 44> key{};
+      for (int j = 1; j <= 43; ++j) key[j] = params.deleted[j] ? 1 << 30 : follow[j] * 64 + j;
+      auto position_of = [&](int t) {
+        int position = 1;
+        for (int j = 1; j <= 43; ++j) position += key[j] < key[t];
+        return position;
+      };
+      for (int c = 0; c < 6; ++c) {
+        const int t = target[c];
+        if (t != 0 && !params.deleted[t]) entry.main_ranks[k] |= PositionBit(position_of(t));
+      }
+      if (bonus != 0 && !params.deleted[bonus]) {
+        entry.bonus_rank[k] = static_cast<std::uint8_t>(position_of(bonus));
+      }
+    }
+    result.steps_.push_back(entry);
+
+    if (!params.order && width >= 0) {
+      matrix.AddPair(draws(start - 1), draws(start), -1);
+      matrix.AddPair(draws(end), draws(end + 1), 1);
+    }
+  }
+  return result;
+}
+
+SequencePatterns SamePatternForAll(PositionMask positions) {
+  SequencePatterns patterns{};
+  for (int k = 1; k <= 7; ++k) patterns[k] = positions;
+  return patterns;
+}
+
+StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
+                    std::array<int, 8>* sequence_wins) {
+  StepScore score;
+  for (int k = 1; k <= 7; ++k) {
+    const PositionMask chosen = patterns[k];
+    const int hits = std::popcount(step.main_ranks[k] & chosen);
+    switch (hits) {
+      case 6:
+        ++score.units[1];
+        break;
+      case 5:
+        ++score.units[(chosen & PositionBit(step.bonus_rank[k])) != 0 ? 2 : 3];
+        break;
+      case 4:
+        ++score.units[4];
+        break;
+      case 3:
+        ++score.units[5];
+        break;
+      case 2:
+        ++score.two_hit;
+        break;
+      default:
+        break;
+    }
+    if (hits >= 3 && sequence_wins) ++(*sequence_wins)[k];
+  }
+  for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step.prize[g];
+  return score;
+}
+
+}  // namespace tallyroll

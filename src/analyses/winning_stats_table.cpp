@@ -1,0 +1,234 @@
+#include "analyses/winning_stats_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr const char* kRule = "+------+-------+-------+";
+
+void AppendGrid(const std::vector<WinLogEntry>& log, std::vector<std::string>& rows) {
+  for (std::size_t start = 0; start < log.size(); start += 4) {
+    const std::size_t end = std::min(log.size(), start + 4);
+    std::string draws = "|回  数|", grades = "|等  数|", units = "|口  数|", gaps = "|不出数|";
+    std::string rule = "+------+";
+    for (std::size_t i = start; i < end; ++i) {
+      const WinLogEntry& e = log[i];
+      if (i > start) {
+        draws += "|";
+        grades += "|";
+        units += "|";
+        gaps += "|";
+        rule += "+";
+      }
+      draws += Format("%3d", e.draw);
+      grades += Format("%d等", e.grade);
+      units += Format("%d口", e.units);
+      gaps += Format("%3d", e.interval - 1);
+      rule += "---";
+    }
+    rows.push_back(draws + "|");
+    rows.push_back(grades + "|");
+    rows.push_back(units + "|");
+    rows.push_back(gaps + "|");
+    rows.push_back(rule + "+");
+  }
+}
+
+}  // namespace
+
+void WinningStatsTable::Reset() {
+  units_.fill(0);
+  draws_.fill(0);
+  two_hit_units_ = 0;
+  two_hit_draws_ = 0;
+  win_draws_ = 0;
+  amount_ = 0.0;
+  gap_ = 0;
+  longest_gap_ = -1;
+  sequence_wins_.fill(0);
+  win_log_.clear();
+}
+
+void WinningStatsTable::AddStep(int target_draw, const StepScore& score) {
+  int step_units = 0;
+  int best_grade = 0;
+  for (int g = 1; g <= 5; ++g) {
+    units_[g] += score.units[g];
+    if (score.units[g] > 0) {
+      ++draws_[g];
+      if (best_grade == 0) best_grade = g;
+    }
+    step_units += score.units[g];
+  }
+  two_hit_units_ += score.two_hit;
+  if (score.two_hit > 0) ++two_hit_draws_;
+  amount_ += score.amount;
+  if (best_grade != 0) {
+    ++win_draws_;
+    win_log_.push_back({target_draw, best_grade, step_units, gap_ + 1});
+    longest_gap_ = std::max(longest_gap_, gap_);
+    gap_ = 0;
+  } else {
+    ++gap_;
+  }
+}
+
+int WinningStatsTable::TotalUnits() const {
+  return units_[1] + units_[2] + units_[3] + units_[4] + units_[5];
+}
+
+int WinningStatsTable::GradeDraws() const {
+  return draws_[1] + draws_[2] + draws_[3] + draws_[4] + draws_[5];
+}
+
+double WinningStatsTable::AverageExcludingExtremes() const {
+  const std::size_t n = win_log_.size();
+  if (n == 0) return 0.0;
+  double sum = 0.0;
+  int smallest = win_log_.front().interval;
+  for (const WinLogEntry& e : win_log_) {
+    sum += e.interval;
+    smallest = std::min(smallest, e.interval);
+  }
+  if (n < 3) return sum / static_cast<double>(n);
+  // The top term taken off is the longest gap, one less than the largest interval.
+  return (sum - smallest - longest_gap_) / static_cast<double>(n - 2);
+}
+
+std::string AmountRow(double yen) {
+  if (yen < 1000.0) return {};
+  if (yen < 10000.0) return Format("| 合計 |   %10.0f円|", yen);
+  if (yen < 100000000.0) {
+    const int man = static_cast<int>(yen / 10000.0);
+    const int rest = static_cast<int>(yen - 10000.0 * man);
+    if (rest == 0) return Format("| 合計 |       %4d万円|", man);
+    return Format("| 合計 |   %4d万%04d円|", man, rest);
+  }
+  const int oku = static_cast<int>(yen / 100000000.0);
+  const double below = yen - 100000000.0 * oku;
+  const int man = static_cast<int>(below / 10000.0);
+  const int sen = static_cast<int>(below - 10000.0 * man) / 1000;
+  return Format("| 合計 |%2d億%04d万%1d千円|", oku, man, sen);
+}
+
+std::vector<std::string> WinningStatsTable::ListRows() const {
+  std::vector<std::string> rows;
+  rows.push_back(kRule);
+  rows.push_back("|  等  | 口 数 | 回 数 |");
+  rows.push_back(kRule);
+  for (int g = 1; g <= 5; ++g) {
+    if (draws_[g] > 0) rows.push_back(Format("| %d 等 |%4d口 |%4d回 |", g, units_[g], draws_[g]));
+  }
+  rows.push_back(kRule);
+  if (std::string amount = AmountRow(amount_); !amount.empty()) rows.push_back(amount);
+  rows.push_back(kRule);
+  rows.push_back(Format("|  計  |%4d口 |%4d回 |", TotalUnits(), win_draws_));
+  if (two_hit_draws_ > 0) {
+    rows.push_back(Format("|２個当|%4d口 |%4d回 |", two_hit_units_, two_hit_draws_));
+  }
+  rows.push_back(kRule);
+  rows.push_back("|割  合| 不出値| 最大値|");
+  if (longest_gap_ == -1) {
+    rows.push_back(Format("|      | %3d回 / 無し  |", gap_));
+  } else {
+    rows.push_back(Format("|      | %3d回 / %3d回 |", gap_, longest_gap_));
+  }
+  rows.push_back(kRule);
+  const double average = AverageExcludingExtremes();
+  rows.push_back(Format("| 最大小除平均 | %6.3f|", average));
+  rows.push_back(kRule);
+  if (gap_ == longest_gap_ || gap_ == longest_gap_ - 1) {
+    rows.push_back("|判  定|      高       |");
+  } else if (gap_ < longest_gap_ - 1) {
+    rows.push_back(std::fabs(average - gap_) < 2.0 ? "|判  定|      中       |"
+                                                   : "|判  定|      低       |");
+  } else {
+    rows.push_back("|判  定|  更  新  中   |");
+  }
+  for (int k = 1; k <= 7; ++k)
+    rows.push_back(Format("|数 列%d|%4d回         |", k, sequence_wins_[k]));
+  rows.push_back("+------+---------------+");
+  AppendGrid(win_log_, rows);
+  return rows;
+}
+
+std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
+  const std::string label(label_text);
+  const int longest = longest_gap_ + 1;  // 0 without a win
+  std::string block;
+  const char* modes[4] = {"回", "等", "口", "差"};
+  for (int row = 0; row < 4; ++row) {
+    block += Format(ReportRowFormat(), modes[row], label.c_str(), units_[1], draws_[1], units_[2],
+                    draws_[2], units_[3], draws_[3], units_[4], draws_[4], units_[5], draws_[5],
+                    TotalUnits(), win_draws_, longest, gap_ + 1, longest_gap_ - gap_,
+                    two_hit_units_, two_hit_draws_, amount_);
+    for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
+      const int value = row == 0   ? it->draw
+                        : row == 1 ? it->grade
+                        : row == 2 ? it->units
+                                   : it->interval;
+      block += Format(",%d", value);
+    }
+    block += "\n";
+  }
+  return block;
+}
+
+std::string ReportLabelText(std::string_view label) {
+  std::string text(label);
+  for (char& c : text) {
+    if (c == '_') c = ',';
+  }
+  for (char& c : text) {
+    if (c == ')') c = ' ';
+  }
+  for (char& c : text) {
+    if (c == '(') c = ' ';
+  }
+  return text;
+}
+
+int OriginDrawOf(std::string_view label_text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = label_text.find(',', start);
+    pieces.push_back(
+        label_text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (pieces.size() < 2) return 0;
+  return LeadingInt(pieces[pieces.size() - 2]);
+}
+
+void RemoveOriginWin(StepScore& score, double grade_one_prize) {
+  score.amount -= grade_one_prize * score.units[1];
+  score.units[1] = 0;
+}
+
+const char* ReportHeaderTail() {
+  return "範囲,前,1等口,1等回,2等口,2等回,3等口,3等回,4等口,4等回,5等口,5等回,計口,計回,最大値,"
+         "不出値,差,惜口,惜回,当選金額,　　,\n";
+}
+
+const char* ReportRowFormat() {
+  return "%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,\\%.0f";
+}
+
+std::string PastWinningReportHeader() {
+  return "Mode,No1,No2,No3,No4,No5,No6,No7,回,番号,1等口,1等回,2等口,2等回,3等口,3等回,4等口,"
+         "4等回,5等口,5等回,計口,計回,最大値,不出値,差,惜口,惜回,当選金額,　　,\n";
+}
+
+std::string ReportHeader(int position_columns) {
+  std::string header = "Mode,";
+  for (int i = 1; i <= position_columns; ++i) header += Format("No%d,", i);
+  return header + ReportHeaderTail();
+}
+
+}  // namespace tallyroll

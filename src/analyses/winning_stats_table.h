@@ -1,0 +1,99 @@
+// The accumulators of one winning-statistics evaluation: per grade the units and the draws
+// with a win, near misses, prize money, the gaps between winning draws and the log of wins;
+// rendered as rows of the result list or as the four rows of a CSV report block.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyroll {
+
+// What scoring a selection against one target draw yields.
+struct StepScore {
+  std::array<int, 6> units{};  // units of grades 1..5 (index 0 unused)
+  int two_hit = 0;             // sequences with exactly two hits
+  double amount = 0.0;         // prize money in yen
+
+  bool operator==(const StepScore&) const = default;
+};
+
+struct WinLogEntry {
+  int draw = 0;      // target draw of the winning step
+  int grade = 0;     // best grade of the step, 1..5
+  int units = 0;     // units of grades 1..5 of the step
+  int interval = 0;  // steps since the previous winning step, this one included
+
+  bool operator==(const WinLogEntry&) const = default;
+};
+
+class WinningStatsTable {
+ public:
+  WinningStatsTable() { Reset(); }
+
+  void Reset();
+  // Adds one step whose target draw is `target_draw`.
+  void AddStep(int target_draw, const StepScore& score);
+
+  int units(int grade) const { return units_[grade]; }
+  int draws(int grade) const { return draws_[grade]; }
+  int two_hit_units() const { return two_hit_units_; }
+  int two_hit_draws() const { return two_hit_draws_; }
+  int win_draws() const { return win_draws_; }
+  double amount() const { return amount_; }
+  int current_gap() const { return gap_; }          // D
+  int longest_gap() const { return longest_gap_; }  // MG, -1 before the first win
+  const std::vector<WinLogEntry>& win_log() const { return win_log_; }
+
+  // Per sequence 1..7, the steps at which it had three or more hits (index 0 unused).
+  std::array<int, 8>& sequence_wins() { return sequence_wins_; }
+  const std::array<int, 8>& sequence_wins() const { return sequence_wins_; }
+
+  int TotalUnits() const;  // units of grades 1..5
+  int GradeDraws() const;  // draws of grades 1..5, a step winning two grades counting twice
+
+  // The mean interval without the smallest interval and the longest gap. With fewer than
+  // three wins nothing would be left to average: then the plain mean of the intervals, and
+  // 0 without any win.
+  double AverageExcludingExtremes() const;
+
+  // The rows the result list shows for this table.
+  std::vector<std::string> ListRows() const;
+  // The four report rows (回, 等, 口, 差), each ending in "\n", for a label text already
+  // converted by ReportLabelText.
+  std::string ReportBlock(std::string_view label_text) const;
+
+ private:
+  std::array<int, 6> units_{};
+  std::array<int, 6> draws_{};
+  int two_hit_units_ = 0;
+  int two_hit_draws_ = 0;
+  int win_draws_ = 0;
+  double amount_ = 0.0;
+  int gap_ = 0;
+  int longest_gap_ = -1;
+  std::array<int, 8> sequence_wins_{};
+  std::vector<WinLogEntry> win_log_;
+};
+
+// The total prize row of the result list for an amount in yen; empty below 1000 yen.
+std::string AmountRow(double yen);
+
+// The caller's label as the report's label columns: "_" becomes ",", ")" and "(" spaces.
+std::string ReportLabelText(std::string_view label);
+// The origin draw a past-winning label names: the integer value of its second-to-last
+// comma-separated piece; 0 when there is none.
+int OriginDrawOf(std::string_view label_text);
+
+// Takes the grade-1 win of the draw a pattern came from out of its score: the units become 0
+// and their prize money, one prize per unit, leaves the amount.
+void RemoveOriginWin(StepScore& score, double grade_one_prize);
+
+// The report's header lines.
+std::string PastWinningReportHeader();
+std::string ReportHeader(int position_columns);  // "Mode," "No1," ... and the common tail
+const char* ReportHeaderTail();
+const char* ReportRowFormat();
+
+}  // namespace tallyroll
