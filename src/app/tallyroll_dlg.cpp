@@ -148,9 +148,12 @@ bool CTallyrollDlg::Load() {
     count_range_ = n - count.IntValue() - 1;
     range.SetText(Format("%d", count_range_));
   }
-  Spin(kCountSpin).SetPos(count.IntValue());
-  Spin(kBaseSpin).SetPos(Edit(kBaseEdit).IntValue());
-  Spin(kRangeSpin).SetPos(range.IntValue());
+  // A stored text that is not a plain number ("abc") stays in its edit as the user wrote it.
+  for (auto [spin, edit] : {std::pair{kCountSpin, kCountEdit}, std::pair{kBaseSpin, kBaseEdit},
+                            std::pair{kRangeSpin, kRangeEdit}}) {
+    const EditControl& text = Edit(edit);
+    Spin(spin).SetPos(text.IntValue(), Format("%d", text.IntValue()) == text.text());
+  }
 
   EnableWindow(true);
   progress_.Close();

@@ -155,11 +155,11 @@ void SpinControl::SetRange(int lower, int upper) {
   Touch();
 }
 
-void SpinControl::SetPos(int pos) {
+void SpinControl::SetPos(int pos, bool update_buddy) {
   int lo = std::min(lower_, upper_);
   int hi = std::max(lower_, upper_);
   pos_ = std::clamp(pos, lo, hi);
-  if (buddy_) buddy_->SetText(std::to_string(pos_));
+  if (buddy_ && update_buddy) buddy_->SetText(std::to_string(pos_));
   Touch();
 }
 

@@ -135,7 +135,8 @@ class SpinControl : public Control {
   int upper() const { return upper_; }
   int pos() const { return pos_; }
   void SetRange(int lower, int upper);
-  void SetPos(int pos);  // clamped to the range; updates the buddy text
+  // Clamped to the range; writes the position into the buddy edit unless told not to.
+  void SetPos(int pos, bool update_buddy = true);
   EditControl* buddy() const { return buddy_; }
 
  private:
