@@ -1,0 +1,25 @@
+// The command-line form of sending a mail: subject from the command line, body lines from a
+// CP932 text file.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mail/mail_settings.h"
+#include "mail/smtp_client.h"
+#include "platform/prompter.h"
+
+namespace tallyroll {
+
+// Sends the mail and prints one outcome line: "メールを送信しました。" (returns 0) or
+// "メールを送信できませんでした。" (returns 1). An empty body path sends an empty body.
+int SendMailCommand(const MailSettings& settings, std::string_view subject,
+                    const std::string& body_file, Prompter& prompter, std::ostream& out,
+                    const SmtpTimeouts& timeouts = {});
+
+// The lines of a text: split at CR LF, LF or CR; a final line end starts no empty line.
+std::vector<std::string> SplitBodyText(std::string_view utf8);
+
+}  // namespace tallyroll

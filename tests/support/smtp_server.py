@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""SMTP server on 127.0.0.1 for the mail tests.
+
+Listens on a free port, writes that port into --port-file once it accepts connections, and
+stores the raw bytes of every accepted message as NNNN.eml in --store (written before the
+final reply, so a client that saw "250" finds the file). Every command line the client sends
+is appended to session.log in the same folder. --mode makes the server misbehave on purpose.
+
+Modes:
+  accept          a well-behaved server (aiosmtpd)
+  refuse-mail     550 to MAIL FROM
+  auth-553        553 to MAIL FROM
+  refuse-rcpt     550 to RCPT TO
+  refuse-data     554 to the DATA command itself
+  refuse-message  554 after the end of the message data
+  stall-data      never answers the end of the message data
+  stall-greeting  accepts the connection and never says anything
+  close-greeting  accepts the connection and closes it at once
+
+The process ends on SIGTERM or when its parent goes away (it reads stdin until EOF).
+"""
+
+import argparse
+import asyncio
+import os
+import signal
+import sys
+
+from aiosmtpd.smtp import SMTP
+
+
+class Recorder:
+    def __init__(self, store):
+        self.store = store
+        self.count = 0
+
+    def log(self, line):
+        with open(os.path.join(self.store, "session.log"), "ab") as f:
+            f.write(line.encode("utf-8", "surrogateescape") + b"\n")
+
+    def save(self, content):
+        self.count += 1
+        name = os.path.join(self.store, "%04d.eml" % self.count)
+        with open(name + ".tmp", "wb") as f:
+            f.write(content)
+        os.rename(name + ".tmp", name)
+
+
+class Handler:
+    def __init__(self, mode, recorder):
+        self.mode = mode
+        self.recorder = recorder
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if self.mode == "refuse-mail":
+            return "550 5.7.1 Sender rejected"
+        if self.mode == "auth-553":
+            return "553 5.7.1 Authentication required"
+        envelope.mail_from = address
+        return "250 OK"
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.mode == "refuse-rcpt":
+            return "550 5.1.1 <%s>: Recipient address rejected" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        if self.mode == "stall-data":
+            await asyncio.sleep(3600)
+        if self.mode == "refuse-message":
+            return "554 5.6.0 Message content rejected"
+        self.recorder.save(envelope.original_content)
+        return "250 OK: queued"
+
+
+def make_protocol(mode, recorder):
+    class LoggingSMTP(SMTP):
+        async def smtp_HELO(self, arg):
+            recorder.log("HELO " + (arg or ""))
+            return await super().smtp_HELO(arg)
+
+        async def smtp_EHLO(self, arg):
+            recorder.log("EHLO " + (arg or ""))
+            return await super().smtp_EHLO(arg)
+
+        async def smtp_MAIL(self, arg):
+            recorder.log("MAIL " + (arg or ""))
+            return await super().smtp_MAIL(arg)
+
+        async def smtp_RCPT(self, arg):
+            recorder.log("RCPT " + (arg or ""))
+            return await super().smtp_RCPT(arg)
+
+        async def smtp_DATA(self, arg):
+            recorder.log("DATA" + (" " + arg if arg else ""))
+            if mode == "refuse-data":
+                await self.push("554 5.5.1 Data refused")
+                return
+            return await super().smtp_DATA(arg)
+
+        async def smtp_QUIT(self, arg):
+            recorder.log("QUIT")
+            return await super().smtp_QUIT(arg)
+
+    handler = Handler(mode, recorder)
+    return lambda: LoggingSMTP(handler, hostname="tallyroll-test", ident="Test SMTP",
+                               data_size_limit=None)
+
+
+async def silent_client(reader, writer, close_at_once):
+    if close_at_once:
+        writer.close()
+        return
+    try:
+        while await reader.read(4096):
+            pass
+    except ConnectionError:
+        pass
+    writer.close()
+
+
+async def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--store", required=True)
+    parser.add_argument("--mode", default="accept")
+    args = parser.parse_args()
+
+    recorder = Recorder(args.store)
+    loop = asyncio.get_running_loop()
+    if args.mode in ("stall-greeting", "close-greeting"):
+        close = args.mode == "close-greeting"
+        server = await asyncio.start_server(lambda r, w: silent_client(r, w, close),
+                                            "127.0.0.1", 0)
+    else:
+        server = await loop.create_server(make_protocol(args.mode, recorder), "127.0.0.1", 0)
+
+    port = server.sockets[0].getsockname()[1]
+    with open(args.port_file + ".tmp", "w") as f:
+        f.write("%d\n" % port)
+    os.rename(args.port_file + ".tmp", args.port_file)
+
+    stop = loop.create_future()
+    loop.add_signal_handler(signal.SIGTERM, lambda: stop.done() or stop.set_result(None))
+    # The parent holds our stdin open; its end (even a crash) ends us too.
+    loop.add_reader(sys.stdin.fileno(),
+                    lambda: sys.stdin.buffer.raw.read(4096) or stop.done() or
+                    stop.set_result(None))
+    await stop
+    server.close()
+
+
+if __name__ == "__main__":
+    asyncio.run(main())
