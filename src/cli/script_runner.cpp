@@ -1,5 +1,6 @@
 #include "cli/script_runner.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -186,6 +187,13 @@ bool ScriptRunner::RunLine(Dialog& main, const std::string& line) {
     return true;
   }
 
+  static const char* const kControlActions[] = {"set",  "click", "select", "dblclick",
+                                                "spin", "tab",   "dump"};
+  if (std::find(std::begin(kControlActions), std::end(kControlActions), action) ==
+      std::end(kControlActions)) {
+    Fail("unknown action \"" + action + "\"");
+    return false;
+  }
   Dialog* dialog = nullptr;
   int id = 0;
   if (t.size() < 2 || !Resolve(main, t[1], dialog, id)) {

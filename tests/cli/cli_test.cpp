@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/fileio.h"
+#include "platform/profile.h"
+#include "support/run_command.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+const std::string kShippedCsv = std::string(TALLYROLL_SOURCE_DIR) + "/data/loto6-history.csv";
+
+CommandResult Cli(const TempHome& home, std::vector<std::string> args, const std::string& in = {}) {
+  args.insert(args.begin(), {"--home", home.path(), "--now", "2026-12-18T12:00:07"});
+  return RunCommand(CliPath(), args, in);
+}
+
+TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
+  TempHome home;
+  CommandResult import = Cli(home, {"import", kShippedCsv});
+  ASSERT_EQ(import.exit_code, 0) << import.err;
+  CommandResult exported = Cli(home, {"export"});
+  ASSERT_EQ(exported.exit_code, 0) << exported.err;
+  // The shipped file writes draw 2000 with leading zeros; the export writes plain numbers.
+  std::string expected = *ReadFileBytes(kShippedCsv);
+  const std::string zeros = "\n2000,2025-05-19,01,02,";
+  ASSERT_NE(expected.find(zeros), std::string::npos);
+  expected.replace(expected.find(zeros), zeros.size(), "\n2000,2025-05-19,1,2,");
+  EXPECT_TRUE(exported.out == expected);
+  // The build ships the same archive.
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
+            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+}
+
+TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {
+  TempHome home;
+  std::string csv = ReadFileBytes(kShippedCsv)->substr(0, 2000);
+  csv = csv.substr(0, csv.rfind('\n', csv.rfind('\n') - 1) + 1);
+  csv += "99,2001-01-01,1,2,3,4,5,6,7,0,0,0,0,0,0,0,0,0,0,0\n";
+  WriteFileAtomically(home.File("bad.csv"), csv);
+  CommandResult r = Cli(home, {"import", home.File("bad.csv")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("bad.csv"), std::string::npos) << r.err;
+  EXPECT_FALSE(FileExists(home.File("loto6.arc")));
+}
+
+TEST(CliTest, ScriptWithoutArchiveEndsWithTheMessage) {
+  TempHome home;
+  CommandResult r = Cli(home, {"script", "-"}, "dump 102/1062\n");
+  EXPECT_EQ(r.out, "MSG データがありません\nEND 2\n");
+}
+
+TEST(CliTest, ScriptDrivesTheMainDialog) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string script =
+      "# comments and blank lines are skipped\n"
+      "\n"
+      "dump 102/1062\n"
+      "dump 102/1066\n"
+      "dump 102/1033\n"
+      "dump 102/1072\n"
+      "tab 102/1167 1\n"
+      "dump 102/1028\n"
+      "menu 32788\n"
+      "answer ok\n"
+      "sys 16\n"
+      "menu 32774\n"
+      "bogus 102/1\n"
+      "end ok\n"
+      "dump 102/1062\n";
+  CommandResult r = Cli(home, {"script", "-"}, script);
+  EXPECT_EQ(r.exit_code, 1);  // the bogus line
+  EXPECT_NE(r.out.find("[102/1062] 347\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1066] 1689\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1033] 計算中止 disabled\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1072] ↑ checked\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1028]\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ASK これまで作成してきたファイルが削除されます。よろしいですか？ -> no (no "
+                       "answer queued)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("DLG ﾊﾞｰｼﾞｮﾝ情報 -> ok\nDLG ﾊﾞｰｼﾞｮﾝ情報 -> cancel (no answer queued)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ERROR line 13: unknown action \"bogus\""), std::string::npos) << r.out;
+  // Lines after the dialog ended are not run.
+  EXPECT_EQ(r.out.rfind("END 1\n"), r.out.size() - 6) << r.out;
+  EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "expectation", "count", ""), "347");
+}
+
+TEST(CliTest, BadClockAndUnknownCommandAreRefused) {
+  TempHome home;
+  EXPECT_EQ(RunCommand(CliPath(), {"--now", "2026-13-01T00:00:00", "draws"}).exit_code, 2);
+  CommandResult r = Cli(home, {"frobnicate"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("unknown command"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyroll
