@@ -29,6 +29,10 @@ struct StreamCase {
   double as_double;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class VariantStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(VariantStreamTest, WritesTheFileFormAndReadsItBack) {

@@ -98,6 +98,10 @@ std::string Build(const Layout& l) {
   return out;
 }
 
+void PrintTo(const Layout& l, std::ostream* os) {
+  *os << l.name;
+}
+
 class ArchiveLayoutTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(ArchiveLayoutTest, ReadsEveryFieldAndWritesTheSameBytes) {
@@ -205,6 +209,10 @@ struct DamageCase {
   std::string bytes;
   std::string detail;  // a piece of the message
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ArchiveDamageTest : public ::testing::TestWithParam<DamageCase> {};
 
