@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/text.h"
@@ -37,6 +38,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
+  OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
@@ -188,6 +190,19 @@ void CTallyrollDlg::OnClose() {
 void CTallyrollDlg::ShowAbout() {
   AboutDialog about(prompter(), {});
   prompter().RunModal(about);
+}
+
+MailSettings CTallyrollDlg::mail_settings() const {
+  return {values_.server, values_.from_address, values_.to_address, values_.sender_name};
+}
+
+void CTallyrollDlg::EditMailSettings() {
+  MailSettings mail = mail_settings();
+  RunMailSettingsCommand(mail, prompter());
+  values_.server = mail.server;
+  values_.from_address = mail.from_address;
+  values_.to_address = mail.to_address;
+  values_.sender_name = mail.sender_name;
 }
 
 }  // namespace tallyroll

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/small_dialogs.h"
+#include "mail/mail_settings.h"
 #include "platform/dialog.h"
 #include "platform/oledate.h"
 #include "settings/main_settings.h"
@@ -31,6 +32,8 @@ class CTallyrollDlg : public Dialog {
   const MainSettings& values() const { return values_; }
   MainSettings& values() { return values_; }
   int stop_requested() const { return stop_requested_; }
+  // The four mail texts, as the mail settings dialog edits them and SendMail uses them.
+  MailSettings mail_settings() const;
   void RequestStop() { stop_requested_ = 1; }
 
   // Ends the dialog so that the application builds a fresh one (a rewritten history).
@@ -49,6 +52,7 @@ class CTallyrollDlg : public Dialog {
   void CopyValuesToControls();
   void CopyControlsToValues();
   void ShowAbout();
+  void EditMailSettings();
 
   MainSettings values_;
   LoadedArchive archive_;

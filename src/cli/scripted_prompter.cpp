@@ -1,5 +1,6 @@
 #include "cli/scripted_prompter.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/dialog.h"
@@ -132,12 +133,17 @@ int ScriptedPrompter::AnswerDialog(Dialog& dialog) {
       dialog.PressOk();
       break;
     case ScriptAnswer::kMail: {
-      // The four edits of the mail settings dialog, in template order.
-      std::vector<std::string> fields = SplitFields(a->value, '|');
-      std::size_t k = 0;
+      // The four edits of the mail settings dialog in identifier order: server, sender
+      // address, recipient address, sender name.
+      std::vector<Control*> edits;
       for (const auto& control : dialog.controls()) {
-        if (control->kind() != ControlKind::kEdit || k >= fields.size()) continue;
-        control->SetText(fields[k++]);
+        if (control->kind() == ControlKind::kEdit) edits.push_back(control.get());
+      }
+      std::sort(edits.begin(), edits.end(),
+                [](const Control* x, const Control* y) { return x->id() < y->id(); });
+      std::vector<std::string> fields = SplitFields(a->value, '|');
+      for (std::size_t k = 0; k < edits.size() && k < fields.size(); ++k) {
+        edits[k]->SetText(fields[k]);
       }
       dialog.PressOk();
       break;

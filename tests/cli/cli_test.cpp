@@ -99,3 +99,26 @@ TEST(CliTest, BadClockAndUnknownCommandAreRefused) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, MailSettingsAnswerReachesTheSettingsFile) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult r = Cli(home, {"script", "-"},
+                        "answer mail 127.0.0.1:2525|from@example.jp|to@example.jp|ロト太郎\n"
+                        "menu 32780\n"
+                        "answer cancel\n"
+                        "menu 32780\n"
+                        "end ok\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const std::string ini = home.File("Tallyroll.ini");
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", ""), "127.0.0.1:2525");
+  EXPECT_EQ(GetProfileText(ini, "mail", "fromAddress", ""), "from@example.jp");
+  EXPECT_EQ(GetProfileText(ini, "mail", "toAddress", ""), "to@example.jp");
+  EXPECT_EQ(GetProfileText(ini, "mail", "name", ""), "ロト太郎");
+}
+
+}  // namespace
+}  // namespace tallyroll
