@@ -1,0 +1,78 @@
+#include "mail/send_mail_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "iso2022jp.h"
+#include "platform/fileio.h"
+#include "platform/text.h"
+#include "support/recording_prompter.h"
+#include "support/smtp_server.h"
+
+namespace tallyroll {
+namespace {
+
+namespace fs = std::filesystem;
+
+const SmtpTimeouts kQuick{2000, 600};
+
+class SendMailCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/tallyroll-mailcmd-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    home_ = folder;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+  std::string home_;
+};
+
+TEST_F(SendMailCommandTest, MailsTheCp932BodyFileAndPrintsTheOutcome) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  const std::string body_file = home_ + "/body.txt";
+  ASSERT_TRUE(WriteFileAtomically(body_file, Utf8ToCp932("手動\r\n 結, 3,12\n1予, 3,12\r\n")));
+  RecordingPrompter prompter;
+  std::ostringstream out;
+
+  const MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  EXPECT_EQ(SendMailCommand(settings, "2038回Loto6予想", body_file, prompter, out, kQuick), 0);
+  EXPECT_EQ(out.str(), "メールを送信しました。\n");
+  EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage();
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string body = messages[0].substr(messages[0].find("\r\n\r\n") + 4);
+  EXPECT_EQ(DecodeIso2022Jp(body),
+            std::optional<std::string>("手動\r\n 結, 3,12\r\n1予, 3,12\r\n"));
+}
+
+TEST_F(SendMailCommandTest, UnreadableBodyOrRefusedMailIsNotReportedAsSent) {
+  SmtpTestServer server(SmtpTestServer::Mode::kRefuseRcpt);
+  ASSERT_TRUE(server.running()) << server.error();
+  const MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+
+  RecordingPrompter missing;
+  std::ostringstream out;
+  const std::string no_file = home_ + "/none.txt";
+  EXPECT_EQ(SendMailCommand(settings, "件名", no_file, missing, out, kQuick), 1);
+  EXPECT_EQ(out.str(), "メールを送信できませんでした。\n");
+  EXPECT_EQ(missing.messages, std::vector<std::string>{no_file + "を読み込めません"});
+  EXPECT_TRUE(server.SessionLog().empty());
+
+  RecordingPrompter refused;
+  std::ostringstream refused_out;
+  EXPECT_EQ(SendMailCommand(settings, "件名", "", refused, refused_out, kQuick), 1);
+  EXPECT_EQ(refused_out.str(), "メールを送信できませんでした。\n");
+  EXPECT_EQ(refused.messages.size(), 1u);
+}
+
+TEST(SplitBodyText, SplitsAtEveryLineEndWithoutATrailingEmptyLine) {
+  EXPECT_EQ(SplitBodyText("a\r\nb\nc\rd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitBodyText("a\r\n\r\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(SplitBodyText("").empty());
+}
+
+}  // namespace
+}  // namespace tallyroll
