@@ -7,6 +7,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
 
 namespace tallyroll {
@@ -39,6 +40,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
+  OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
@@ -203,6 +205,15 @@ void CTallyrollDlg::EditMailSettings() {
   values_.from_address = mail.from_address;
   values_.to_address = mail.to_address;
   values_.sender_name = mail.sender_name;
+}
+
+void CTallyrollDlg::FetchLatestResults() {
+  RetrievalContext context;
+  context.archive = &archive_;
+  context.dialog_start_time = start_time_;
+  context.prompter = &prompter();
+  context.end_dialog = [this](int code) { EndDialog(code); };
+  FetchLatestResultsCommand(context);
 }
 
 }  // namespace tallyroll

@@ -53,6 +53,7 @@ class CTallyrollDlg : public Dialog {
   void CopyControlsToValues();
   void ShowAbout();
   void EditMailSettings();
+  void FetchLatestResults();
 
   MainSettings values_;
   LoadedArchive archive_;
