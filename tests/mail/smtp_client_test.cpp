@@ -71,6 +71,17 @@ TEST(SendMail, BodyTextCannotEndTheDataEarly) {
   EXPECT_EQ(mail.substr(mail.find("\r\n\r\n") + 4), ".\r\n.hidden\r\na\r\n.\r\nafter\r\n");
 }
 
+TEST(SendMail, ReadsEveryLineOfAReplyBeforeTheNextCommand) {
+  // Taking "250-..." for the whole reply would leave "250 HELP" to answer MAIL FROM, and the
+  // replies would run one step behind until DATA got "250" instead of "354".
+  SmtpTestServer server(Mode::kMultilineHelo);
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  EXPECT_TRUE(SendMail(SettingsFor(server), "abc", kBody, prompter, kQuick))
+      << prompter.LastMessage();
+  EXPECT_EQ(server.Messages().size(), 1u);
+}
+
 TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
   const struct {
     Mode mode;

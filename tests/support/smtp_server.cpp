@@ -45,6 +45,8 @@ const char* ModeName(SmtpTestServer::Mode mode) {
       return "stall-greeting";
     case SmtpTestServer::Mode::kCloseGreeting:
       return "close-greeting";
+    case SmtpTestServer::Mode::kMultilineHelo:
+      return "multiline-helo";
   }
   return "accept";
 }

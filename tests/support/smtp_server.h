@@ -22,6 +22,7 @@ class SmtpTestServer {
     kStallData,      // never answers the end of the message data
     kStallGreeting,  // accepts and never says anything
     kCloseGreeting,  // accepts and closes at once
+    kMultilineHelo,  // answers HELO with two reply lines, otherwise accepts
   };
 
   explicit SmtpTestServer(Mode mode = Mode::kAccept);

@@ -16,6 +16,7 @@ Modes:
   stall-data      never answers the end of the message data
   stall-greeting  accepts the connection and never says anything
   close-greeting  accepts the connection and closes it at once
+  multiline-helo  answers HELO with a reply of two lines, otherwise accepts
 
 The process ends on SIGTERM or when its parent goes away (it reads stdin until EOF).
 """
@@ -78,6 +79,10 @@ def make_protocol(mode, recorder):
     class LoggingSMTP(SMTP):
         async def smtp_HELO(self, arg):
             recorder.log("HELO " + (arg or ""))
+            if mode == "multiline-helo" and arg:
+                self.session.host_name = arg
+                await self.push("250-tallyroll-test greets you\r\n250 HELP")
+                return
             return await super().smtp_HELO(arg)
 
         async def smtp_EHLO(self, arg):
