@@ -77,10 +77,49 @@ void FrozenWalk(const std::vector<int>& after_draws, const DrawNumberRows& draws
   }
 }
 
+// Ranks 1..43 of the numbers by appearance count, then number.
+std::array<int, 44> RanksOfCounts(const std::array<int, 44>& counts) {
+  std::array<int, 44> ranks{};
+  for (int i = 1; i <= 43; ++i) ranks[i] = i;
+  std::stable_sort(ranks.begin() + 1, ranks.end(),
+                   [&](int x, int y) { return counts[x] < counts[y]; });
+  return ranks;
+}
+
 }  // namespace
 
-std::array<SequenceOrder, 8> FollowUpSequences(const DrawTable& table, int start, int width,
-                                               int base, bool order) {
+bool DeletionRule::DependsOnWindow() const {
+  if (condition != kAnd && condition != kApply) return false;
+  return std::find(ranks.begin() + 1, ranks.end(), true) != ranks.end();
+}
+
+std::array<bool, 44> DeletionRule::Apply(const std::array<int, 44>* rank_numbers) const {
+  std::array<bool, 44> by_rank{};
+  if (rank_numbers) {
+    for (int r = 1; r <= 43; ++r) {
+      const int number = (*rank_numbers)[r];
+      if (ranks[r] && number >= 1 && number <= 43) by_rank[number] = true;
+    }
+  }
+  std::array<bool, 44> deleted{};
+  for (int n = 1; n <= 43; ++n) {
+    if (condition == kAnd) deleted[n] = numbers[n] && by_rank[n];
+    if (condition == kApply) deleted[n] = numbers[n] || by_rank[n];
+  }
+  return deleted;
+}
+
+std::array<int, 44> AppearanceRanks(const DrawTable& table, int start, int width) {
+  const DrawNumberRows draws(table);
+  std::array<int, 44> counts{};
+  for (int r = start; r <= start + width; ++r) {
+    for (std::uint8_t b : draws(r)) ++counts[b];
+  }
+  return RanksOfCounts(counts);
+}
+
+std::array<SequenceOrder, 8> ComputeSequenceOrders(const DrawTable& table, int start, int width,
+                                                   int base, bool order) {
   const DrawNumberRows draws(table);
   const int end = start + width;
   std::vector<FollowRow> matrix(44, FollowRow{});
@@ -139,6 +178,15 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
   } else {
     for (int r = first; r <= first + width; ++r) matrix.AddPair(draws(r - 1), draws(r), 1);
   }
+  // Numbers struck out by appearance rank change with the window; the others do not.
+  const bool sliding_deletion = params.deletion.DependsOnWindow();
+  std::array<int, 44> appearances{};
+  if (sliding_deletion) {
+    for (int r = first; r <= first + width; ++r) {
+      for (std::uint8_t b : draws(r)) ++appearances[b];
+    }
+  }
+  std::array<bool, 44> deleted = params.deletion.Apply(nullptr);
 
   result.steps_.reserve(static_cast<std::size_t>(n - width - first));
   for (int start = first; start + width < n; ++start) {
@@ -152,6 +200,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
     for (int c = 0; c < 6; ++c) is_main[target[c]] = target[c] != 0;
     const int bonus = target[6] != 0 && !is_main[target[6]] ? target[6] : 0;
     const DrawNumbers reference = has_reference ? draws(end - params.base) : DrawNumbers{};
+    if (sliding_deletion) {
+      const std::array<int, 44> ranks = RanksOfCounts(appearances);
+      deleted = params.deletion.Apply(&ranks);
+    }
 
     for (int k = 1; k <= 7; ++k) {
       const int a = reference[k - 1];
@@ -165,7 +217,7 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       }
       // A unique sort key per number; deleted numbers sort after every other and get no row.
       std::array<int, 44> key{};
-      for (int j = 1; j <= 43; ++j) key[j] = params.deleted[j] ? 1 << 30 : follow[j] * 64 + j;
+      for (int j = 1; j <= 43; ++j) key[j] = deleted[j] ? 1 << 30 : follow[j] * 64 + j;
       auto position_of = [&](int t) {
         int position = 1;
         for (int j = 1; j <= 43; ++j) position += key[j] < key[t];
@@ -173,9 +225,9 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       };
       for (int c = 0; c < 6; ++c) {
         const int t = target[c];
-        if (t != 0 && !params.deleted[t]) entry.main_ranks[k] |= PositionBit(position_of(t));
+        if (t != 0 && !deleted[t]) entry.main_ranks[k] |= PositionBit(position_of(t));
       }
-      if (bonus != 0 && !params.deleted[bonus]) {
+      if (bonus != 0 && !deleted[bonus]) {
         entry.bonus_rank[k] = static_cast<std::uint8_t>(position_of(bonus));
       }
     }
@@ -184,6 +236,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
     if (!params.order && width >= 0) {
       matrix.AddPair(draws(start - 1), draws(start), -1);
       matrix.AddPair(draws(end), draws(end + 1), 1);
+    }
+    if (sliding_deletion && width >= 0) {
+      for (std::uint8_t b : draws(start)) --appearances[b];
+      for (std::uint8_t b : draws(end + 1)) ++appearances[b];
     }
   }
   return result;

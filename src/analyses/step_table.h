@@ -16,12 +16,27 @@ namespace tallyroll {
 
 class DrawTable;
 
+// Which numbers lose their row in the sequences: numbers struck out directly, and numbers
+// struck out by their appearance rank in the window (rank 1 the least drawn, ties by number).
+struct DeletionRule {
+  enum Condition { kAnd = 0, kApply = 1, kNone = 2, kNoCondition = -1 };
+  int condition = kNone;
+  std::array<bool, 44> numbers{};  // by number 1..43
+  std::array<bool, 44> ranks{};    // by appearance rank 1..43
+
+  bool operator==(const DeletionRule&) const = default;
+  // The deleted numbers for a window whose appearance ranks are `rank_numbers` (element r
+  // holds the number of rank r); the rank flags count only with AND or 適応.
+  std::array<bool, 44> Apply(const std::array<int, 44>* rank_numbers) const;
+  bool DependsOnWindow() const;
+};
+
 struct StepParams {
-  int count = 0;                   // steps wanted (edit 1062)
-  int width = 0;                   // window width W (edit 1066)
-  int base = 0;                    // sequence base value B (edit 1064)
-  bool order = false;              // 順番変更: newest draws first, with complete rows frozen
-  std::array<bool, 44> deleted{};  // numbers without a row in the sequences
+  int count = 0;       // steps wanted (edit 1062)
+  int width = 0;       // window width W (edit 1066)
+  int base = 0;        // sequence base value B (edit 1064)
+  bool order = false;  // 順番変更: newest draws first, with complete rows frozen
+  DeletionRule deletion;
 
   bool operator==(const StepParams&) const = default;
 };
@@ -56,8 +71,11 @@ class StepTable {
 
 // The seven sequences (index 1..7) of the window starting at `start`, computed directly from
 // the draws; the reference the incremental build is checked against.
-std::array<SequenceOrder, 8> FollowUpSequences(const DrawTable& table, int start, int width,
-                                               int base, bool order);
+std::array<SequenceOrder, 8> ComputeSequenceOrders(const DrawTable& table, int start, int width,
+                                                   int base, bool order);
+// The numbers 1..43 by appearance in the draws start..start + width (all seven numbers of each
+// draw counted), least drawn first, ties by number: element r holds rank r (element 0 unused).
+std::array<int, 44> AppearanceRanks(const DrawTable& table, int start, int width);
 
 // Per sequence 1..7 the positions chosen in it: the same selection for all seven on the
 // sequence page, a pattern of its own per sequence on the combination page.

@@ -39,11 +39,11 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 // A window of width 1 counts the pairs (1, 2) and (2, 3); only 8 of the reference draw 3 was
 // drawn before draw 3, so sequence 1 ends with the numbers that followed it, and the other
 // six sequences have no follow-up at all.
-TEST(FollowUpSequences, WidthOneWindowByHand) {
+TEST(ComputeSequenceOrders, WidthOneWindowByHand) {
   const DrawTable table =
       TableOf({Draw(1, {1, 2, 3, 4, 5, 6}, 7), Draw(2, {1, 8, 9, 10, 11, 12}, 13),
                Draw(3, {8, 14, 15, 16, 17, 18}, 19), Draw(4, {2, 9, 14, 20, 21, 22}, 8)});
-  const auto sequences = FollowUpSequences(table, 2, 1, 0, false);
+  const auto sequences = ComputeSequenceOrders(table, 2, 1, 0, false);
   EXPECT_EQ(sequences[1], Ascending(Join(Join(Join(Range(1, 7), Range(9, 13)), Range(20, 43)),
                                          {8, 14, 15, 16, 17, 18, 19})));
   for (int k = 2; k <= 7; ++k) EXPECT_EQ(sequences[k], Ascending(Range(1, 43))) << k;
@@ -63,7 +63,8 @@ TEST(FollowUpSequences, WidthOneWindowByHand) {
   EXPECT_EQ(step.prize[1], 400000000.0);
 
   // Deleting 1 and 9 moves every later rank up by one, and 9 loses its row.
-  params.deleted[1] = params.deleted[9] = true;
+  params.deletion.condition = DeletionRule::kApply;
+  params.deletion.numbers[1] = params.deletion.numbers[9] = true;
   const StepEntry deleted = StepTable::Build(table, params).steps()[0];
   EXPECT_EQ(deleted.main_ranks[2], MaskOfPositions({1, 12, 18, 19, 20}));
   EXPECT_EQ(deleted.bonus_rank[2], 7);
@@ -71,7 +72,7 @@ TEST(FollowUpSequences, WidthOneWindowByHand) {
 
 // 1 is in every draw. With 順番変更 the newest draws 9..3 already bring every number after 1,
 // so its row is complete and draw 2 no longer counts; without the option it does.
-TEST(FollowUpSequences, OrderOptionFreezesCompleteRows) {
+TEST(ComputeSequenceOrders, OrderOptionFreezesCompleteRows) {
   std::vector<DrawRecord> draws = {Draw(1, {1, 20, 21, 22, 23, 24}, 25),
                                    Draw(2, {1, 2, 3, 4, 5, 6}, 7)};
   for (int g = 0; g < 7; ++g) {
@@ -80,9 +81,9 @@ TEST(FollowUpSequences, OrderOptionFreezesCompleteRows) {
   }
   draws.push_back(Draw(10, {10, 11, 12, 13, 14, 15}, 16));
   const DrawTable table = TableOf(draws);
-  EXPECT_EQ(FollowUpSequences(table, 1, 8, 0, false)[1],
+  EXPECT_EQ(ComputeSequenceOrders(table, 1, 8, 0, false)[1],
             Ascending(Join(Join(Range(8, 43), Range(2, 7)), {1})));
-  EXPECT_EQ(FollowUpSequences(table, 1, 8, 0, true)[1], Ascending(Join(Range(2, 43), {1})));
+  EXPECT_EQ(ComputeSequenceOrders(table, 1, 8, 0, true)[1], Ascending(Join(Range(2, 43), {1})));
 }
 
 // The table built once for a run matches, step by step, the sequences computed afresh for
@@ -94,6 +95,8 @@ TEST(StepTable, IncrementalBuildMatchesFreshComputation) {
     int count, width, base;
     bool order;
     std::vector<int> deleted;
+    std::vector<int> deleted_ranks = {};
+    int condition = DeletionRule::kApply;
   };
   const Case cases[] = {
       {&generated, 30, 1, 0, false, {}},
@@ -105,6 +108,18 @@ TEST(StepTable, IncrementalBuildMatchesFreshComputation) {
       {&generated, 20, 30, -2, true, {}},
       {&generated, 40, 60, 3, true, {4, 17, 43}},
       {&generated, 40, 60, 0, false, {1, 2, 3, 40}},
+      {&generated, 40, 60, 0, false, {1, 2, 3, 40}, {}, DeletionRule::kNone},
+      {&generated, 40, 20, 2, false, {5}, {1, 2, 43}},
+      {&generated, 40, 20, 2, true, {}, {3, 20}},
+      {&generated, 30, 20, 0, false, {}, {1, 2, 3, 4, 5, 6}, DeletionRule::kNoCondition},
+      {&generated,
+       40,
+       20,
+       0,
+       false,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+       DeletionRule::kAnd},
       {&generated, 10, 249, 5, true, {}},  // first window starts at draw 1
       {&ShippedHistory(), 12, 300, 0, true, {}},
       {&ShippedHistory(), 12, 1696, 2, false, {9}},
@@ -115,7 +130,9 @@ TEST(StepTable, IncrementalBuildMatchesFreshComputation) {
     params.width = c.width;
     params.base = c.base;
     params.order = c.order;
-    for (int d : c.deleted) params.deleted[d] = true;
+    params.deletion.condition = c.condition;
+    for (int d : c.deleted) params.deletion.numbers[d] = true;
+    for (int r : c.deleted_ranks) params.deletion.ranks[r] = true;
     const StepTable steps = StepTable::Build(*c.table, params);
     const int n = c.table->draw_count();
     ASSERT_EQ(steps.first_start(), n - c.width - c.count);
@@ -125,12 +142,22 @@ TEST(StepTable, IncrementalBuildMatchesFreshComputation) {
       const int target = start + c.width + 1;
       const StepEntry& step = steps.steps()[i];
       ASSERT_EQ(step.target, target);
-      const auto sequences = FollowUpSequences(*c.table, start, c.width, c.base, c.order);
+      const auto sequences = ComputeSequenceOrders(*c.table, start, c.width, c.base, c.order);
+      // Struck out directly, or by appearance rank in this window.
+      const std::array<int, 44> ranks = AppearanceRanks(*c.table, start, c.width);
+      std::array<bool, 44> deleted{};
+      for (int number = 1; number <= 43; ++number) {
+        const bool by_number = params.deletion.numbers[number];
+        bool by_rank = false;
+        for (int r : c.deleted_ranks) by_rank = by_rank || ranks[r] == number;
+        if (c.condition == DeletionRule::kApply) deleted[number] = by_number || by_rank;
+        if (c.condition == DeletionRule::kAnd) deleted[number] = by_number && by_rank;
+      }
       for (int k = 1; k <= 7; ++k) {
         PositionMask main = 0;
         int bonus = 0, row = 0;
         for (int number : sequences[k]) {
-          if (params.deleted[number]) continue;
+          if (deleted[number]) continue;
           ++row;
           for (int col = 3; col <= 8; ++col) {
             if (c.table->Number(target, col) == number) main |= PositionBit(row);
