@@ -1,0 +1,149 @@
+#include "pages/deletion_page.h"
+
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "views/control_ids.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr int kYuukouRadios[3] = {1111, 1112, 1113};
+constexpr int kYuukouIndexRadios[5] = {1114, 1156, 1157, 1203, 1204};
+constexpr int kConditionRadios[3] = {1200, 1201, 1202};
+constexpr int kClearButton = 1016;
+constexpr int kInvertButton = 1017;
+constexpr char kSection[] = "delete";
+
+// Controls hidden whenever the page opens.
+constexpr int kAlwaysHidden[] = {1200, 1114, 1156, 1157, 1203, 1204, ids::kAppearanceList,
+                                 1054, 1055, 1056, 1000, 1015, 1018};
+
+template <std::size_t N>
+int CheckedIndex(const Dialog& d, const int (&radios)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (d.Check(radios[i]).check()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <std::size_t N>
+void CheckIndex(Dialog& d, const int (&radios)[N], int index) {
+  for (std::size_t i = 0; i < N; ++i) d.Check(radios[i]).SetCheck(static_cast<int>(i) == index);
+}
+
+}  // namespace
+
+int CDeletionPageDlg::NumberButtonId(int n) {
+  return n == 1 ? 1068 : n == 2 ? 1069 : n == 3 ? 1060 : 1071 + (n - 4);
+}
+
+int CDeletionPageDlg::RankButtonId(int r) {
+  return r == 1 ? 1070 : r == 2 ? 1115 : r == 3 ? 1061 : 1116 + (r - 4);
+}
+
+int CDeletionPageDlg::DerivedButtonId(int n) {
+  return n == 1 ? 1158 : n == 2 ? 1159 : n == 3 ? 1062 : 1160 + (n - 4);
+}
+
+CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemplate(), prompter) {
+  On(kYuukouRadios[0], Notification::kClicked,
+     [this] { SetNumbers([](int n) { return n % 2 == 0; }); });
+  On(kYuukouRadios[1], Notification::kClicked,
+     [this] { SetNumbers([](int n) { return n % 2 == 1; }); });
+  On(kYuukouRadios[2], Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
+  On(kClearButton, Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
+  On(kInvertButton, Notification::kClicked, [this] {
+    for (int n = 1; n <= 43; ++n) {
+      CheckControl& b = Check(NumberButtonId(n));
+      b.SetCheck(b.check() ? 0 : 1);
+    }
+  });
+}
+
+void CDeletionPageDlg::SetNumbers(bool (*pressed)(int number)) {
+  for (int n = 1; n <= 43; ++n) Check(NumberButtonId(n)).SetCheck(pressed(n) ? 1 : 0);
+}
+
+bool CDeletionPageDlg::OnInitDialog() {
+  for (int n = 1; n <= 43; ++n) {
+    Check(NumberButtonId(n)).SetCheck(number_flags_[n] ? 1 : 0);
+    Check(RankButtonId(n)).SetCheck(rank_flags_[n] ? 1 : 0);
+  }
+  CheckIndex(*this, kYuukouRadios, yuukou_);
+  CheckIndex(*this, kYuukouIndexRadios, yuukou_index_);
+  CheckIndex(*this, kConditionRadios, if_condition_);
+  for (int n = 1; n <= 43; ++n) {
+    Check(RankButtonId(n)).Show(false);
+    Check(DerivedButtonId(n)).Show(false);
+  }
+  for (int id : kAlwaysHidden) {
+    if (Control* c = Find(id)) c->Show(false);
+  }
+  Check(1201).SetText("適応");
+  return true;
+}
+
+int CDeletionPageDlg::ConditionIndex() const {
+  return CheckedIndex(*this, kConditionRadios);
+}
+
+void CDeletionPageDlg::SetCondition(int index) {
+  CheckIndex(*this, kConditionRadios, index);
+}
+
+void CDeletionPageDlg::RefreshDerivedFlags() {
+  const ListBoxControl& appearance = List(ids::kAppearanceList);
+  if (appearance.count() < 43) return;
+  for (int n = 1; n <= 43; ++n) Check(DerivedButtonId(n)).SetCheck(0);
+  for (int r = 1; r <= 43; ++r) {
+    if (!Check(RankButtonId(r)).check()) continue;
+    const std::string& row = appearance.item(r - 1);
+    const std::size_t close = row.find(')');
+    if (close == std::string::npos) continue;
+    const int n = LeadingInt(std::string_view(row).substr(close + 1));
+    if (n >= 1 && n <= 43) Check(DerivedButtonId(n)).SetCheck(1);
+  }
+}
+
+DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
+  DeletedNumberSet set;
+  const int condition = ConditionIndex();
+  if (condition != 0 && condition != 1) return set;
+  for (int n = 1; n <= 43; ++n) {
+    const bool a = Check(NumberButtonId(n)).check() != 0;
+    const bool c = Check(DerivedButtonId(n)).check() != 0;
+    if (condition == 0 ? (a && c) : (a || c)) {
+      set.numbers.push_back(n);
+      set.deleted[n] = true;
+    }
+  }
+  return set;
+}
+
+void CDeletionPageDlg::CopyControlsToMembers() {
+  for (int n = 1; n <= 43; ++n) {
+    number_flags_[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
+    rank_flags_[n] = Check(RankButtonId(n)).check() ? 1 : 0;
+  }
+  yuukou_ = CheckedIndex(*this, kYuukouRadios);
+  yuukou_index_ = CheckedIndex(*this, kYuukouIndexRadios);
+  if_condition_ = CheckedIndex(*this, kConditionRadios);
+}
+
+void CDeletionPageDlg::ExchangeSettings(const std::string& ini_path, int direction) {
+  auto exchange = [&](const std::string& key, int& value, int fallback) {
+    if (direction == 0) {
+      value = GetProfileInteger(ini_path, kSection, key, fallback);
+    } else {
+      WriteProfileText(ini_path, kSection, key, Format("%d", value));
+    }
+  };
+  for (int n = 1; n <= 43; ++n) exchange(Format("Number%d", n), number_flags_[n], 0);
+  for (int r = 1; r <= 43; ++r) exchange(Format("NumberIndex%d", r), rank_flags_[r], 0);
+  exchange("Yuukou", yuukou_, 2);
+  exchange("YuukouIndex", yuukou_index_, 2);
+  exchange("IfCondition", if_condition_, 1);
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,178 @@
+#include "stats/combination_counter.h"
+
+#include <algorithm>
+
+#include "platform/pump.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr int kSide = 44;
+
+bool InRange(int v) {
+  return v >= 0 && v < kSide;
+}
+
+int TableSize(int arity) {
+  int size = 1;
+  for (int i = 0; i < arity; ++i) size *= kSide;
+  return size;
+}
+
+}  // namespace
+
+std::uint64_t CombinationEntry::MakeKey(int arity, const int* values) {
+  std::uint64_t key = static_cast<std::uint64_t>(arity & 0xFF) << 56;
+  for (int i = 0; i < arity; ++i) {
+    key |= static_cast<std::uint64_t>(values[i] & 0xFF) << (48 - 8 * i);
+  }
+  return key;
+}
+
+CombinationCounter::CombinationCounter(int arity, int draw_capacity)
+    : arity_(arity),
+      subset_count_(SubsetCount(arity)),
+      draw_capacity_(draw_capacity),
+      subsets_(&PositionSubsets(arity)) {}
+
+std::int16_t CombinationCounter::LookUp(std::span<const int> v) const {
+  switch (v.size()) {
+    case 1:
+      return LookUp1(v[0]);
+    case 2:
+      return LookUp2(v[0], v[1]);
+    case 3:
+      return LookUp3(v[0], v[1], v[2]);
+    case 4:
+      return LookUp4(v[0], v[1], v[2], v[3]);
+    case 5:
+      return LookUp5(v[0], v[1], v[2], v[3], v[4]);
+    case 6:
+      return LookUp6(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case 7:
+      return LookUp7(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    default:
+      return -1;
+  }
+}
+
+DirectCounter::DirectCounter(int arity, int draw_capacity)
+    : CombinationCounter(arity, draw_capacity), counts_(TableSize(arity), 0) {}
+
+int DirectCounter::Cell1(int a) {
+  return InRange(a) ? a : -1;
+}
+
+int DirectCounter::Cell2(int a, int b) {
+  return InRange(a) && InRange(b) ? a * kSide + b : -1;
+}
+
+int DirectCounter::Cell3(int a, int b, int c) {
+  return InRange(a) && InRange(b) && InRange(c) ? (a * kSide + b) * kSide + c : -1;
+}
+
+void DirectCounter::AddGroup(const ValueRow& row) {
+  for (const PositionSubset& s : subsets()) {
+    int cell = -1;
+    switch (arity()) {
+      case 1:
+        cell = Cell1(row[s.positions[0]]);
+        break;
+      case 2:
+        cell = Cell2(row[s.positions[0]], row[s.positions[1]]);
+        break;
+      default:
+        cell = Cell3(row[s.positions[0]], row[s.positions[1]], row[s.positions[2]]);
+        break;
+    }
+    if (cell < 0) continue;
+    // Counts are 16 bits wide; they wrap like the stored type does.
+    std::int16_t& count = counts_[cell];
+    count = static_cast<std::int16_t>(count + 1);
+    if (count > maximum_) maximum_ = count;
+  }
+}
+
+void DirectCounter::Reset() {
+  std::fill(counts_.begin(), counts_.end(), 0);
+  maximum_ = -1;
+}
+
+ListCounter::ListCounter(int arity, int draw_capacity) : CombinationCounter(arity, draw_capacity) {
+  // Seven groups per draw at most (the hit-rank records); reserving does not touch the memory.
+  entries_.reserve(static_cast<std::size_t>(7) * subset_count() *
+                   static_cast<std::size_t>(std::max(draw_capacity, 0)));
+}
+
+void ListCounter::AddGroup(const ValueRow& row) {
+  int values[7];
+  for (const PositionSubset& s : subsets()) {
+    for (int i = 0; i < arity(); ++i) values[i] = row[s.positions[i]];
+    entries_.push_back({CombinationEntry::MakeKey(arity(), values), 1});
+  }
+  sorted_ = false;
+}
+
+void ListCounter::Reset() {
+  entries_.clear();  // keeps the reserved room
+  sorted_ = false;
+  maximum_ = -1;
+}
+
+void ListCounter::Merge(bool pump) {
+  maximum_ = -1;
+  std::sort(entries_.begin(), entries_.end(),
+            [](const CombinationEntry& a, const CombinationEntry& b) { return a.key < b.key; });
+  std::uint64_t previous = 0;  // no entry has arity 0, so the first entry starts a run
+  std::int16_t* run = nullptr;
+  for (CombinationEntry& e : entries_) {
+    if (pump) PumpOneMessage();
+    if (run && e.key == previous) {
+      *run = static_cast<std::int16_t>(*run + e.count);
+      e.count = 0;
+      if (*run > maximum_) maximum_ = *run;
+    } else {
+      previous = e.key;
+      run = &e.count;
+    }
+  }
+  sorted_ = true;
+}
+
+std::int16_t ListCounter::Total(const int* values) const {
+  const std::uint64_t key = CombinationEntry::MakeKey(arity(), values);
+  int total = 0;
+  if (sorted_) {
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const CombinationEntry& e, std::uint64_t k) { return e.key < k; });
+    for (; it != entries_.end() && it->key == key; ++it) total += it->count;
+  } else {
+    for (const CombinationEntry& e : entries_) {
+      if (e.key == key) total += e.count;
+    }
+  }
+  return static_cast<std::int16_t>(total);
+}
+
+std::int16_t ListCounter4::LookUp4(int a, int b, int c, int d) const {
+  const int v[] = {a, b, c, d};
+  return Total(v);
+}
+
+std::int16_t ListCounter5::LookUp5(int a, int b, int c, int d, int e) const {
+  const int v[] = {a, b, c, d, e};
+  return Total(v);
+}
+
+std::int16_t ListCounter6::LookUp6(int a, int b, int c, int d, int e, int f) const {
+  const int v[] = {a, b, c, d, e, f};
+  return Total(v);
+}
+
+std::int16_t ListCounter7::LookUp7(int a, int b, int c, int d, int e, int f, int g) const {
+  const int v[] = {a, b, c, d, e, f, g};
+  return Total(v);
+}
+
+}  // namespace tallyroll

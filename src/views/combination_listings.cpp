@@ -1,0 +1,152 @@
+#include "views/combination_listings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/dialog.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "stats/counter_table.h"
+
+namespace tallyroll {
+namespace {
+
+int Count(const CombinationCounter* c, std::initializer_list<int> values) {
+  if (!c) return 0;
+  return c->LookUp(std::span<const int>(values.begin(), values.size()));
+}
+
+struct Combination {
+  int count;
+  std::array<int, 6> numbers;
+};
+
+}  // namespace
+
+std::vector<std::string> LargerCombinationLines(const CounterTable& table, int highest_arity) {
+  static const char* const kRows[3] = {"|%5d|%3d回| %2d| %2d| %2d| %2d|",
+                                       "|%5d|%3d回| %2d| %2d| %2d| %2d| %2d|",
+                                       "|%5d|%3d回| %2d| %2d| %2d| %2d| %2d| %2d|"};
+  std::vector<std::string> lines;
+  for (int k = 4; k <= std::min(highest_arity, 6); ++k) {
+    const ListCounter* counter = table.list_counter(k);
+    if (!counter) continue;
+    const int m = counter->maximum_count();
+    if (m == -1) continue;
+    lines.push_back(Format("%d個組み|最大値(%d)", k, m));
+    std::vector<Combination> found;
+    for (const CombinationEntry& e : counter->entries()) {
+      const int c = e.count;
+      if (c == 0 || c < m - 1 || c <= 1) continue;
+      Combination comb{c, {}};
+      for (int i = 0; i < k; ++i) comb.numbers[i] = e.value(i + 1);
+      found.push_back(comb);
+    }
+    std::sort(found.begin(), found.end(), [k](const Combination& a, const Combination& b) {
+      if (a.count != b.count) return a.count > b.count;
+      return std::lexicographical_compare(a.numbers.begin(), a.numbers.begin() + k,
+                                          b.numbers.begin(), b.numbers.begin() + k);
+    });
+    int rank = 0;
+    for (const Combination& c : found) {
+      const auto& n = c.numbers;
+      ++rank;
+      switch (k) {
+        case 4:
+          lines.push_back(Format(kRows[0], rank, c.count, n[0], n[1], n[2], n[3]));
+          break;
+        case 5:
+          lines.push_back(Format(kRows[1], rank, c.count, n[0], n[1], n[2], n[3], n[4]));
+          break;
+        default:
+          lines.push_back(Format(kRows[2], rank, c.count, n[0], n[1], n[2], n[3], n[4], n[5]));
+          break;
+      }
+    }
+  }
+  return lines;
+}
+
+void ProduceListings(Dialog& dialog, const ListingIds& ids, const CounterTable& table,
+                     int highest_arity) {
+  // Singles.
+  {
+    struct Single {
+      int count, n;
+    };
+    std::vector<Single> records;
+    for (int n = 1; n <= 43; ++n) records.push_back({Count(table.counter(1), {n}), n});
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Single& a, const Single& b) { return a.count > b.count; });
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      lines.push_back(
+          Format("|%5d|%3d回| %2d |", static_cast<int>(r + 1), records[r].count, records[r].n));
+    }
+    dialog.List(ids.singles).SetItems(std::move(lines));
+  }
+  // Pairs, generated in ascending order so that a stable sort by count keeps the tie order.
+  {
+    struct Pair {
+      int count, a, b;
+    };
+    const CombinationCounter* counter = table.counter(2);
+    std::vector<Pair> records;
+    records.reserve(903);
+    for (int a = 1; a <= 43; ++a) {
+      for (int b = a + 1; b <= 43; ++b) {
+        records.push_back({counter ? counter->LookUp2(a, b) : 0, a, b});
+        PumpOneMessage();
+      }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Pair& x, const Pair& y) { return x.count > y.count; });
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      const Pair& p = records[r];
+      lines.push_back(
+          Format("|%5d|%3d回| %2d | %2d |", static_cast<int>(r + 1), p.count, p.a, p.b));
+    }
+    dialog.List(ids.pairs).SetItems(std::move(lines));
+  }
+  // Triples.
+  {
+    struct Triple {
+      int count, a, b, c;
+    };
+    const CombinationCounter* counter = table.counter(3);
+    std::vector<Triple> records;
+    records.reserve(12341);
+    for (int a = 1; a <= 43; ++a) {
+      for (int b = a + 1; b <= 43; ++b) {
+        for (int c = b + 1; c <= 43; ++c) {
+          records.push_back({counter ? counter->LookUp3(a, b, c) : 0, a, b, c});
+          PumpOneMessage();
+        }
+      }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Triple& x, const Triple& y) { return x.count > y.count; });
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      const Triple& t = records[r];
+      lines.push_back(
+          Format("|%5d|%3d回| %2d | %2d | %2d |", static_cast<int>(r + 1), t.count, t.a, t.b, t.c));
+    }
+    dialog.List(ids.triples).SetItems(std::move(lines));
+  }
+  dialog.List(ids.others).SetItems(LargerCombinationLines(table, highest_arity));
+}
+
+void FillAppearanceList(ListBoxControl& list, const CounterTable& table, bool show) {
+  list.ResetContent();
+  if (!show) return;
+  for (int n = 1; n <= 43; ++n) {
+    list.AddString(Format("(%3d回出現)%2d", table.SingleCount(n), n));
+  }
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,229 @@
+#include "views/main_views.h"
+
+#include <algorithm>
+
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "store/draw_table.h"
+#include "views/combination_listings.h"
+#include "views/control_ids.h"
+
+namespace tallyroll {
+namespace {
+
+const DrawTable& EmptyTable() {
+  static const DrawTable table;
+  return table;
+}
+
+// Inputs the busy state disables; 計算中止 is enabled instead.
+constexpr int kBusyControls[] = {1021, 1020, 1061, 1032, 1035, 1038, 1014, 1037,
+                                 1026, 1017, 1000, 1018, 1027, 1070, 1068, 1069,
+                                 1064, 1062, 1063, 1065, 1066, 1071, 1206, 1073};
+
+}  // namespace
+
+MainViews::MainViews(Dialog& main, RunFlags& flags)
+    : main_(main),
+      flags_(flags),
+      table_(&EmptyTable()),
+      progress_(std::make_unique<ProgressDialog>(main.prompter())) {}
+
+MainViews::~MainViews() = default;
+
+void MainViews::AttachPages(SequencePage& sequence, CombinationPage& combination,
+                            DeletionPage& deletion, Dialog* batch) {
+  sequence_ = &sequence;
+  combination_ = &combination;
+  deletion_ = &deletion;
+  batch_ = batch;
+}
+
+int MainViews::draw_count() const {
+  return table_->draw_count();
+}
+
+bool MainViews::SequencePageVisible() const {
+  return sequence_ && sequence_->page().shown();
+}
+
+bool MainViews::CombinationPageVisible() const {
+  return combination_ && combination_->page().shown();
+}
+
+ListBoxControl& MainViews::SequenceList(int k) const {
+  return sequence_->page().List(ids::kSequenceLists[k - 1]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void MainViews::FillPositionList(std::span<const int> position_states) {
+  ListBoxControl& list = main_.List(ids::kPositionList);
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 43; ++i) rows.push_back(Format("%2d", i));
+  list.SetItems(std::move(rows));
+  for (std::size_t i = 0; i < position_states.size() && i < 43; ++i) {
+    if (position_states[i] != 0) list.SetSel(static_cast<int>(i), true);
+  }
+}
+
+void MainViews::FillDrawList() {
+  const DrawTable& t = *table_;
+  const int n = t.draw_count();
+  const int columns = t.column_count();
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(n) + 1);
+  for (int j = 1; j <= n; ++j) {
+    // The window repaints while a long history is read.
+    for (int c = 1; c <= columns; ++c) PumpOneMessage();
+    ValueRow v{};
+    for (int i = 1; i <= 7; ++i) v[i] = t.Number(j, i + 2);
+    rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", t.Number(j, 1), v[1], v[2], v[3],
+                          v[4], v[5], v[6], v[7]));
+    std::sort(v.begin(), v.end());
+    counters_.HistoryCounters.AddGroup(v, 1, 6);
+  }
+  rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", n + 1, 0, 0, 0, 0, 0, 0, 0));
+  main_.List(ids::kDrawList).SetItems(std::move(rows));
+}
+
+void MainViews::OnHistoryLoaded(const DrawTable& table) {
+  Scope scope(*this);
+  table_ = &table;
+  const int n = table.draw_count();
+  main_.List(ids::kDrawList).ResetContent();
+  if (counters_built_) counters_.DestroyAll();
+  counters_.BuildAll(n);
+  counters_built_ = true;
+  FillDrawList();
+  counters_.HistoryCounters.MergeRows(4, 6, true);
+  ProduceListings(
+      main_, {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers},
+      counters_.HistoryCounters);
+  window_.end = n;
+  UpdateWindowFromEnd();
+  main_.Spin(ids::kCountSpin).SetRange(1, n - 1);
+  main_.Spin(ids::kBaseSpin).SetRange(0, n);
+  main_.Spin(ids::kRangeSpin).SetRange(1, n);
+}
+
+void MainViews::ShowNewestDraw() {
+  const int n = draw_count();
+  hit_list_.clear();
+  hit_list_.reserve(static_cast<std::size_t>(7) * n + 1);
+  main_.Button(ids::kTargetDrawButton).SetText(Format("%d", n + 1));
+  Jump(false);
+}
+
+void MainViews::UpdatePositionCaption() {
+  main_.Static(ids::kPositionCaption)
+      .SetText(Format("%d選択", main_.List(ids::kPositionList).SelCount()));
+}
+
+void MainViews::UpdateDependentControls() {
+  const bool combination = CombinationPageVisible();
+  for (int id : {1001, 1002, 1003, 1004, 1005, 1006, 1042, 1019, 1015, 1035, 1171}) {
+    if (Control* c = main_.Find(id)) c->Show(combination);
+  }
+  for (int id : {1038, 1016, 1014, 1032}) {
+    if (Control* c = main_.Find(id)) c->Show(!combination);
+  }
+  if (Control* arrow = main_.Find(ids::kArrowCheck)) arrow->Show(SequencePageVisible());
+  UpdatePositionCaption();
+}
+
+void MainViews::ShowPage(int tab_index) {
+  TabControl& tab = main_.Tab(ids::kMainTab);
+  if (tab.cur_sel() != tab_index) tab.SetCurSel(tab_index);
+  Dialog* pages[4] = {sequence_ ? &sequence_->page() : nullptr,
+                      combination_ ? &combination_->page() : nullptr, batch_,
+                      deletion_ ? &deletion_->page() : nullptr};
+  for (Dialog* page : pages) {
+    if (page) page->ShowWindow(false);
+  }
+  if (tab_index >= 0 && tab_index < 4 && pages[tab_index]) pages[tab_index]->ShowWindow(true);
+  UpdateDependentControls();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Position selection
+
+std::vector<int> MainViews::GetPositionSelection() const {
+  std::vector<int> out;
+  const ListBoxControl& list = main_.List(ids::kPositionList);
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.IsSelected(i)) out.push_back(i + 1);
+  }
+  return out;
+}
+
+void MainViews::SetPositionSelection(std::span<const int> positions) {
+  ListBoxControl& list = main_.List(ids::kPositionList);
+  for (int i = 0; i < 43 && i < list.count(); ++i) list.SetSel(i, false);
+  for (int p : positions) {
+    if (p >= 1 && p <= 43 && p - 1 < list.count()) list.SetSel(p - 1, true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+int MainViews::TargetCountValue() const {
+  return main_.Edit(ids::kCountEdit).IntValue();
+}
+int MainViews::BaseValue() const {
+  return main_.Edit(ids::kBaseEdit).IntValue();
+}
+int MainViews::RangeValue() const {
+  return main_.Edit(ids::kRangeEdit).IntValue();
+}
+
+void MainViews::UpdateWindowFromStart() {
+  tallyroll::UpdateWindowFromStart(window_, RangeValue());
+}
+
+void MainViews::UpdateWindowFromEnd() {
+  tallyroll::UpdateWindowFromEnd(window_, RangeValue());
+}
+
+int MainViews::FirstWindowStart() {
+  window_.target_count = TargetCountValue();
+  return tallyroll::FirstWindowStart(draw_count(), RangeValue(), window_.target_count);
+}
+
+void MainViews::ComputeFollowUp() {
+  FollowUpOptions options;
+  options.order_changed = main_.Check(ids::kOrderCheck).check() != 0;
+  options.base_value = BaseValue();
+  follow_.Compute(*table_, window_, options, counters_.WindowCounters);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Busy state
+
+void MainViews::EnterBusyState() {
+  if (busy_depth_++ > 0) return;
+  for (Dialog* page : {sequence_ ? &sequence_->page() : nullptr,
+                       deletion_ ? &deletion_->page() : nullptr, batch_}) {
+    if (page) page->EnableWindow(false);
+  }
+  for (int id : kBusyControls) {
+    if (Control* c = main_.Find(id)) c->Enable(false);
+  }
+  if (Control* stop = main_.Find(ids::kStopButton)) stop->Enable(true);
+}
+
+void MainViews::LeaveBusyState() {
+  if (busy_depth_ == 0 || --busy_depth_ > 0) return;
+  for (Dialog* page : {sequence_ ? &sequence_->page() : nullptr,
+                       deletion_ ? &deletion_->page() : nullptr, batch_}) {
+    if (page) page->EnableWindow(true);
+  }
+  for (int id : kBusyControls) {
+    if (Control* c = main_.Find(id)) c->Enable(true);
+  }
+  if (Control* stop = main_.Find(ids::kStopButton)) stop->Enable(false);
+}
+
+}  // namespace tallyroll

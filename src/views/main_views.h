@@ -1,0 +1,189 @@
+// The main dialog's views around the analysis window: the draw list and the navigation
+// commands, the parameter spins and edits, the sequences display with its filters and toggle,
+// the prize panels, the combination listings and the sequence-hit analysis. MainViews owns the
+// state these share (window, counters, follow-up arrays, hit list, saved selections) and
+// registers its handlers on the main dialog's public message map.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "stats/counter_table.h"
+#include "stats/follow_up.h"
+#include "views/page_interfaces.h"
+#include "views/progress_dialog.h"
+#include "views/run_flags.h"
+
+namespace tallyroll {
+
+class DrawTable;
+
+// One row of the sequence-hit list: the hit ranks of one sequence of one window.
+struct HitRecord {
+  ValueRow ranks{};    // element 0 is 0; 1..7 the ranks, right-aligned after zeros
+  int window_end = 0;  // E of the window that produced it
+  int sequence = 0;    // 1..7
+};
+
+class MainViews {
+ public:
+  MainViews(Dialog& main, RunFlags& flags);
+  ~MainViews();
+  MainViews(const MainViews&) = delete;
+  MainViews& operator=(const MainViews&) = delete;
+
+  // The pages are created by the owner of the main dialog; `batch` is the " 予 想 " page.
+  void AttachPages(SequencePage& sequence, CombinationPage& combination, DeletionPage& deletion,
+                   Dialog* batch);
+  // Registers every handler of the views on the main dialog (the pages register their own).
+  void Bind();
+  // False while a refresh or an analysis of the views is running: user commands that arrive
+  // through a pumped message then do nothing, so that nothing is rebuilt under a running loop.
+  bool idle() const { return depth_ == 0; }
+
+  // --- Load -------------------------------------------------------------------------------
+  // Fills the 43 rows of the 選択 list and selects those whose state is not 0.
+  void FillPositionList(std::span<const int> position_states);
+  // After every load of the draw table: the draw rows of list 1028, the history counters and
+  // their listings, the window ending at the newest draw, and the spin ranges 1..N-1, 0..N,
+  // 1..N. The table must outlive the views (or the next call).
+  void OnHistoryLoaded(const DrawTable& table);
+  // The end of the start-up load: an empty sequence-hit list, button 1000 on N + 1 and the
+  // newest window shown.
+  void ShowNewestDraw();
+  // Shows and hides the controls that follow the visible page and the caption "%d選択".
+  void UpdateDependentControls();
+
+  // --- State --------------------------------------------------------------------------------
+  Dialog& main() const { return main_; }
+  RunFlags& flags() const { return flags_; }
+  const DrawTable& table() const { return *table_; }
+  int draw_count() const;
+  AnalysisWindow& window() { return window_; }
+  const AnalysisWindow& window() const { return window_; }
+  CounterSet& counters() { return counters_; }
+  const FollowUpSequences& follow_up() const { return follow_; }
+  // D, the number of deleted numbers of the last sequences refresh.
+  int deleted_count() const { return deleted_count_; }
+  const std::vector<HitRecord>& hit_list() const { return hit_list_; }
+  ProgressDialog& progress() { return *progress_; }
+
+  SequencePage& sequence_page() const { return *sequence_; }
+  CombinationPage& combination_page() const { return *combination_; }
+  DeletionPage& deletion_page() const { return *deletion_; }
+  Dialog* batch_page() const { return batch_; }
+  bool SequencePageVisible() const;
+  bool CombinationPageVisible() const;
+
+  // The 選択 list: positions 1..43 ascending. Setting raises no notification.
+  std::vector<int> GetPositionSelection() const;
+  void SetPositionSelection(std::span<const int> positions);
+
+  // --- Window -------------------------------------------------------------------------------
+  // Integer values of the parameter edits.
+  int TargetCountValue() const;  // 1062
+  int BaseValue() const;         // 1064
+  int RangeValue() const;        // 1066
+  void UpdateWindowFromStart();  // re-reads 1066
+  void UpdateWindowFromEnd();
+  int FirstWindowStart();  // N - W - C from the edits; keeps C as the window's target count
+  // The follow-up computation for the current window and options (fills WindowCounters).
+  void ComputeFollowUp();
+
+  // --- Navigation -----------------------------------------------------------------------------
+  void First();
+  void Previous();
+  void Next();
+  void Last();
+  // Shows the window ending before the draw on button 1000; with `asking`, lets the user
+  // choose the draw first.
+  void Jump(bool asking);
+  void ClearSavedSelections();
+
+  // --- Sequences display ----------------------------------------------------------------------
+  void RefreshSequences();
+  // Lets the visible page score the selection; with flag 1 and an existing target draw the
+  // result goes to `out`. Returns the amount in yen.
+  double SelectionRefresh(int flag, Evaluation* out = nullptr, SequenceWinCount* win = nullptr);
+  void SameRowFilter(int deleted);
+  void ConsecutiveRowFilter(int deleted);
+  void Toggle();
+
+  // --- Sequence-hit analysis ----------------------------------------------------------------
+  // Button 数列分析: busy state, hit listing, selection refresh, the view shown again.
+  void RunSequenceAnalysisCommand();
+  // The analysis, the listings of HitRankCounters and the rows of list 1029.
+  void RunHitListing();
+  // The analysis alone: hit list and HitRankCounters for the last C + 1 windows.
+  void RunHitAnalysis();
+  // Menu 出現回数.
+  void AppearanceCount();
+  // The batch page's search for the target count.
+  void RunTargetCountSearch();
+
+  // --- Busy state -----------------------------------------------------------------------------
+  // Disables the pages (except 組合せ予想) and the inputs, enables 計算中止; Leave undoes it.
+  void EnterBusyState();
+  void LeaveBusyState();
+
+  // --- Page switching -------------------------------------------------------------------------
+  // Shows the page of tab index 0..3 (sequence, 組合せ予想, 予想, 削除数字), hides the others.
+  void ShowPage(int tab_index);
+
+ private:
+  class Scope;
+  void RefreshAfterMove(int own_button, bool clear_saved);
+  void RefreshWindowViews();
+  void FillDrawList();
+  void OnSpin(Event& event);
+  void OnCountKillFocus();
+  void OnBaseKillFocus();
+  void OnRangeKillFocus();
+  void CheckWidth();
+  void OnOptionClicked(int id);
+  void OnPositionSelChange();
+  void OnClearPositions();
+  void OnHitListingDoubleClick(int id);
+  void OnHistoryListingDoubleClick(int id);
+  void OnMarkButton(int id);
+  void RewriteHitRows();
+  void UpdatePositionCaption();
+  ListBoxControl& SequenceList(int k) const;  // k = 1..7 on the sequence page
+
+  Dialog& main_;
+  RunFlags& flags_;
+  const DrawTable* table_;
+  SequencePage* sequence_ = nullptr;
+  CombinationPage* combination_ = nullptr;
+  DeletionPage* deletion_ = nullptr;
+  Dialog* batch_ = nullptr;
+
+  AnalysisWindow window_;
+  CounterSet counters_;
+  FollowUpSequences follow_;
+  int deleted_count_ = 0;
+  std::array<std::array<char, 43>, 7> saved_selections_{};
+  std::vector<HitRecord> hit_list_;
+  std::unique_ptr<ProgressDialog> progress_;
+  int depth_ = 0;       // > 0 while a refresh or analysis of the views runs
+  int busy_depth_ = 0;  // nesting of EnterBusyState
+  bool counters_built_ = false;
+};
+
+// Marks a refresh or analysis of the views as running for as long as it lives.
+class MainViews::Scope {
+ public:
+  explicit Scope(MainViews& views) : views_(views) { ++views_.depth_; }
+  ~Scope() { --views_.depth_; }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  MainViews& views_;
+};
+
+}  // namespace tallyroll

@@ -1,0 +1,350 @@
+// The commands that move the analysis window, the parameter spins and edits, the option check
+// boxes, and the small commands that move selections between the listings, the 選択 list and
+// the 組合せ予想 page.
+#include <algorithm>
+#include <climits>
+
+#include "platform/text.h"
+#include "res/templates.h"
+#include "store/draw_table.h"
+#include "views/control_ids.h"
+#include "views/line_parsing.h"
+#include "views/main_views.h"
+#include "views/number_input_dialog.h"
+
+namespace tallyroll {
+namespace {
+
+int Clamp(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+void MainViews::Bind() {
+  auto guarded = [this](void (MainViews::*command)()) {
+    return [this, command] {
+      if (idle()) (this->*command)();
+    };
+  };
+  main_.On(ids::kFirstButton, Notification::kClicked, guarded(&MainViews::First));
+  main_.On(ids::kPreviousButton, Notification::kClicked, guarded(&MainViews::Previous));
+  main_.On(ids::kNextButton, Notification::kClicked, guarded(&MainViews::Next));
+  main_.On(ids::kLastButton, Notification::kClicked, guarded(&MainViews::Last));
+  main_.On(ids::kTargetDrawButton, Notification::kClicked, [this] {
+    if (!idle()) return;
+    ClearSavedSelections();
+    Jump(true);
+  });
+  main_.On(ids::kShowAgainButton, Notification::kClicked, [this] {
+    if (!idle()) return;
+    ClearSavedSelections();
+    Jump(false);
+  });
+  for (int spin : {ids::kCountSpin, ids::kBaseSpin, ids::kRangeSpin}) {
+    main_.On(spin, Notification::kDeltaPos, [this](Event& e) { OnSpin(e); });
+  }
+  main_.On(ids::kCountEdit, Notification::kKillFocus, [this] { OnCountKillFocus(); });
+  main_.On(ids::kBaseEdit, Notification::kKillFocus, [this] { OnBaseKillFocus(); });
+  main_.On(ids::kRangeEdit, Notification::kKillFocus, [this] { OnRangeKillFocus(); });
+  main_.On(ids::kMainTab, Notification::kSelChange,
+           [this] { ShowPage(main_.Tab(ids::kMainTab).cur_sel()); });
+  main_.On(ids::kPositionList, Notification::kSelChange, [this] {
+    if (idle()) OnPositionSelChange();
+  });
+  for (int id :
+       {ids::kSameRowCheck, ids::kOrderCheck, ids::kConsecutiveRowCheck, ids::kWinningOnlyCheck}) {
+    main_.On(id, Notification::kClicked, [this, id] {
+      if (idle()) OnOptionClicked(id);
+    });
+  }
+  main_.On(ids::kClearPositionsButton, Notification::kClicked, [this] { OnClearPositions(); });
+  for (int id : {ids::kMarkAllButton, ids::kMarkNoneButton, ids::kMarkInvertButton,
+                 ids::kMarkMinimumButton, ids::kMarkMaximumButton, ids::kMarkOddButton}) {
+    main_.On(id, Notification::kClicked, [this, id] { OnMarkButton(id); });
+  }
+  main_.On(ids::kSequenceAnalysisButton, Notification::kClicked,
+           guarded(&MainViews::RunSequenceAnalysisCommand));
+  for (int id : {ids::kHitSingles, ids::kHitPairs, ids::kHitTriples, ids::kHitOthers}) {
+    main_.On(id, Notification::kDoubleClicked, [this, id] {
+      if (idle()) OnHitListingDoubleClick(id);
+    });
+  }
+  for (int id :
+       {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers}) {
+    main_.On(id, Notification::kDoubleClicked, [this, id] {
+      if (idle()) OnHistoryListingDoubleClick(id);
+    });
+  }
+  main_.OnCommand(ids::kAppearanceCountCommand, guarded(&MainViews::AppearanceCount));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window commands
+
+void MainViews::ClearSavedSelections() {
+  for (auto& list : saved_selections_) list.fill(0);
+}
+
+void MainViews::RefreshAfterMove(int own_button, bool clear_saved) {
+  Control* button = own_button ? main_.Find(own_button) : nullptr;
+  if (button) button->Enable(false);
+  ListBoxControl& draws = main_.List(ids::kDrawList);
+  const int e = window_.end;
+  draws.SetCurSel(e < draws.count() ? e : e - 1);
+  if (clear_saved) ClearSavedSelections();
+  RefreshSequences();
+  SelectionRefresh(1);
+  if (button) button->Enable(true);
+}
+
+void MainViews::First() {
+  window_.start = FirstWindowStart();
+  UpdateWindowFromStart();
+  RefreshAfterMove(ids::kFirstButton, true);
+}
+
+void MainViews::Previous() {
+  const long long w = RangeValue();
+  const long long first = static_cast<long long>(draw_count()) - w - TargetCountValue();
+  // The window never moves below its first position.
+  if (window_.start <= first || window_.start + w > draw_count()) return;
+  --window_.start;
+  UpdateWindowFromStart();
+  RefreshAfterMove(ids::kPreviousButton, true);
+}
+
+void MainViews::Next() {
+  const int previous_start = window_.start;
+  window_.start = Clamp(static_cast<long long>(window_.start) + 1);
+  if (static_cast<long long>(draw_count()) <
+      static_cast<long long>(window_.width) + window_.start) {
+    window_.start = previous_start;
+    return;
+  }
+  UpdateWindowFromStart();
+  RefreshAfterMove(ids::kNextButton, true);
+}
+
+void MainViews::Last() {
+  window_.end = draw_count();
+  UpdateWindowFromEnd();
+  RefreshAfterMove(ids::kLastButton, true);
+}
+
+void MainViews::Jump(bool asking) {
+  int t = main_.Button(ids::kTargetDrawButton).IntValue();
+  if (asking) {
+    const long long n = draw_count();
+    NumberInputDialog input(main_.prompter(), Clamp(n - TargetCountValue() + 1), Clamp(n + 1));
+    input.SetValue(t);
+    input.SetPrompt("予想画面の回数を入力してください");
+    if (main_.prompter().RunModal(input) == kIdOk) t = input.value();
+  }
+  window_.end = Clamp(static_cast<long long>(t) - 1);
+  UpdateWindowFromEnd();
+  RefreshAfterMove(0, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spins and edits
+
+void MainViews::OnSpin(Event& e) {
+  const long long n = draw_count();
+  const long long c = TargetCountValue();
+  const long long b = BaseValue();
+  const long long w = RangeValue();
+  const bool up = e.delta > 0;
+  auto refuse = [&e] {
+    e.delta = 0;
+    e.refuse = true;
+  };
+  auto write = [this](int spin, long long value) { main_.Spin(spin).SetPos(Clamp(value)); };
+  switch (e.id) {
+    case ids::kCountSpin:
+      if (up) {
+        if (w <= b) {
+          refuse();
+          write(ids::kCountSpin, n - b - 1);
+        } else if (n - w - c <= 1) {
+          refuse();
+          write(ids::kCountSpin, n - w - 1);
+        } else {
+          e.delta = 1;
+        }
+      } else if (w < b) {
+        e.delta = 0;
+        write(ids::kCountSpin, n - b - 1);
+      } else {
+        e.delta = -1;
+      }
+      break;
+    case ids::kBaseSpin:
+      if ((up && w <= b) || (!up && w < b)) {
+        refuse();
+        write(ids::kBaseSpin, b);
+      } else {
+        e.delta = up ? 1 : -1;
+      }
+      break;
+    case ids::kRangeSpin:
+      if (up) {
+        if (n - w - c <= 1) {
+          refuse();
+          write(ids::kRangeSpin, n - c - 1);
+        } else {
+          e.delta = 1;
+        }
+      } else if (w < b) {
+        e.delta = 0;
+        write(ids::kRangeSpin, n - c - 1);
+      } else {
+        e.delta = -1;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MainViews::CheckWidth() {
+  EditControl& range = main_.Edit(ids::kRangeEdit);
+  const long long n = draw_count();
+  const long long c = TargetCountValue();
+  long long w = RangeValue();
+  if (n < w + c + 1) {
+    w = n - c - 1;
+    if (w <= 0) w = 1;
+    range.SetText(Format("%d", Clamp(w)));
+  }
+  if (w == 0) {
+    w = 1;
+    range.SetText("1");
+  }
+}
+
+void MainViews::OnCountKillFocus() {
+  const int n = draw_count();
+  if (TargetCountValue() > n) main_.Edit(ids::kCountEdit).SetText(Format("%d", n - 2));
+  CheckWidth();
+}
+
+void MainViews::OnBaseKillFocus() {
+  const long long b = BaseValue();
+  const long long w = RangeValue();
+  if (b > draw_count() || b > w - 1) {
+    main_.Edit(ids::kBaseEdit).SetText(Format("%d", w == 1 ? 0 : Clamp(w)));
+  }
+}
+
+void MainViews::OnRangeKillFocus() {
+  CheckWidth();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options, 選択 list, listings, marks
+
+void MainViews::OnOptionClicked(int id) {
+  Control& check = *main_.Find(id);
+  check.Enable(false);
+  Jump(false);
+  check.Enable(true);
+}
+
+void MainViews::OnPositionSelChange() {
+  SelectionRefresh(1);
+  UpdatePositionCaption();
+}
+
+void MainViews::OnClearPositions() {
+  main_.List(ids::kPositionList).SetSel(-1, false);
+  UpdatePositionCaption();
+}
+
+void MainViews::OnHitListingDoubleClick(int id) {
+  const ListBoxControl& list = main_.List(id);
+  std::vector<int> numbers;
+  for (int i : list.SelectedItems()) {
+    for (int n : ListingLineNumbers(list.item(i))) numbers.push_back(n);
+  }
+  if (SequencePageVisible() && main_.Check(ids::kArrowCheck).check()) {
+    ListBoxControl& positions = main_.List(ids::kPositionList);
+    for (int n : numbers) {
+      if (n >= 1 && n <= positions.count()) positions.SetSel(n - 1, true);
+    }
+    UpdatePositionCaption();
+  }
+  if (CombinationPageVisible()) {
+    Dialog& page = combination_->page();
+    for (int k = 0; k < 7; ++k) {
+      const CheckControl& mark = page.Check(ids::kPatternMarks[k]);
+      if (!mark.check() || !mark.enabled()) continue;
+      ListBoxControl& pattern = page.List(ids::kSequenceLists[k]);
+      for (int n : numbers) {
+        if (n >= 1 && n <= pattern.count()) pattern.SetSel(n - 1, true);
+      }
+      combination_->HandlePatternSelChange(k);
+    }
+  }
+}
+
+void MainViews::OnHistoryListingDoubleClick(int id) {
+  if (!CombinationPageVisible()) return;
+  const ListBoxControl& list = main_.List(id);
+  std::vector<int> numbers;
+  for (int i : list.SelectedItems()) {
+    for (int n : ListingLineNumbers(list.item(i))) numbers.push_back(n);
+  }
+  Dialog& page = combination_->page();
+  for (int k = 0; k < 7; ++k) {
+    const CheckControl& mark = page.Check(ids::kPatternMarks[k]);
+    if (!mark.check() || !mark.enabled()) continue;
+    ListBoxControl& pattern = page.List(ids::kSequenceLists[k]);
+    const ListBoxControl& sequence = SequenceList(k + 1);
+    for (int n : numbers) {
+      for (int row = 0; row < sequence.count(); ++row) {
+        if (LastFieldNumber(sequence.item(row)) == n) {
+          if (row < pattern.count()) pattern.SetSel(row, true);
+          break;
+        }
+      }
+    }
+    combination_->HandlePatternSelChange(k);
+  }
+}
+
+void MainViews::OnMarkButton(int id) {
+  if (!combination_) return;
+  Dialog& page = combination_->page();
+  switch (id) {
+    case ids::kMarkMinimumButton:
+      combination_->MarkMinimum();
+      return;
+    case ids::kMarkMaximumButton:
+      combination_->MarkMaximum();
+      return;
+    default:
+      break;
+  }
+  for (int k = 0; k < 7; ++k) {
+    CheckControl& mark = page.Check(ids::kPatternMarks[k]);
+    switch (id) {
+      case ids::kMarkAllButton:
+        mark.SetCheck(1);
+        break;
+      case ids::kMarkNoneButton:
+        mark.SetCheck(0);
+        break;
+      case ids::kMarkInvertButton:
+        mark.SetCheck(mark.check() ? 0 : 1);
+        break;
+      case ids::kMarkOddButton:
+        mark.SetCheck(k % 2 == 0 ? 1 : 0);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tallyroll

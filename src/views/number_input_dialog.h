@@ -1,0 +1,34 @@
+// "数値入力": asks for one integer. The range only bounds the spin button; a number typed
+// outside it is returned as typed.
+#pragma once
+
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace tallyroll {
+
+class NumberInputDialog : public Dialog {
+ public:
+  NumberInputDialog(Prompter& prompter, int minimum, int maximum);
+
+  int minimum() const { return minimum_; }
+  int maximum() const { return maximum_; }
+  int value() const { return value_; }
+  void SetValue(int value) { value_ = value; }
+  void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
+  void SetSuffix(std::string suffix) { suffix_ = std::move(suffix); }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int minimum_;
+  int maximum_;
+  int value_ = 0;
+  std::string prompt_;
+  std::string suffix_;
+};
+
+}  // namespace tallyroll
