@@ -1,6 +1,7 @@
 #include "mail/smtp_client.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 

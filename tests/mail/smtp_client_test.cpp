@@ -131,6 +131,19 @@ TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
   }
 }
 
+TEST(SendMail, HostNameIsResolvedAndGreetedWithoutItsPort) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  MailSettings settings = SettingsFor(server);
+  settings.server = "localhost:" + std::to_string(server.port());
+  EXPECT_TRUE(SendMail(settings, "abc", kBody, prompter, kQuick)) << prompter.LastMessage();
+  const std::vector<std::string> log = server.SessionLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "HELO localhost");
+  EXPECT_EQ(server.Messages().size(), 1u);
+}
+
 TEST(SendMail, UnreachableOrUnknownServerIsReported) {
   RecordingPrompter prompter;
   MailSettings settings{"127.0.0.1:" + std::to_string(SmtpTestServer::UnusedPort()),
