@@ -82,6 +82,8 @@ std::string Summary(const ImportResult& result, int stored, const char* verb) {
   std::string text =
       result.new_draws.empty()
           ? Format("新しい抽選データはありませんでした (保存済みは第%d回まで)", stored)
+      : result.new_draws.size() == 1
+          ? Format("第%d回の 1 回分%s", result.new_draws.front().number, verb)
           : Format("第%d回から第%d回までの %zu 回分%s", result.new_draws.front().number,
                    result.new_draws.back().number, result.new_draws.size(), verb);
   for (const std::string& note : result.notes) text += "\n" + note;

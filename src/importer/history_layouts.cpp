@@ -102,9 +102,12 @@ ParsedHistoryFile ParseThirdParty(std::string_view text, const std::string& name
     if (c.prize[g] < 0) absent += (absent.empty() ? "" : ", ") + Format("%d等賞金", g + 1);
   }
   if (c.carryover < 0) absent += (absent.empty() ? "" : ", ") + std::string("キャリーオーバー");
+  const bool none = c.units == ThirdPartyColumns{}.units && c.prize == ThirdPartyColumns{}.prize &&
+                    c.carryover < 0;
+  if (none) absent = "賞金・口数・キャリーオーバー";
   if (!absent.empty()) {
     out.payouts_missing = true;
-    out.note = name + " には " + absent + " の列がないため、0 として取り込みます";
+    out.note = name + " には「" + absent + "」の列がないため、0 として取り込みます";
   }
 
   for (std::size_t i = static_cast<std::size_t>(header_line); i < lines.size(); ++i) {
@@ -241,7 +244,7 @@ ParsedHistoryFile ParseResultFile(std::string_view text, const std::string& name
   if (carry_line == 0) absent += (absent.empty() ? "" : ", ") + std::string("キャリーオーバー");
   if (!absent.empty()) {
     out.payouts_missing = true;
-    out.note = name + " には " + absent + " の行がないため、0 として取り込みます";
+    out.note = name + " には「" + absent + "」の行がないため、0 として取り込みます";
   }
   out.records.push_back(WithSortedNumbers(r));
   out.lines.push_back(heading_line);
