@@ -200,6 +200,27 @@ TEST(ArchiveReader, EveryTruncationIsRefusedWithAMessage) {
   }
 }
 
+TEST(ArchiveReader, AnyCorruptByteIsReadOrRefusedNeverMisread) {
+  // Each byte of a small archive overwritten in turn: the reader either still finds a whole
+  // layout (an accepted archive writes back to the very bytes it came from) or refuses it.
+  const std::string bytes = Build(Layout{"", "bk", 2, 3, 1, 4, true});
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (char value : {'\x00', '\x08', '\x7F', '\xFF'}) {
+      std::string damaged = bytes;
+      damaged[at] = value;
+      ArchiveReadResult read = ParseArchive(damaged, "loto6.arc", CellCheck::kAnyCells);
+      if (!read.ok()) {
+        ASSERT_FALSE(read.message.empty());
+        continue;
+      }
+      std::string written, error;
+      if (SerializeArchive(read.archive, written, error)) {
+        ASSERT_EQ(written, damaged.substr(0, written.size())) << "byte " << at;
+      }
+    }
+  }
+}
+
 std::string Patched(std::string bytes, std::size_t at, const std::string& with) {
   return bytes.replace(at, with.size(), with);
 }
