@@ -261,13 +261,10 @@ HistoryLayout DetectHistoryLayout(std::string_view text) {
   if (IsThirdPartyHeader(SplitCsvFields(FirstTextLine(lines, first)))) {
     return HistoryLayout::kThirdParty;
   }
-  bool heading = false, numbers = false;
   for (std::string_view line : lines) {
-    const std::vector<std::string> f = SplitCsvFields(line);
-    heading = heading || IsResultHeading(f);
-    numbers = numbers || (!f.empty() && f[0] == "本数字");
+    if (IsResultHeading(SplitCsvFields(line))) return HistoryLayout::kResultFile;
   }
-  return heading && numbers ? HistoryLayout::kResultFile : HistoryLayout::kUnknown;
+  return HistoryLayout::kUnknown;
 }
 
 ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& name) {

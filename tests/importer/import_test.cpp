@@ -225,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             "A520004.CSV の 4 行目: 本数字が 5 個あります"},
         ImportCase{
+            "ResultFileWithoutNumbers",
+            {{"A520004.CSV", Cp932("第4回ロト６,数字選択式全国自治宝くじ,平成12年10月26日\r\n")}},
+            {},
+            "A520004.CSV の 1 行目: 本数字の行がありません"},
+        ImportCase{
             "UnreadableEraDate",
             {{"A520004.CSV", ResultFile(4, "平成十二年十月", "16,18,26,27,34,40,ボーナス数字,13")}},
             {},
