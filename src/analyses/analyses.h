@@ -1,0 +1,129 @@
+// The winning statistics (計算) and the four analyses of the 出力 menu, with their CSV reports.
+// Analyses lives beside the main views, uses their window, sequences and pages, and registers
+// its handlers on the main dialog's message map.
+//
+// Two ways to score: the replay steps the views through every window and lets the visible page
+// score each step, as a user would watch it; the fast path builds the steps of a run once
+// (StepTable) and scores each selection with mask operations, then brings the views to the
+// state the replay would have left. Both give the same lists and reports.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "analyses/csv_report.h"
+#include "analyses/position_signature.h"
+#include "analyses/step_table.h"
+#include "analyses/winning_stats_table.h"
+
+namespace tallyroll {
+
+class Dialog;
+class MainViews;
+struct RunFlags;
+
+enum class ScoringPath { kFast, kReplay };
+
+class Analyses {
+ public:
+  explicit Analyses(MainViews& views);
+  ~Analyses();
+  Analyses(const Analyses&) = delete;
+  Analyses& operator=(const Analyses&) = delete;
+
+  // Registers 計算 (1020), 計算中止 (1033) and the menu commands 32781..32784.
+  void Bind();
+
+  // One winning-statistics evaluation of the current selection over the last `count` draws.
+  // With a label and the report open it writes the four report rows, else it appends the
+  // table to the result list. Returns false, writing nothing and no out value, when the
+  // selection was evaluated before in this best-selection run.
+  bool BuildWinningStats(const std::string* label, int* total_units_out = nullptr,
+                         int* grade_draws_out = nullptr);
+
+  // Button 計算.
+  void CalculateCommand();
+  // Menu commands 過去当選分析, 最良選択分析, 連番当選分析, 最良数字削除分析.
+  void AnalysisCommand(int command);
+  // Before the first evaluation of every analysis: no position selected, no row filter, no
+  // deleted numbers (with a notice when some were active).
+  void PreRunReset();
+
+  // The analyses. Each stores the report path into `report_path` (when given) first and
+  // returns 1 when the run completed or its report already existed, 0 when it was stopped,
+  // cancelled or could not start.
+  int RunPastWinningAnalysis(std::string* report_path, int select_all);
+  int RunBestSelectionAnalysis(std::string* report_path);
+  int RunConsecutiveAnalysis(std::string* report_path);
+  int RunBestDeletionAnalysis(std::string* report_path);
+
+  // True when the last analysis could not start (a refused input) or could not write its
+  // report; the user was told why, the run returned 0 and left no report behind.
+  bool last_run_failed() const { return failed_; }
+  bool running() const { return running_ > 0; }
+
+  ScoringPath scoring_path() const { return scoring_path_; }
+  void set_scoring_path(ScoringPath path) { scoring_path_ = path; }
+  // The table of the last evaluation.
+  const WinningStatsTable& last_table() const { return table_; }
+  // Present while a best-selection run checks for repeated selections.
+  const std::optional<std::set<PositionSignature>>& evaluated_selections() const {
+    return evaluated_;
+  }
+
+ private:
+  struct PendingSync {
+    int last_start = 0;   // window start of the last step scored
+    int final_start = 0;  // where the replay leaves the window start
+    bool any_step = false;
+    PositionMask selection = 0;
+  };
+  // Counts the runs in progress; the commands refuse to start while one runs (the menu stays
+  // usable during a run, and a second report must never open inside the first).
+  class RunGuard {
+   public:
+    explicit RunGuard(Analyses& a) : a_(a) { ++a_.running_; }
+    ~RunGuard() { --a_.running_; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+   private:
+    Analyses& a_;
+  };
+
+  // Scoring.
+  StepParams CurrentStepParams() const;
+  const StepTable& StepsFor(const StepParams& params);
+  SequencePatterns CurrentPatterns() const;
+  void ReplaySteps(int& start, int width, int origin);
+  void FastSteps(int& start, int width, int origin);
+  StepScore WithoutOriginWin(StepScore score, int target, int origin) const;
+  // Shows in the views the last step the fast path scored, as the replay would have left it.
+  void SyncViews();
+
+  // Reports.
+  std::optional<std::string> ReportPath(unsigned report_id, int extra);
+  bool OpenReport(const std::string& path, const std::string& header);
+  bool CloseReport();
+  void DestroyEvaluatedSelections();
+
+  // The 選択 list.
+  PositionMask SelectionMask() const;
+  void SelectRow(int row, bool selected);
+  void DeselectAllPositions();
+
+  MainViews& views_;
+  Dialog& main_;
+  RunFlags& flags_;
+  ScoringPath scoring_path_ = ScoringPath::kFast;
+  WinningStatsTable table_;
+  CsvReport report_;
+  bool failed_ = false;
+  int running_ = 0;
+  std::optional<std::set<PositionSignature>> evaluated_;
+  std::optional<StepTable> steps_;
+  std::optional<PendingSync> pending_;
+};
+
+}  // namespace tallyroll

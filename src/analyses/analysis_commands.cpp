@@ -1,0 +1,228 @@
+// The frame the four analyses share (the menu command with its save dialog, report reuse and
+// copy, the pre-run reset, the report file) and the past-winning analysis.
+#include <array>
+#include <filesystem>
+
+#include "analyses/analyses.h"
+#include "analyses/pattern_row.h"
+#include "files/file_names.h"
+#include "platform/dialog.h"
+#include "platform/fileio.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "views/control_ids.h"
+#include "views/main_views.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr int kPastWinningCommand = 32781;
+constexpr int kBestSelectionCommand = 32782;
+constexpr int kConsecutiveCommand = 32783;
+constexpr int kBestDeletionCommand = 32784;
+constexpr int kProgressEdit = 1161;  // on the batch page
+
+FileDialogSpec CsvSaveDialog() {
+  FileDialogSpec spec;
+  spec.default_extension = "csv";
+  spec.prompt_create = true;
+  spec.filters = {{"CSV ファイル (*.csv)", "*.csv"}, {"すべてのファイル (*.*)", "*.*"}};
+  return spec;
+}
+
+void SetProgressText(Dialog* batch, const std::string& text) {
+  if (!batch) return;
+  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(kProgressEdit))) edit->SetText(text);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) &&
+         std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Report file
+
+std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra) {
+  ReportKey key;
+  key.count = views_.TargetCountValue();
+  key.range = views_.RangeValue();
+  key.base = views_.BaseValue();
+  const auto* order = dynamic_cast<const CheckControl*>(main_.Find(ids::kOrderCheck));
+  key.order = order && order->check() ? 1 : 0;
+  const PositionSignature signature = SignatureOf(SelectionMask());
+  key.signature_high = static_cast<std::int32_t>(signature.high);
+  key.signature_low = static_cast<std::int32_t>(signature.low);
+  key.extra = extra;
+  key.draw_count = views_.draw_count();
+  return ReportFilePath(report_id, key, main_.prompter());
+}
+
+bool Analyses::OpenReport(const std::string& path, const std::string& header) {
+  if (!report_.Open(path)) {
+    failed_ = true;
+    main_.prompter().ShowMessage(Format("レポートファイルを作成できません。\n%s", path.c_str()));
+    return false;
+  }
+  report_.Write(header);
+  flags_.ReportFileOpen = 1;
+  return true;
+}
+
+bool Analyses::CloseReport() {
+  if (!report_.is_open()) return true;
+  flags_.ReportFileOpen = 0;
+  const std::string path = report_.path();
+  if (report_.Close()) return true;
+  // An incomplete report must never be reused as if it were whole.
+  failed_ = true;
+  RemoveFile(path);
+  main_.prompter().ShowMessage(
+      Format("レポートファイルを書き込めませんでした。\n%s", path.c_str()));
+  return false;
+}
+
+void Analyses::DestroyEvaluatedSelections() {
+  if (!evaluated_) return;
+  for (std::size_t i = 0; i < evaluated_->size(); ++i) PumpOneMessage();
+  evaluated_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared frame
+
+void Analyses::PreRunReset() {
+  DeselectAllPositions();
+  main_.Check(ids::kSameRowCheck).SetCheck(0);
+  main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
+  Dialog& page = views_.deletion_page().page();
+  auto radio = [&page](int id) { return dynamic_cast<CheckControl*>(page.Find(id)); };
+  CheckControl* and_radio = radio(1200);
+  CheckControl* apply_radio = radio(1201);
+  CheckControl* none_radio = radio(1202);
+  if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
+    main_.prompter().ShowMessage(
+        "分析処理において、削除数字が設定されているので、削除数字は対応していません。\n"
+        "削除数字を無効にします。");
+    if (none_radio) none_radio->SetCheck(1);
+    if (and_radio) and_radio->SetCheck(0);
+    if (apply_radio) apply_radio->SetCheck(0);
+  }
+}
+
+void Analyses::AnalysisCommand(int command) {
+  if (running()) return;
+  RunGuard guard(*this);
+  ListBoxControl& positions = main_.List(ids::kPositionList);
+  const bool restores = command == kBestSelectionCommand || command == kBestDeletionCommand;
+  std::array<bool, kPositionCount> remembered{};
+  for (int i = 0; i < kPositionCount && i < positions.count(); ++i) {
+    remembered[i] = positions.IsSelected(i);
+  }
+  bool busy = false;
+  if (command != kPastWinningCommand) {
+    views_.EnterBusyState();
+    busy = true;
+  }
+  Prompter& prompter = main_.prompter();
+  if (std::optional<std::string> destination = prompter.AskSaveFile(CsvSaveDialog())) {
+    if (!busy) {
+      views_.EnterBusyState();
+      busy = true;
+    }
+    if (FileExists(*destination)) RemoveFile(*destination);
+    std::string report;
+    int result = 0;
+    switch (command) {
+      case kPastWinningCommand:
+        result = RunPastWinningAnalysis(&report, 1);
+        break;
+      case kBestSelectionCommand:
+        result = RunBestSelectionAnalysis(&report);
+        break;
+      case kConsecutiveCommand:
+        result = RunConsecutiveAnalysis(&report);
+        break;
+      default:
+        result = RunBestDeletionAnalysis(&report);
+        break;
+    }
+    if (!failed_) {
+      bool saved = true;
+      if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
+        saved = CopyFileBytes(report, *destination);
+        if (!saved) {
+          prompter.ShowMessage(
+              Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
+        }
+      }
+      if (result == 1) {
+        if (saved) prompter.ShowMessage(LoadResourceString(112));
+      } else {
+        // A stopped run is never reused.
+        if (!report.empty()) RemoveFile(report);
+        prompter.ShowMessage(LoadResourceString(113));
+      }
+    }
+  }
+  if (restores) {
+    for (int i = 0; i < kPositionCount && i < positions.count(); ++i) {
+      positions.SetSel(i, remembered[i]);
+    }
+  }
+  if (busy) views_.LeaveBusyState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Past-winning analysis
+
+int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
+  RunGuard guard(*this);
+  failed_ = false;
+  const std::optional<std::string> path = ReportPath(kReportPastWinning, 0);
+  if (report_path) *report_path = path.value_or(std::string());
+  if (!path) return 0;
+  if (FileExists(*path)) return 1;
+  flags_.ExcludeOriginHit =
+      main_.prompter().AskYesNo("分析する回数の１等当選回数を無効にしますか？");
+  ListBoxControl& hits = main_.List(ids::kHitList);
+  if (select_all == 1) {
+    views_.RunSequenceAnalysisCommand();
+    hits.SetSel(-1, true);
+  }
+  views_.EnterBusyState();
+  flags_.StopRequested = 0;
+  if (!OpenReport(*path, PastWinningReportHeader())) {
+    views_.LeaveBusyState();
+    flags_.ExcludeOriginHit = 0;
+    return 0;
+  }
+  main_.List(ids::kResultList).ResetContent();
+  flags_.StopRequested = 0;
+  PreRunReset();
+  Dialog* batch = views_.batch_page();
+  for (int i = 0; i < hits.count() && !flags_.StopRequested; ++i) {
+    PumpOneMessage();
+    if (i >= hits.count() || !hits.IsSelected(i)) continue;
+    const std::string row = hits.item(i);
+    const PatternRow pattern = ParsePatternRow(row);
+    for (int p : pattern.positions) SelectRow(p - 1, true);
+    SetProgressText(batch, pattern.tail);
+    BuildWinningStats(&row);
+    for (int p : ParsePatternRow(row).positions) SelectRow(p - 1, false);
+  }
+  SetProgressText(batch, std::string());
+  CloseReport();
+  DestroyEvaluatedSelections();
+  views_.LeaveBusyState();
+  flags_.ExcludeOriginHit = 0;
+  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  SyncViews();
+  return result;
+}
+
+}  // namespace tallyroll

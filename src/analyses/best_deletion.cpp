@@ -1,0 +1,62 @@
+// 最良数字削除分析: the selection without each of its positions in turn.
+#include <vector>
+
+#include "analyses/analyses.h"
+#include "files/file_names.h"
+#include "platform/dialog.h"
+#include "platform/fileio.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "views/control_ids.h"
+#include "views/main_views.h"
+
+namespace tallyroll {
+
+int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
+  RunGuard guard(*this);
+  failed_ = false;
+  const ListBoxControl& list = main_.List(ids::kPositionList);
+  std::vector<int> selected;  // 0-based rows
+  for (int row = 0; row < kPositionCount && row < list.count(); ++row) {
+    if (list.IsSelected(row)) selected.push_back(row);
+  }
+  const int k = static_cast<int>(selected.size());
+  if (k == 0) {
+    main_.prompter().ShowMessage(LoadResourceString(122));
+    return 0;
+  }
+  main_.List(ids::kResultList).ResetContent();
+  const std::optional<std::string> path = ReportPath(kReportBestDeletion, 0);
+  if (report_path) *report_path = path.value_or(std::string());
+  if (!path) return 0;
+  if (FileExists(*path)) return 1;
+  if (!OpenReport(*path, ReportHeader(k - 1))) return 0;
+
+  PreRunReset();
+  const int range = views_.RangeValue();
+  const int base = views_.BaseValue();
+  flags_.StopRequested = 0;
+  PumpOneMessage();
+  for (int x = 0; x < k && !flags_.StopRequested; ++x) {
+    PumpOneMessage();
+    std::string label;
+    for (int q = 0; q < k && !flags_.StopRequested; ++q) {
+      if (q == x) {
+        SelectRow(selected[x], false);
+      } else {
+        SelectRow(selected[q], true);
+        label += Format("%d,", selected[q] + 1);
+      }
+    }
+    label += Format("%d_%d", range, base);
+    BuildWinningStats(&label);
+    DeselectAllPositions();
+  }
+  CloseReport();
+  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  SyncViews();
+  return result;
+}
+
+}  // namespace tallyroll

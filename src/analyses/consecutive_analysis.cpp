@@ -1,0 +1,65 @@
+// 連番当選分析: every run of n evenly spaced positions, for every spacing and start position.
+#include <vector>
+
+#include "analyses/analyses.h"
+#include "files/file_names.h"
+#include "platform/dialog.h"
+#include "platform/fileio.h"
+#include "platform/text.h"
+#include "views/control_ids.h"
+#include "views/main_views.h"
+#include "views/number_input_dialog.h"
+
+namespace tallyroll {
+
+int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
+  RunGuard guard(*this);
+  failed_ = false;
+  Prompter& prompter = main_.prompter();
+  NumberInputDialog input(prompter, 2, kPositionCount);
+  input.SetValue(6);
+  input.SetPrompt("選択部分の数字が連続する個数を入力してください");
+  if (prompter.RunModal(input) != kIdOk) return 0;
+  const int n = input.value();
+  // The dialog hands back what was typed; a run needs 2..43 positions.
+  if (n < 2 || n > kPositionCount) {
+    failed_ = true;
+    prompter.ShowMessage(
+        Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
+    return 0;
+  }
+  const std::optional<std::string> path = ReportPath(kReportConsecutive, n);
+  if (report_path) *report_path = path.value_or(std::string());
+  if (!path) return 0;
+  if (FileExists(*path)) return 1;
+  if (!OpenReport(*path, ReportHeader(n))) return 0;
+
+  flags_.StopRequested = 0;
+  main_.List(ids::kResultList).ResetContent();
+  PreRunReset();
+  const int range = views_.RangeValue();
+  views_.window().width = range;
+  const int base = views_.BaseValue();
+  const int rows = main_.List(ids::kPositionList).count();
+  std::vector<int> picked(static_cast<std::size_t>(n));
+  for (int spacing = 1; spacing <= kPositionCount / n; ++spacing) {
+    for (int i = 0; i < rows && !flags_.StopRequested; ++i) {
+      std::string label;
+      for (int j = 0; j < n; ++j) {
+        const int row = (i + j * spacing) % kPositionCount;
+        picked[j] = row;
+        SelectRow(row, true);
+        label += Format("%d,", row + 1);
+      }
+      label += Format("%d,%d", range, base);
+      BuildWinningStats(&label);
+      for (int row : picked) SelectRow(row, false);
+    }
+  }
+  CloseReport();
+  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  SyncViews();
+  return result;
+}
+
+}  // namespace tallyroll
