@@ -100,15 +100,15 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
   const CombinationCounter* singles = window_counters.counter(1);
   for (int k = 1; k <= 7; ++k) {
     Sequence& seq = sequences_[k];
-    seq[0] = Candidate{};
+    seq[0] = SequenceCandidate{};
     const int ref = reference_[k];
     for (int i = 1; i <= 43; ++i) {
       int c = singles ? singles->LookUp1(i) : 0;
       if (c == 0) c = 1;
       const int f = ref > 0 && ref <= 43 ? follow_[ref][i] : 0;
-      seq[i] = Candidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
+      seq[i] = SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
     }
-    std::sort(seq.begin(), seq.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(seq.begin(), seq.end(), [](const SequenceCandidate& a, const SequenceCandidate& b) {
       return a.follow != b.follow ? a.follow < b.follow : a.number < b.number;
     });
   }

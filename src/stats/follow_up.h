@@ -28,14 +28,14 @@ void UpdateWindowFromEnd(AnalysisWindow& window, int width);
 // N - W - C, the first window start of the sequence-hit analysis, clamped to the int range.
 int FirstWindowStart(int draws, int width, int target_count);
 
-struct Candidate {
+struct SequenceCandidate {
   int score = 0;   // follow count x 10000 / single count of the number in the window
   int follow = 0;  // how often the number followed the reference number
   int number = 0;
 };
 
 // Candidate 0 stays first (number 0); candidates 1..43 are ranks 1..43.
-using Sequence = std::array<Candidate, 44>;
+using Sequence = std::array<SequenceCandidate, 44>;
 
 struct FollowUpOptions {
   bool order_changed = false;  // 順番変更: newest draw first, complete rows stop collecting
