@@ -4,6 +4,7 @@
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/templates.h"
 #include "store/draw_table.h"
 #include "views/combination_listings.h"
 #include "views/control_ids.h"
@@ -27,7 +28,9 @@ MainViews::MainViews(Dialog& main, RunFlags& flags)
     : main_(main),
       flags_(flags),
       table_(&EmptyTable()),
-      progress_(std::make_unique<ProgressDialog>(main.prompter())) {}
+      progress_(std::make_unique<Dialog>(ProgressTemplate(), main.prompter())) {
+  progress_->ShowWindow(false);
+}
 
 MainViews::~MainViews() = default;
 
