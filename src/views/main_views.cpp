@@ -4,7 +4,6 @@
 
 #include "platform/pump.h"
 #include "platform/text.h"
-#include "res/templates.h"
 #include "store/draw_table.h"
 #include "views/combination_listings.h"
 #include "views/control_ids.h"
@@ -28,9 +27,7 @@ MainViews::MainViews(Dialog& main, RunFlags& flags)
     : main_(main),
       flags_(flags),
       table_(&EmptyTable()),
-      progress_(std::make_unique<Dialog>(ProgressTemplate(), main.prompter())) {
-  progress_->ShowWindow(false);
-}
+      progress_(std::make_unique<ProgressDialog>(main.prompter())) {}
 
 MainViews::~MainViews() = default;
 

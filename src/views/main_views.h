@@ -15,6 +15,7 @@
 #include "stats/counter_table.h"
 #include "stats/follow_up.h"
 #include "views/page_interfaces.h"
+#include "views/progress_dialog.h"
 #include "views/run_flags.h"
 
 namespace tallyroll {
@@ -69,9 +70,8 @@ class MainViews {
   // D, the number of deleted numbers of the last sequences refresh.
   int deleted_count() const { return deleted_count_; }
   const std::vector<HitRecord>& hit_list() const { return hit_list_; }
-  // The progress window of the sequence-hit analysis (template 137).
-  Dialog& progress() { return *progress_; }
-  bool progress_open() const { return progress_open_; }
+  // The progress window of the start-up load and of the sequence-hit analysis.
+  ProgressDialog& progress() { return *progress_; }
 
   SequencePage& sequence_page() const { return *sequence_; }
   CombinationPage& combination_page() const { return *combination_; }
@@ -169,8 +169,7 @@ class MainViews {
   int deleted_count_ = 0;
   std::array<std::array<char, 43>, 7> saved_selections_{};
   std::vector<HitRecord> hit_list_;
-  std::unique_ptr<Dialog> progress_;
-  bool progress_open_ = false;
+  std::unique_ptr<ProgressDialog> progress_;
   int depth_ = 0;       // > 0 while a refresh or analysis of the views runs
   int busy_depth_ = 0;  // nesting of EnterBusyState
   bool counters_built_ = false;

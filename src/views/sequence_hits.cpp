@@ -23,14 +23,10 @@ void MainViews::RunHitAnalysis() {
   ButtonControl& target_button = main_.Button(ids::kTargetDrawButton);
   const std::string saved_caption = target_button.text();
 
-  // The progress window opens with an empty message and a bar from N - C to N.
-  progress_->Static(1054).SetText("");
-  ProgressControl& bar = progress_->Progress(1162);
+  progress_->SetMessage("");
+  progress_->Create();
+  ProgressControl& bar = progress_->bar();
   bar.SetRange(static_cast<int>(std::max<long long>(n - c, INT_MIN)), static_cast<int>(n));
-  bar.SetPos(static_cast<int>(std::max<long long>(n - c, INT_MIN)));
-  progress_->ShowWindow(true);
-  progress_open_ = true;
-  main_.prompter().OpenModeless(*progress_);
 
   const long long width = RangeValue();
   // Windows whose following draw lies before draw 1 cannot record anything.
@@ -47,13 +43,11 @@ void MainViews::RunHitAnalysis() {
       hit_list_.push_back({ranks, window_.end, j});
       counters_.HitRankCounters.AddGroup(ranks, 1, 6);
     }
-    if (progress_open_) bar.SetPos(window_.end);
+    if (progress_->open()) bar.SetPos(window_.end);
     if (window_.end >= n) break;
   }
   counters_.HitRankCounters.MergeRows(4, 6, false);
-  progress_open_ = false;
-  progress_->ShowWindow(false);
-  main_.prompter().CloseModeless(*progress_);
+  progress_->Close();
   // The window and the draw on button 1000 are as they were, so the view returns to them.
   window_ = saved;
   target_button.SetText(saved_caption);
