@@ -6,23 +6,6 @@
 
 namespace tallyroll {
 
-ProgressDialog::ProgressDialog(Prompter& prompter) : Dialog(ProgressTemplate(), prompter) {}
-
-void ProgressDialog::Create() {
-  Static(1054).SetText(message_);
-  if (!initialized()) Initialize();
-  ShowWindow(true);
-  open_ = true;
-  prompter().OpenModeless(*this);
-}
-
-void ProgressDialog::Close() {
-  if (!open_) return;
-  open_ = false;
-  ShowWindow(false);
-  prompter().CloseModeless(*this);
-}
-
 std::string AboutVersionText() {
   return Format("%.1f%d.%d", kVersion, kBuild, kSubBuild);
 }

@@ -1,4 +1,4 @@
-// The progress window and the About box.
+// The About box.
 #pragma once
 
 #include <string>
@@ -6,22 +6,6 @@
 #include "platform/dialog.h"
 
 namespace tallyroll {
-
-// Modeless window with a message (static 1054) and a progress bar (1162); no close box.
-class ProgressDialog : public Dialog {
- public:
-  explicit ProgressDialog(Prompter& prompter);
-  void SetMessage(std::string message) { message_ = std::move(message); }
-  // Creates the window with the message and shows it; Close destroys it, the object stays.
-  void Create();
-  void Close();
-  bool open() const { return open_; }
-  ProgressControl& bar() { return Progress(1162); }
-
- private:
-  std::string message_;
-  bool open_ = false;
-};
 
 // Product name and version, with the support page button こちら (1000).
 class AboutDialog : public Dialog {

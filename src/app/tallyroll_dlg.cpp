@@ -1,7 +1,11 @@
 #include "app/tallyroll_dlg.h"
 
+#include <array>
+
 #include "app/command_ids.h"
+#include "app/small_dialogs.h"
 #include "files/file_names.h"
+#include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
@@ -9,6 +13,8 @@
 #include "res/templates.h"
 #include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
+#include "update/check_for_update.h"
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -17,16 +23,27 @@ namespace {
 const std::array<int, 5> kWinningLists = {1028, 1036, 1039, 1040, 1041};
 const std::array<int, 5> kSequenceLists = {1029, 1022, 1024, 1031, 1174};
 
-// Edits and their spin buttons.
-constexpr int kCountEdit = 1062, kCountSpin = 1063;
-constexpr int kBaseEdit = 1064, kBaseSpin = 1065;
-constexpr int kRangeEdit = 1066, kRangeSpin = 1071;
-
 }  // namespace
 
 CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
-    : Dialog(MainTemplate(), prompter), progress_(prompter) {
+    : Dialog(MainTemplate(), prompter),
+      views_(std::make_unique<MainViews>(*this, flags_)),
+      sequence_(std::make_unique<CSequencePageDlg>(prompter, *views_)),
+      combination_(std::make_unique<CCombinationPageDlg>(prompter, *views_)),
+      deletion_(std::make_unique<CDeletionPageDlg>(prompter)),
+      batch_(std::make_unique<BatchPage>(prompter, static_cast<BatchPageOwner&>(*this))),
+      analyses_(std::make_unique<Analyses>(*views_)) {
+  // Tab order of control 1067: " 数 列 ", 組合せ予想, " 予 想 ", 削除数字.
+  for (Dialog* page :
+       {static_cast<Dialog*>(sequence_.get()), static_cast<Dialog*>(combination_.get()),
+        static_cast<Dialog*>(batch_.get()), static_cast<Dialog*>(deletion_.get())}) {
+    AddChild(page, ids::kMainTab);
+    page->ShowWindow(false);
+  }
+  views_->AttachPages(*sequence_, *combination_, *deletion_, batch_.get());
   BindFrame();
+  views_->Bind();
+  analyses_->Bind();
 }
 
 CTallyrollDlg::~CTallyrollDlg() = default;
@@ -34,13 +51,14 @@ CTallyrollDlg::~CTallyrollDlg() = default;
 void CTallyrollDlg::BindFrame() {
   On(1167, Notification::kSelChange, [this] { ShowLowerList(1167); });
   On(1168, Notification::kSelChange, [this] { ShowLowerList(1168); });
-  On(1033, Notification::kClicked, [this] { stop_requested_ = 1; });
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
+  OnCommand(kCmdImportHistory, [this] { ImportHistory(); });
+  OnCommand(kCmdCheckForUpdate, [this] { CheckUpdate(); });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
@@ -51,101 +69,98 @@ void CTallyrollDlg::ExchangeSettings(int direction) {
   } else {
     SaveMainSettings(path, values_);
   }
+  deletion_->ExchangeSettings(path, direction);
+  batch_->ExchangeSettings(path, direction);
+  combination_->ExchangeSettings(path, direction);
 }
 
 void CTallyrollDlg::CopyValuesToControls() {
-  Edit(kBaseEdit).SetText(values_.prev);
-  Edit(kCountEdit).SetText(values_.count);
-  Edit(kRangeEdit).SetText(values_.range);
-  Check(1068).SetCheck(values_.optimize);
-  Check(1069).SetCheck(values_.min_value1);
-  Check(1070).SetCheck(values_.min_value2);
-  Check(1073).SetCheck(values_.min_value3);
-  Check(1072).SetCheck(values_.efect_suuretu);
+  Edit(ids::kBaseEdit).SetText(values_.prev);
+  Edit(ids::kCountEdit).SetText(values_.count);
+  Edit(ids::kRangeEdit).SetText(values_.range);
+  Check(ids::kSameRowCheck).SetCheck(values_.optimize);
+  Check(ids::kOrderCheck).SetCheck(values_.min_value1);
+  Check(ids::kConsecutiveRowCheck).SetCheck(values_.min_value2);
+  Check(ids::kWinningOnlyCheck).SetCheck(values_.min_value3);
+  Check(ids::kArrowCheck).SetCheck(values_.efect_suuretu);
 }
 
 void CTallyrollDlg::CopyControlsToValues() {
-  values_.prev = Edit(kBaseEdit).text();
-  values_.count = Edit(kCountEdit).text();
-  values_.range = Edit(kRangeEdit).text();
-  values_.optimize = Check(1068).check();
-  values_.min_value1 = Check(1069).check();
-  values_.min_value2 = Check(1070).check();
-  values_.min_value3 = Check(1073).check();
-  values_.efect_suuretu = Check(1072).check();
+  values_.prev = Edit(ids::kBaseEdit).text();
+  values_.count = Edit(ids::kCountEdit).text();
+  values_.range = Edit(ids::kRangeEdit).text();
+  values_.optimize = Check(ids::kSameRowCheck).check();
+  values_.min_value1 = Check(ids::kOrderCheck).check();
+  values_.min_value2 = Check(ids::kConsecutiveRowCheck).check();
+  values_.min_value3 = Check(ids::kWinningOnlyCheck).check();
+  values_.efect_suuretu = Check(ids::kArrowCheck).check();
 }
 
 bool CTallyrollDlg::OnInitDialog() {
   CopyValuesToControls();
-  start_time_ = OleNow();
-  system_menu_item_ = !LoadResourceString(101).empty();
+  flags_.DialogStartTime = OleNow();
 
-  TabControl& pages = Tab(1067);
+  TabControl& pages = Tab(ids::kMainTab);
   pages.DeleteAllItems();
   for (const char* caption : {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"}) {
     pages.InsertItem(pages.count(), caption);
   }
+  for (const Child& child : children()) child.dialog->Initialize();
   pages.SetCurSel(0);
+  views_->ShowPage(0);
 
-  TabControl& winning = Tab(1167);
-  TabControl& sequences = Tab(1168);
-  for (TabControl* tab : {&winning, &sequences}) {
-    tab->DeleteAllItems();
-    tab->InsertItem(0, tab == &winning ? "当選" : "数列");
+  for (int id : {1167, 1168}) {
+    TabControl& tab = Tab(id);
+    tab.DeleteAllItems();
+    tab.InsertItem(0, id == 1167 ? "当選" : "数列");
     for (const char* caption : {"一個", "二個組", "三個組", "その他"}) {
-      tab->InsertItem(tab->count(), caption);
+      tab.InsertItem(tab.count(), caption);
     }
-    tab->SetCurSel(0);
-    ShowLowerList(tab->id());
+    tab.SetCurSel(0);
+    ShowLowerList(id);
   }
 
-  ListBoxControl& positions = List(1021);
-  std::vector<std::string> rows;
-  for (int i = 1; i <= 43; ++i) rows.push_back(Format("%2d", i));
-  positions.SetItems(std::move(rows));
-  for (int i = 0; i < 43; ++i) {
-    if (values_.positions[i] != 0) positions.SetSel(i, true);
-  }
-
-  Button(1033).Enable(false);
+  views_->FillPositionList(values_.positions);
+  Button(ids::kStopButton).Enable(false);
   if (!Load()) {
     OnCancel();
     return false;
   }
-  Static(1034).SetText(Format("%d選択", positions.SelCount()));
+  views_->UpdateDependentControls();
   return true;
 }
 
 bool CTallyrollDlg::Load() {
-  const int seconds = start_time_.second();
-  progress_.SetMessage("データをロードしています。");
-  progress_.Create();
+  const int seconds = flags_.DialogStartTime.second();
+  ProgressDialog& progress = views_->progress();
+  progress.SetMessage("データをロードしています。");
+  progress.Create();
   EnableWindow(false);
 
   ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
   if (!read.ok()) {
-    progress_.Close();
+    progress.Close();
     EnableWindow(true);
     prompter().ShowMessage(read.message);
     return false;
   }
   archive_ = std::move(read.archive);
   const int n = archive_.table.draw_count();
+  views_->OnHistoryLoaded(archive_.table);
   archive_.table.SetLoaded(true);
-  PumpOneMessage();
 
-  Spin(kCountSpin).SetRange(1, n - 1);
-  Spin(kBaseSpin).SetRange(0, n);
-  Spin(kRangeSpin).SetRange(1, n);
+  Spin(ids::kCountSpin).SetRange(1, n - 1);
+  Spin(ids::kBaseSpin).SetRange(0, n);
+  Spin(ids::kRangeSpin).SetRange(1, n);
 
-  EditControl& count = Edit(kCountEdit);
+  EditControl& count = Edit(ids::kCountEdit);
   if (count.text() != "-1") {
     target_count_ = count.IntValue();
   } else {
     target_count_ = 340 + seconds % 10;
     count.SetText(Format("%d", target_count_));
   }
-  EditControl& range = Edit(kRangeEdit);
+  EditControl& range = Edit(ids::kRangeEdit);
   if (range.text() != "-1") {
     count_range_ = range.IntValue();
   } else {
@@ -153,14 +168,16 @@ bool CTallyrollDlg::Load() {
     range.SetText(Format("%d", count_range_));
   }
   // A stored text that is not a plain number ("abc") stays in its edit as the user wrote it.
-  for (auto [spin, edit] : {std::pair{kCountSpin, kCountEdit}, std::pair{kBaseSpin, kBaseEdit},
-                            std::pair{kRangeSpin, kRangeEdit}}) {
+  for (auto [spin, edit] :
+       {std::pair{ids::kCountSpin, ids::kCountEdit}, std::pair{ids::kBaseSpin, ids::kBaseEdit},
+        std::pair{ids::kRangeSpin, ids::kRangeEdit}}) {
     const EditControl& text = Edit(edit);
     Spin(spin).SetPos(text.IntValue(), Format("%d", text.IntValue()) == text.text());
   }
 
+  views_->ShowNewestDraw();
   EnableWindow(true);
-  progress_.Close();
+  progress.Close();
   return true;
 }
 
@@ -173,15 +190,17 @@ void CTallyrollDlg::ShowLowerList(int tab_id) {
 }
 
 void CTallyrollDlg::OnOK() {
-  stop_requested_ = 1;
+  flags_.StopRequested = 1;
   CopyControlsToValues();
-  const ListBoxControl& positions = List(1021);
+  const ListBoxControl& positions = List(ids::kPositionList);
   for (int i = 0; i < 43; ++i) values_.positions[i] = positions.IsSelected(i) ? 1 : 0;
+  deletion_->CopyControlsToMembers();
+  combination_->CopyControlsToMembers();
   EndDialog(kIdOk);
 }
 
 void CTallyrollDlg::OnCancel() {
-  stop_requested_ = 1;
+  flags_.StopRequested = 1;
   EndDialog(kIdCancel);
 }
 
@@ -190,7 +209,7 @@ void CTallyrollDlg::OnClose() {
 }
 
 void CTallyrollDlg::ShowAbout() {
-  AboutDialog about(prompter(), {});
+  AboutDialog about(prompter(), [this] { OpenSupportPage(prompter()); });
   prompter().RunModal(about);
 }
 
@@ -210,10 +229,96 @@ void CTallyrollDlg::EditMailSettings() {
 void CTallyrollDlg::FetchLatestResults() {
   RetrievalContext context;
   context.archive = &archive_;
-  context.dialog_start_time = start_time_;
+  context.dialog_start_time = flags_.DialogStartTime;
   context.prompter = &prompter();
   context.end_dialog = [this](int code) { EndDialog(code); };
   FetchLatestResultsCommand(context);
+}
+
+void CTallyrollDlg::CheckUpdate() {
+  UpdateContext context;
+  context.window_caption = templ().caption;
+  context.prompter = &prompter();
+  context.end_dialog = [this](int code) { EndDialog(code); };
+  CheckForUpdate(context);
+}
+
+void CTallyrollDlg::ImportHistory() {
+  FileDialogSpec spec;
+  spec.default_extension = "csv";
+  spec.filters = {{"CSV ファイル (*.csv)", "*.csv"}, {"すべてのファイル (*.*)", "*"}};
+  std::vector<std::string> files = prompter().AskOpenFiles(spec);
+  if (files.empty()) return;
+  ImportResult result = ImportHistoryIntoArchive(files, ProgramFilePath(kFileArchive), archive_);
+  std::string message = result.message;
+  for (const std::string& note : result.notes) message += "\n" + note;
+  prompter().ShowMessage(message);
+  if (result.written) EndDialog(kEndRestart);
+}
+
+// --- What the batch page asks of its owner ---------------------------------------------------
+
+void CTallyrollDlg::EnterBusyState() {
+  views_->EnterBusyState();
+}
+void CTallyrollDlg::LeaveBusyState() {
+  views_->LeaveBusyState();
+}
+int CTallyrollDlg::DrawCount() const {
+  return archive_.table.draw_count();
+}
+int CTallyrollDlg::TargetCountValue() const {
+  return views_->TargetCountValue();
+}
+
+std::vector<int> CTallyrollDlg::GetPositionSelection() const {
+  return views_->GetPositionSelection();
+}
+
+void CTallyrollDlg::SetPositionSelection(const std::vector<int>& positions) {
+  std::vector<int> valid;
+  for (int p : positions) {
+    if (p >= 1 && p <= 43) valid.push_back(p);
+  }
+  views_->SetPositionSelection(valid);
+}
+
+int CTallyrollDlg::LargestPatternSize() const {
+  return combination_->LargestPatternSize();
+}
+
+const ListBoxControl* CTallyrollDlg::SequenceList(int k) const {
+  if (k < 1 || k > 7) return nullptr;
+  return dynamic_cast<const ListBoxControl*>(sequence_->Find(ids::kSequenceLists[k - 1]));
+}
+
+const ListBoxControl* CTallyrollDlg::PatternList(int k) const {
+  if (k < 1 || k > 7) return nullptr;
+  return dynamic_cast<const ListBoxControl*>(combination_->Find(ids::kSequenceLists[k - 1]));
+}
+
+void CTallyrollDlg::ShowDraw(int draw) {
+  Button(ids::kTargetDrawButton).SetText(Format("%d", draw));
+  views_->Jump(false);
+}
+
+int CTallyrollDlg::RunPastWinningAnalysis(std::string& report_path, int select_all) {
+  return analyses_->RunPastWinningAnalysis(&report_path, select_all);
+}
+
+int CTallyrollDlg::RunBestSelectionAnalysis(std::string& report_path) {
+  return analyses_->RunBestSelectionAnalysis(&report_path);
+}
+
+int CTallyrollDlg::RunBestDeletionAnalysis(std::string& report_path) {
+  return analyses_->RunBestDeletionAnalysis(&report_path);
+}
+
+void CTallyrollDlg::RunSequenceAnalysis() {
+  views_->RunHitListing();
+}
+void CTallyrollDlg::RunTargetCountSearch() {
+  views_->RunTargetCountSearch();
 }
 
 }  // namespace tallyroll

@@ -1,22 +1,30 @@
 // The main dialog: owner of the draw history, the pages, the lower tab groups, the parameter
-// edits with their spin buttons, the position list, the run flags and the menu.
+// edits with their spin buttons, the position list, the run flags and the menu. The behaviour
+// of the views, the pages, the analyses and the batch page lives in their own subsystems, which
+// register their handlers on this dialog; what remains here is the frame that holds them.
 #pragma once
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "analyses/analyses.h"
 #include "app/small_dialogs.h"
+#include "batch/batch_page.h"
+#include "batch/batch_page_owner.h"
 #include "mail/mail_settings.h"
+#include "pages/combination_page.h"
+#include "pages/deletion_page.h"
+#include "pages/sequence_page.h"
 #include "platform/dialog.h"
 #include "platform/oledate.h"
 #include "settings/main_settings.h"
 #include "store/loaded_archive.h"
+#include "views/main_views.h"
+#include "views/run_flags.h"
 
 namespace tallyroll {
 
-class CTallyrollDlg : public Dialog {
+class CTallyrollDlg : public Dialog, private BatchPageOwner {
  public:
   explicit CTallyrollDlg(Prompter& prompter);
   ~CTallyrollDlg() override;
@@ -26,18 +34,16 @@ class CTallyrollDlg : public Dialog {
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }
-  OleDateTime dialog_start_time() const { return start_time_; }
+  OleDateTime dialog_start_time() const { return flags_.DialogStartTime; }
   int target_count() const { return target_count_; }
   int count_range() const { return count_range_; }
   const MainSettings& values() const { return values_; }
-  MainSettings& values() { return values_; }
-  int stop_requested() const { return stop_requested_; }
+  RunFlags& flags() { return flags_; }
+  MainViews& views() { return *views_; }
+  Analyses& analyses() { return *analyses_; }
+  BatchPage& batch_page() { return *batch_; }
   // The four mail texts, as the mail settings dialog edits them and SendMail uses them.
   MailSettings mail_settings() const;
-  void RequestStop() { stop_requested_ = 1; }
-
-  // Ends the dialog so that the application builds a fresh one (a rewritten history).
-  void Restart() { EndDialog(kEndRestart); }
 
  protected:
   bool OnInitDialog() override;
@@ -54,15 +60,38 @@ class CTallyrollDlg : public Dialog {
   void ShowAbout();
   void EditMailSettings();
   void FetchLatestResults();
+  void CheckUpdate();
+  void ImportHistory();
+
+  // What the batch page asks of its owner.
+  void EnterBusyState() override;
+  void LeaveBusyState() override;
+  int DrawCount() const override;
+  int TargetCountValue() const override;
+  std::vector<int> GetPositionSelection() const override;
+  void SetPositionSelection(const std::vector<int>& positions) override;
+  int LargestPatternSize() const override;
+  const ListBoxControl* SequenceList(int k) const override;
+  const ListBoxControl* PatternList(int k) const override;
+  void ShowDraw(int draw) override;
+  MailSettings Mail() const override { return mail_settings(); }
+  int RunPastWinningAnalysis(std::string& report_path, int select_all) override;
+  int RunBestSelectionAnalysis(std::string& report_path) override;
+  int RunBestDeletionAnalysis(std::string& report_path) override;
+  void RunSequenceAnalysis() override;
+  void RunTargetCountSearch() override;
 
   MainSettings values_;
   LoadedArchive archive_;
-  ProgressDialog progress_;
-  OleDateTime start_time_;
+  RunFlags flags_;
+  std::unique_ptr<MainViews> views_;
+  std::unique_ptr<CSequencePageDlg> sequence_;
+  std::unique_ptr<CCombinationPageDlg> combination_;
+  std::unique_ptr<CDeletionPageDlg> deletion_;
+  std::unique_ptr<BatchPage> batch_;
+  std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;
   int count_range_ = 0;
-  int stop_requested_ = 0;
-  bool system_menu_item_ = false;
 };
 
 }  // namespace tallyroll

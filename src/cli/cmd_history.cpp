@@ -4,18 +4,20 @@
 
 #include "cli/commands.h"
 #include "files/file_names.h"
+#include "importer/history_import.h"
 #include "store/history_csv.h"
 
 namespace tallyroll {
 namespace {
 
 int RunImport(CliContext& c) {
-  if (c.args.size() != 1) {
-    c.err << "usage: tallyroll-cli import FILE.csv\n";
+  if (c.args.empty()) {
+    c.err << "usage: tallyroll-cli import FILE|FOLDER ...\n";
     return 2;
   }
-  HistoryCsvResult result = ImportHistoryCsvToArchive(c.args[0], ProgramFilePath(kFileArchive));
+  ImportResult result = ImportHistoryToNewArchive(c.args, ProgramFilePath(kFileArchive));
   (result.ok ? c.out : c.err) << result.message << "\n";
+  for (const std::string& note : result.notes) c.out << note << "\n";
   return result.ok ? 0 : 1;
 }
 
@@ -39,8 +41,8 @@ int RunExport(CliContext& c) {
   return result.ok ? 0 : 1;
 }
 
-const CliCommandRegistrar kImport("import", "import FILE.csv  write loto6.arc from a history CSV",
-                                  RunImport);
+const CliCommandRegistrar kImport(
+    "import", "import FILE ...   write loto6.arc from history files (any known layout)", RunImport);
 const CliCommandRegistrar kExport("export", "export [FILE]    the archive as a history CSV",
                                   RunExport);
 

@@ -122,3 +122,24 @@ TEST(CliTest, MailSettingsAnswerReachesTheSettingsFile) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, DrawsListsEveryDrawAndTheComingOne) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult r = Cli(home, {"draws"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(r.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 2038u);
+  EXPECT_EQ(lines.front(), "   1_( 2, 8,10,13,27,30,39)");
+  EXPECT_EQ(lines[2036], "2037_( 7,12,20,23,27,29,10)");
+  EXPECT_EQ(lines.back(), "2038_( 0, 0, 0, 0, 0, 0, 0)");
+}
+
+}  // namespace
+}  // namespace tallyroll
