@@ -1,0 +1,100 @@
+#include "gui/dialog_view.h"
+
+#include <exception>
+
+#include "gui/control_binding.h"
+#include "gui/open_windows.h"
+#include "gui/tab_frame.h"
+#include "platform/dialog.h"
+
+namespace tallyroll {
+
+DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
+    : QWidget(parent), dialog_(dialog), fonts_(fonts), units_(fonts.ui) {
+  setFont(fonts.ui);
+  const DialogTemplate& tpl = dialog.templ();
+  setFixedSize(units_.Size(tpl.width, tpl.height));
+  // The dialog made one control per template entry, in template order.
+  const auto& controls = dialog.controls();
+  for (std::size_t i = 0; i < controls.size() && i < tpl.controls.size(); ++i) {
+    auto binding = MakeBinding(*this, *controls[i], tpl.controls[i]);
+    if (controls[i]->id() > 0) by_id_.emplace(controls[i]->id(), binding.get());
+    bindings_.push_back(std::move(binding));
+  }
+}
+
+DialogView::~DialogView() {
+  // Widgets may report a last focus change while they go; nothing may act on them by then.
+  destroying_ = true;
+  for (const Page& page : pages_) delete page.view;
+  for (auto& binding : bindings_) delete binding->widget();
+}
+
+QWidget* DialogView::WidgetFor(int id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second->widget();
+}
+
+DialogView* DialogView::PageView(const Dialog& page) const {
+  for (const Page& p : pages_) {
+    if (p.dialog == &page) return p.view;
+  }
+  return nullptr;
+}
+
+void DialogView::BuildPages() {
+  const auto& children = dialog_.children();
+  for (std::size_t i = pages_.size(); i < children.size(); ++i) {
+    QWidget* host = WidgetFor(children[i].host_control);
+    auto* view = new DialogView(*children[i].dialog, fonts_, host ? host : this);
+    pages_.push_back({children[i].dialog, children[i].host_control, view});
+  }
+}
+
+void DialogView::PlacePage(const Page& page) {
+  // A page lies in its tab control's panel, one pixel in from the left and under the tabs.
+  QPoint at(0, 0);
+  if (auto* frame = qobject_cast<TabFrame*>(page.view->parentWidget())) {
+    at = QPoint(1, frame->panel_top());
+  }
+  if (page.view->pos() != at) page.view->move(at);
+}
+
+void DialogView::Sync() {
+  SyncScope scope;
+  BuildPages();
+  for (auto& binding : bindings_) binding->Sync();
+  for (const Page& page : pages_) {
+    PlacePage(page);
+    if (page.view->isHidden() == page.dialog->shown()) page.view->setVisible(page.dialog->shown());
+    if (page.view->isEnabled() != page.dialog->window_enabled()) {
+      page.view->setEnabled(page.dialog->window_enabled());
+    }
+    page.view->Sync();
+  }
+}
+
+void DialogView::Act(const std::function<void(Dialog&)>& action) {
+  if (destroying_ || Syncing()) return;
+  DialogView* root = RootView(this);
+  if (dialog_.ended() || root->dialog().ended()) return;
+  try {
+    action(dialog_);
+  } catch (const std::exception& error) {
+    // A handler that fails leaves the window running; the user learns what went wrong.
+    dialog_.prompter().ShowMessage(error.what());
+  }
+  SyncOpenWindows();
+  if (!WindowOf(root->dialog())) root->Sync();
+}
+
+DialogView* RootView(DialogView* view) {
+  DialogView* root = view;
+  // Pages sit inside the view of their dialog; windows opened over it are not part of it.
+  for (QWidget* w = view; w && !w->isWindow(); w = w->parentWidget()) {
+    if (auto* outer = qobject_cast<DialogView*>(w->parentWidget())) root = outer;
+  }
+  return root;
+}
+
+}  // namespace tallyroll

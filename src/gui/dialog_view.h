@@ -1,0 +1,64 @@
+// The client area of a dialog: the widgets of its template, bound to the dialog's controls,
+// and the pages the dialog hosts in its tab controls.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gui/dialog_units.h"
+#include "gui/gui_fonts.h"
+
+namespace tallyroll {
+
+class ControlBinding;
+class Dialog;
+
+class DialogView : public QWidget {
+  Q_OBJECT
+
+ public:
+  DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent);
+  ~DialogView() override;
+
+  Dialog& dialog() const { return dialog_; }
+  const GuiFonts& fonts() const { return fonts_; }
+  const DialogUnits& units() const { return units_; }
+
+  // The widget of a control, or null.
+  QWidget* WidgetFor(int id) const;
+  // The view of a hosted page, or null.
+  DialogView* PageView(const Dialog& page) const;
+
+  // Copies what changed in the models into the widgets, pages included.
+  void Sync();
+
+  // Runs a user action on the dialog (or on a hosted page), then brings every window up to
+  // date. Ignored while models are being synced and once the dialog has ended.
+  void Act(const std::function<void(Dialog&)>& action);
+
+ private:
+  struct Page {
+    Dialog* dialog;
+    int host;
+    DialogView* view;
+  };
+
+  void BuildPages();
+  void PlacePage(const Page& page);
+
+  Dialog& dialog_;
+  GuiFonts fonts_;
+  DialogUnits units_;
+  std::vector<std::unique_ptr<ControlBinding>> bindings_;
+  std::map<int, ControlBinding*> by_id_;
+  std::vector<Page> pages_;
+  bool destroying_ = false;
+};
+
+// The root view of the window a view belongs to (itself for a top-level dialog).
+DialogView* RootView(DialogView* view);
+
+}  // namespace tallyroll

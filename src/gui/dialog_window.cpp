@@ -1,0 +1,220 @@
+#include "gui/dialog_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/command_ids.h"
+#include "gui/dialog_view.h"
+#include "gui/open_windows.h"
+#include "gui/tab_frame.h"
+#include "platform/dialog.h"
+#include "res/templates.h"
+
+namespace tallyroll {
+namespace {
+
+QString ToQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), text.size());
+}
+
+Qt::WindowFlags FlagsFor(DialogWindow::Mode mode) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (mode == DialogWindow::Mode::kModal)
+    flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+  return flags;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWidget* parent)
+    : QDialog(parent, FlagsFor(mode)), dialog_(dialog), mode_(mode) {
+  const DialogTemplate& tpl = dialog.templ();
+  setWindowTitle(ToQt(tpl.caption));
+  setFont(fonts.ui);
+  setSizeGripEnabled(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (tpl.menu != 0 && tpl.menu == MainMenu().id) {
+    menu_bar_ = new QMenuBar(this);
+    menu_bar_->setNativeMenuBar(false);
+    BuildMenu(MainMenu());
+    layout->setMenuBar(menu_bar_);
+  }
+  view_ = new DialogView(dialog, fonts, this);
+  layout->addWidget(view_);
+  setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
+  RegisterWindow(this);
+  Sync();
+}
+
+DialogWindow::~DialogWindow() {
+  UnregisterWindow(this);
+}
+
+QString DialogWindow::system_item_caption() const {
+  // Only the window with the menu bar has the system menu's About entry.
+  if (!menu_bar_) return {};
+  return ToQt(LoadResourceString(101));
+}
+
+void DialogWindow::BuildMenu(const MenuTemplate& menu) {
+  std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+      [&](QMenu* into, const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+          if (item.caption.empty()) {
+            into->addSeparator();
+          } else if (!item.items.empty()) {
+            fill(into->addMenu(ToQt(item.caption)), item.items);
+          } else {
+            const int command = item.command;
+            QAction* action = into->addAction(ToQt(item.caption));
+            connect(action, &QAction::triggered, this,
+                    [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
+          }
+        }
+      };
+  for (const MenuItem& item : menu.items) {
+    if (!item.items.empty()) {
+      fill(menu_bar_->addMenu(ToQt(item.caption)), item.items);
+    } else if (!item.caption.empty()) {
+      const int command = item.command;
+      QAction* action = menu_bar_->addAction(ToQt(item.caption));
+      connect(action, &QAction::triggered, this,
+              [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
+    }
+  }
+  // A Linux window has no system menu of its own: its About entry sits behind a "?" at the
+  // right end of the menu bar and in the context menu of the window's background.
+  const QString caption = system_item_caption();
+  if (!caption.isEmpty()) {
+    auto* button = new QToolButton(menu_bar_);
+    button->setText(QStringLiteral("?"));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* popup = new QMenu(button);
+    QAction* about = popup->addAction(caption);
+    connect(about, &QAction::triggered, this,
+            [this] { view_->Act([](Dialog& d) { d.SysCommand(kSysCmdAbout); }); });
+    button->setMenu(popup);
+    menu_bar_->setCornerWidget(button, Qt::TopRightCorner);
+  }
+}
+
+void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {
+  QMenu menu(this);
+  QAction* about = menu.addAction(system_item_caption());
+  if (menu.exec(global_pos) == about) {
+    view_->Act([](Dialog& d) { d.SysCommand(kSysCmdAbout); });
+  }
+}
+
+void DialogWindow::Open() {
+  if (!open_ && !parentWidget()) {
+    // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
+    adjustSize();
+    QRect area;
+    if (DialogWindow* over = ActiveWindow(); over && over != this) {
+      area = over->frameGeometry();
+    } else if (QScreen* where = screen()) {
+      area = where->availableGeometry();
+    }
+    if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  open_ = true;
+  Sync();
+}
+
+void DialogWindow::Sync() {
+  SyncScope scope;
+  view_->Sync();
+  if (synced_revision_ != dialog_.revision()) {
+    synced_revision_ = dialog_.revision();
+    // The view and the menu go, not the window itself: windows opened over a disabled one
+    // (a message during the load) must stay usable.
+    view_->setEnabled(dialog_.window_enabled());
+    if (menu_bar_) menu_bar_->setEnabled(dialog_.window_enabled());
+  }
+  const bool wanted = open_ && dialog_.shown() && !dialog_.ended();
+  if (isVisible() != wanted) setVisible(wanted);
+}
+
+void DialogWindow::RunUntilEnded() {
+  if (dialog_.ended()) return;
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  loop_ = nullptr;
+}
+
+void DialogWindow::QuitIfEnded() {
+  if (loop_ && dialog_.ended()) loop_->quit();
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (mode_ != Mode::kModal || !dialog_.window_enabled()) {
+    event->ignore();
+    return;
+  }
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // Enter presses the push button that has the focus; anywhere else it is OK.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && !button->isCheckable() && button->isEnabled()) {
+      button->click();
+    } else {
+      view_->Act([](Dialog& d) { d.PressOk(); });
+    }
+    return;
+  }
+  if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    view_->Act([](Dialog& d) { d.PressCancel(); });
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::reject() {
+  if (mode_ == Mode::kModal && dialog_.window_enabled()) {
+    view_->Act([](Dialog& d) { d.PressCancel(); });
+  }
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  // The window goes when its dialog has ended; the close box only asks the dialog.
+  event->ignore();
+  if (mode_ == Mode::kModal && dialog_.window_enabled()) {
+    view_->Act([](Dialog& d) { d.PressClose(); });
+  }
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (system_item_caption().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  QWidget* under = childAt(event->pos());
+  const bool background = !under || under == view_ || under == menu_bar_ ||
+                          qobject_cast<QLabel*>(under) || qobject_cast<QGroupBox*>(under) ||
+                          qobject_cast<TabFrame*>(under) || qobject_cast<DialogView*>(under);
+  if (!background) {
+    event->ignore();
+    return;
+  }
+  ShowSystemMenu(event->globalPos());
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,69 @@
+// A top-level window for a dialog: its view, the menu bar of its template, the caption, the
+// keys Enter and Esc, the close box, and the local loop that runs until the dialog has ended.
+#pragma once
+
+#include <QDialog>
+
+#include "gui/gui_fonts.h"
+
+class QEventLoop;
+class QMenuBar;
+
+namespace tallyroll {
+
+class Dialog;
+class DialogView;
+struct MenuTemplate;
+
+class DialogWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Mode {
+    kModal,     // blocks the windows under it; Enter, Esc and the close box go to the dialog
+    kModeless,  // the progress window: no close box, no keys
+  };
+
+  DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWidget* parent = nullptr);
+  ~DialogWindow() override;
+
+  Dialog& dialog() const { return dialog_; }
+  DialogView* view() const { return view_; }
+  QMenuBar* menu_bar() const { return menu_bar_; }
+  Mode mode() const { return mode_; }
+
+  // Shows the window as long as its dialog wants to be seen.
+  void Open();
+  // Copies what changed in the models into the window.
+  void Sync();
+  // Runs a local event loop until the dialog has ended.
+  void RunUntilEnded();
+  // Ends the local loop once the dialog has ended.
+  void QuitIfEnded();
+
+  // The caption of the item that stands in for the system menu's About entry; empty when the
+  // window offers none.
+  QString system_item_caption() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ public slots:
+  void reject() override;
+
+ private:
+  void BuildMenu(const MenuTemplate& menu);
+  void ShowSystemMenu(const QPoint& global_pos);
+
+  Dialog& dialog_;
+  Mode mode_;
+  DialogView* view_;
+  QMenuBar* menu_bar_ = nullptr;
+  QEventLoop* loop_ = nullptr;
+  bool open_ = false;
+  std::uint64_t synced_revision_ = 0;
+};
+
+}  // namespace tallyroll

@@ -1,0 +1,131 @@
+#include "gui_test_support.h"
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace tallyroll {
+
+QApplication& TestApp() {
+  static int argc = 1;
+  static char name[] = "test_gui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    auto* created = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return created;
+  }();
+  return *app;
+}
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::KeyboardModifiers modifiers) {
+  const QPointF local(pos);
+  const QPointF global(widget->mapToGlobal(pos));
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
+
+QWidget* KeyTarget(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  return focus ? focus : window;
+}
+
+}  // namespace
+
+void Click(QWidget* widget) {
+  ClickAt(widget, widget->rect().center());
+}
+
+void ClickAt(QWidget* widget, QPoint pos, Qt::KeyboardModifiers modifiers) {
+  SendMouse(widget, QEvent::MouseButtonPress, pos, modifiers);
+  SendMouse(widget, QEvent::MouseButtonRelease, pos, modifiers);
+}
+
+void ClickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers) {
+  view->scrollTo(view->model()->index(row, 0));
+  const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+  ClickAt(view->viewport(), at, modifiers);
+}
+
+void DoubleClickRow(QAbstractItemView* view, int row) {
+  view->scrollTo(view->model()->index(row, 0));
+  const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+  ClickAt(view->viewport(), at);
+  SendMouse(view->viewport(), QEvent::MouseButtonDblClick, at, Qt::NoModifier);
+  SendMouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::NoModifier);
+}
+
+void TypeText(QWidget* window, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(KeyTarget(window), &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(KeyTarget(window), &release);
+  }
+}
+
+void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(KeyTarget(window), &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(KeyTarget(window), &release);
+}
+
+void FocusWidget(QWidget* widget) {
+  QWidget* window = widget->window();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  widget->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+}
+
+void Later(std::function<void()> action, int ms) {
+  QTimer::singleShot(ms, &TestApp(), std::move(action));
+}
+
+void Spin(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+RecordingDialog::RecordingDialog(const DialogTemplate& tpl, Prompter& prompter)
+    : Dialog(tpl, prompter) {
+  OnSysCommand(16, [this] { sys_commands.push_back(16); });
+}
+
+void RecordingDialog::Record(int id, Notification code) {
+  Record(id, code, {});
+}
+
+void RecordingDialog::Record(int id, Notification code, std::function<void(Event&)> then) {
+  On(id, code, [this, then](Event& event) {
+    Control* control = Find(event.id);
+    seen.push_back({event.id, event.code, event.delta, control ? control->text() : ""});
+    if (then) then(event);
+  });
+}
+
+void RecordingDialog::OnOK() {
+  ++ok_presses;
+  EndDialog(kIdOk);
+}
+
+void RecordingDialog::OnCancel() {
+  ++cancel_presses;
+  EndDialog(kIdCancel);
+}
+
+void RecordingDialog::OnClose() {
+  ++close_presses;
+  EndDialog(kIdCancel);
+}
+
+}  // namespace tallyroll
