@@ -82,7 +82,8 @@ class UpdateTest : public ::testing::Test {
   std::unique_ptr<TestHttpServer> server_;
   RecordingPrompter prompter_;
   std::string settings_;
-  const std::string package_ = std::string("MSCF\0\0\0\0package bytes\x81\x40", 25);
+  static constexpr char kPackage[] = "MSCF\0\0\0\0package bytes\x81\x40";
+  const std::string package_ = std::string(kPackage, sizeof kPackage - 1);
 };
 
 TEST_F(UpdateTest, NotNewerSaysSoAndLeavesNothing) {
