@@ -21,6 +21,7 @@ namespace tallyroll {
 
 class Dialog;
 class MainViews;
+class Prompter;
 struct RunFlags;
 
 enum class ScoringPath { kFast, kReplay };
@@ -62,6 +63,12 @@ class Analyses {
   // report; the user was told why, the run returned 0 and left no report behind.
   bool last_run_failed() const { return failed_; }
   bool running() const { return running_ > 0; }
+
+  MainViews& views() const { return views_; }
+  // The prompter the analyses ask and tell through; by default the main dialog's. A caller
+  // that answers for the user (the command line) puts its own in for a run.
+  Prompter& prompter() const;
+  void set_prompter(Prompter* prompter) { prompter_ = prompter; }
 
   ScoringPath scoring_path() const { return scoring_path_; }
   void set_scoring_path(ScoringPath path) { scoring_path_ = path; }
@@ -116,6 +123,7 @@ class Analyses {
   MainViews& views_;
   Dialog& main_;
   RunFlags& flags_;
+  Prompter* prompter_ = nullptr;
   ScoringPath scoring_path_ = ScoringPath::kFast;
   WinningStatsTable table_;
   CsvReport report_;

@@ -59,13 +59,13 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra) {
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
   key.draw_count = views_.draw_count();
-  return ReportFilePath(report_id, key, main_.prompter());
+  return ReportFilePath(report_id, key, prompter());
 }
 
 bool Analyses::OpenReport(const std::string& path, const std::string& header) {
   if (!report_.Open(path)) {
     failed_ = true;
-    main_.prompter().ShowMessage(Format("レポートファイルを作成できません。\n%s", path.c_str()));
+    prompter().ShowMessage(Format("レポートファイルを作成できません。\n%s", path.c_str()));
     return false;
   }
   report_.Write(header);
@@ -81,8 +81,7 @@ bool Analyses::CloseReport() {
   // An incomplete report must never be reused as if it were whole.
   failed_ = true;
   RemoveFile(path);
-  main_.prompter().ShowMessage(
-      Format("レポートファイルを書き込めませんでした。\n%s", path.c_str()));
+  prompter().ShowMessage(Format("レポートファイルを書き込めませんでした。\n%s", path.c_str()));
   return false;
 }
 
@@ -105,7 +104,7 @@ void Analyses::PreRunReset() {
   CheckControl* apply_radio = radio(1201);
   CheckControl* none_radio = radio(1202);
   if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
-    main_.prompter().ShowMessage(
+    prompter().ShowMessage(
         "分析処理において、削除数字が設定されているので、削除数字は対応していません。\n"
         "削除数字を無効にします。");
     if (none_radio) none_radio->SetCheck(1);
@@ -128,8 +127,8 @@ void Analyses::AnalysisCommand(int command) {
     views_.EnterBusyState();
     busy = true;
   }
-  Prompter& prompter = main_.prompter();
-  if (std::optional<std::string> destination = prompter.AskSaveFile(CsvSaveDialog())) {
+  Prompter& ask = prompter();
+  if (std::optional<std::string> destination = ask.AskSaveFile(CsvSaveDialog())) {
     if (!busy) {
       views_.EnterBusyState();
       busy = true;
@@ -156,16 +155,15 @@ void Analyses::AnalysisCommand(int command) {
       if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
         saved = CopyFileBytes(report, *destination);
         if (!saved) {
-          prompter.ShowMessage(
-              Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
+          ask.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
         }
       }
       if (result == 1) {
-        if (saved) prompter.ShowMessage(LoadResourceString(112));
+        if (saved) ask.ShowMessage(LoadResourceString(112));
       } else {
         // A stopped run is never reused.
         if (!report.empty()) RemoveFile(report);
-        prompter.ShowMessage(LoadResourceString(113));
+        ask.ShowMessage(LoadResourceString(113));
       }
     }
   }
@@ -187,8 +185,7 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
-  flags_.ExcludeOriginHit =
-      main_.prompter().AskYesNo("分析する回数の１等当選回数を無効にしますか？");
+  flags_.ExcludeOriginHit = prompter().AskYesNo("分析する回数の１等当選回数を無効にしますか？");
   ListBoxControl& hits = main_.List(ids::kHitList);
   if (select_all == 1) {
     views_.RunSequenceAnalysisCommand();

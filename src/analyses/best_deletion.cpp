@@ -23,7 +23,7 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   }
   const int k = static_cast<int>(selected.size());
   if (k == 0) {
-    main_.prompter().ShowMessage(LoadResourceString(122));
+    prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
   main_.List(ids::kResultList).ResetContent();

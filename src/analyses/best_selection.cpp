@@ -42,7 +42,7 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   const int k = static_cast<int>(sel.size());
   const int m = static_cast<int>(unsel.size());
   if (k == 0) {
-    main_.prompter().ShowMessage(LoadResourceString(122));
+    prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
   main_.List(ids::kResultList).ResetContent();

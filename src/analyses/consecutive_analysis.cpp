@@ -15,17 +15,16 @@ namespace tallyroll {
 int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   RunGuard guard(*this);
   failed_ = false;
-  Prompter& prompter = main_.prompter();
-  NumberInputDialog input(prompter, 2, kPositionCount);
+  Prompter& ask = prompter();
+  NumberInputDialog input(ask, 2, kPositionCount);
   input.SetValue(6);
   input.SetPrompt("選択部分の数字が連続する個数を入力してください");
-  if (prompter.RunModal(input) != kIdOk) return 0;
+  if (ask.RunModal(input) != kIdOk) return 0;
   const int n = input.value();
   // The dialog hands back what was typed; a run needs 2..43 positions.
   if (n < 2 || n > kPositionCount) {
     failed_ = true;
-    prompter.ShowMessage(
-        Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
+    ask.ShowMessage(Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
     return 0;
   }
   const std::optional<std::string> path = ReportPath(kReportConsecutive, n);

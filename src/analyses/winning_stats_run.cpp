@@ -30,6 +30,10 @@ Analyses::Analyses(MainViews& views) : views_(views), main_(views.main()), flags
 
 Analyses::~Analyses() = default;
 
+Prompter& Analyses::prompter() const {
+  return prompter_ ? *prompter_ : main_.prompter();
+}
+
 void Analyses::Bind() {
   main_.On(ids::kCalculateButton, Notification::kClicked, [this] { CalculateCommand(); });
   main_.On(ids::kStopButton, Notification::kClicked, [this] { flags_.StopRequested = 1; });
@@ -233,11 +237,11 @@ void Analyses::CalculateCommand() {
   if (views_.CombinationPageVisible()) {
     list_id = ids::kCombinationResultList;
     if (views_.combination_page().LargestPatternSize() < 1) {
-      main_.prompter().ShowMessage(LoadResourceString(121));
+      prompter().ShowMessage(LoadResourceString(121));
       ready = false;
     }
   } else if (main_.List(ids::kPositionList).SelCount() == 0) {
-    main_.prompter().ShowMessage(LoadResourceString(115));
+    prompter().ShowMessage(LoadResourceString(115));
     ready = false;
   }
   if (ready) {
