@@ -174,6 +174,7 @@ void Analyses::SyncViews() {
   if (sync.any_step) {
     // One real step with the selection that was scored last; the 選択 list is put back after.
     ListBoxControl& list = main_.List(ids::kPositionList);
+    const int caret = list.cur_sel();
     std::vector<char> now(static_cast<std::size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) now[i] = list.IsSelected(i);
     for (int i = 0; i < list.count(); ++i) {
@@ -186,6 +187,7 @@ void Analyses::SyncViews() {
     SequenceWinCount scratch{};
     views_.SelectionRefresh(1, &e, &scratch);
     for (int i = 0; i < list.count(); ++i) list.SetSel(i, now[i] != 0);
+    list.SetCurSel(caret);
   }
   window.start = sync.final_start;
 }

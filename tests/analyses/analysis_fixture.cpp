@@ -1,0 +1,113 @@
+#include "analysis_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/fileio.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "views/control_ids.h"
+
+namespace tallyroll {
+
+MainWindow::MainWindow(const DrawTable& table, Settings s, ScoringPath path)
+    : main(MainTemplate(), prompter),
+      views(main, flags),
+      sequence(prompter, views),
+      combination(prompter, views),
+      deletion(prompter),
+      batch(BatchPageTemplate(), prompter),
+      analyses(views) {
+  views.AttachPages(sequence, combination, deletion, &batch);
+  views.Bind();
+  analyses.Bind();
+  analyses.set_scoring_path(path);
+  TabControl& tab = main.Tab(ids::kMainTab);
+  const char* captions[4] = {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"};
+  Dialog* pages[4] = {&sequence, &combination, &batch, &deletion};
+  for (int i = 0; i < 4; ++i) {
+    tab.InsertItem(i, captions[i]);
+    main.AddChild(pages[i], ids::kMainTab);
+    pages[i]->ShowWindow(i == 0);
+  }
+  for (Dialog* page : pages) page->Initialize();
+  views.FillPositionList(std::vector<int>(43, 0));
+  main.Edit(ids::kCountEdit).SetText(std::to_string(s.count));
+  main.Edit(ids::kRangeEdit).SetText(std::to_string(s.range));
+  main.Edit(ids::kBaseEdit).SetText(std::to_string(s.base));
+  main.Check(ids::kOrderCheck).SetCheck(s.order ? 1 : 0);
+  views.OnHistoryLoaded(table);
+  views.ShowNewestDraw();
+  views.UpdateDependentControls();
+}
+
+void MainWindow::ChoosePositions(const std::vector<int>& positions) {
+  std::vector<int> rows;
+  for (int p : positions) rows.push_back(p - 1);
+  main.UserSelect(ids::kPositionList, rows);
+}
+
+void MainWindow::ShowPage(int tab_index) {
+  main.UserSelectTab(ids::kMainTab, tab_index);
+}
+
+void MainWindow::StrikeOut(const std::vector<int>& numbers) {
+  for (int n : numbers) deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  deletion.SetCondition(1);
+}
+
+void MainWindow::ChoosePattern(int k, const std::vector<int>& positions) {
+  std::vector<int> rows;
+  for (int p : positions) rows.push_back(p - 1);
+  combination.UserSelect(ids::kSequenceLists[k - 1], rows);
+}
+
+std::string MainWindow::Snapshot() const {
+  std::ostringstream out;
+  for (const Dialog* d :
+       {static_cast<const Dialog*>(&main), static_cast<const Dialog*>(&sequence),
+        static_cast<const Dialog*>(&combination), static_cast<const Dialog*>(&deletion), &batch}) {
+    out << "== " << d->template_id() << (d->shown() ? " shown" : "")
+        << (d->window_enabled() ? "" : " disabled") << "\n";
+    for (const auto& c : d->controls()) {
+      out << c->id() << " '" << c->text() << "'" << (c->enabled() ? "" : " off")
+          << (c->visible() ? "" : " hidden");
+      if (auto* check = dynamic_cast<const CheckControl*>(c.get()))
+        out << " check=" << check->check();
+      if (auto* spin = dynamic_cast<const SpinControl*>(c.get())) out << " pos=" << spin->pos();
+      if (auto* list = dynamic_cast<const ListBoxControl*>(c.get())) {
+        out << " cur=" << list->cur_sel();
+        for (int i = 0; i < list->count(); ++i) {
+          out << "\n  " << (list->IsSelected(i) ? "+" : " ") << list->item(i);
+        }
+      }
+      out << "\n";
+    }
+  }
+  const auto& w = views.window();
+  out << "window " << w.start << " " << w.end << " " << w.base << " " << w.target << " " << w.width
+      << " " << w.target_count << "\n";
+  return out.str();
+}
+
+std::string FileText(const std::string& path) {
+  auto bytes = ReadFileBytes(path);
+  return bytes ? *bytes : std::string("<missing>");
+}
+
+std::vector<std::string> ReportLines(const std::string& path) {
+  std::vector<std::string> lines;
+  const std::string text = Cp932ToUtf8(FileText(path));
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "a line without CR LF in " << path;
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace tallyroll
