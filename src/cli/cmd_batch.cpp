@@ -1,0 +1,115 @@
+// tallyroll-cli batch: 実行 on the " 予 想 " page with the page's settings from the settings
+// file and the parameters of the command line for this run; prints list 1001.
+// tallyroll-cli best-row REPORT [--target T]: the row the page would pick from a report.
+#include <array>
+#include <ostream>
+
+#include "analyses/cli_runs.h"
+#include "app/tallyroll_app.h"
+#include "app/tallyroll_dlg.h"
+#include "batch/batch_page.h"
+#include "batch/best_report_row.h"
+#include "cli/commands.h"
+#include "cli/scripted_prompter.h"
+#include "platform/text.h"
+#include "views/control_ids.h"
+#include "views/main_views.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr const char* kBatchUsage =
+    "batch [--count C] [--range W] [--base B] [--order 0|1] [--select LIST] "
+    "[--exclude-origin yes|no]  run 実行 of the 予想 page and print its list";
+constexpr const char* kBestRowUsage =
+    "best-row REPORT [--target T]  print the best row of an analysis report";
+
+// Puts the command line's parameters into the main dialog for this run; false (with the reason
+// on `err`) when they do not fit the history.
+bool ApplyOptions(CTallyrollDlg& main, const CliRunOptions& o, std::ostream& err) {
+  MainViews& views = main.views();
+  const int n = views.draw_count();
+  const long long count = o.count.value_or(views.TargetCountValue());
+  const long long range = o.range.value_or(views.RangeValue());
+  const long long base = o.base.value_or(views.BaseValue());
+  if (count < 0 || range < 1 || base < 0) {
+    err << "--count and --base must not be negative and --range must be at least 1\n";
+    return false;
+  }
+  if (count + range + 1 > n) {
+    err << "--count + --range must stay below the number of draws (" << n << ")\n";
+    return false;
+  }
+  if (o.count) main.Edit(ids::kCountEdit).SetText(Format("%d", *o.count));
+  if (o.range) main.Edit(ids::kRangeEdit).SetText(Format("%d", *o.range));
+  if (o.base) main.Edit(ids::kBaseEdit).SetText(Format("%d", *o.base));
+  if (o.order) main.Check(ids::kOrderCheck).SetCheck(*o.order);
+  if (o.positions) views.SetPositionSelection(*o.positions);
+  return true;
+}
+
+int RunBatchCommand(CliContext& c) {
+  CliRunOptions options;
+  std::string problem = TakeCliRunOptions(c.args, options);
+  if (problem.empty() && !c.args.empty()) problem = "unexpected \"" + c.args[0] + "\"";
+  if (problem.empty() && (options.run_length || !options.out.empty())) {
+    problem = "--n and --out belong to analyze";
+  }
+  if (!problem.empty()) {
+    c.err << "tallyroll-cli batch: " << problem << "\nusage: tallyroll-cli " << kBatchUsage << "\n";
+    return 2;
+  }
+  ScriptedPrompter prompter(c.err);
+  // The past-winning analysis asks whether to leave out each pattern's own grade-1 win.
+  if (options.exclude_origin) {
+    prompter.Queue({*options.exclude_origin ? ScriptAnswer::kYes : ScriptAnswer::kNo, {}});
+  }
+  int result = 1;
+  prompter.SetMainRunner([&](Dialog& dialog) {
+    auto& main = static_cast<CTallyrollDlg&>(dialog);
+    if (main.Initialize()) {
+      if (!ApplyOptions(main, options, c.err)) {
+        result = 2;
+      } else {
+        main.UserSelectTab(ids::kMainTab, 2);
+        BatchPage& page = main.batch_page();
+        page.UserClick(batch_ids::kRunButton);
+        const ListBoxControl& list = page.List(batch_ids::kResultList);
+        for (const std::string& line : list.items()) c.out << line << "\n";
+        result = list.count() > 0 && list.items().back() == "計算終了...." ? 0 : 1;
+      }
+      main.PressCancel();  // the parameters were for this run only
+    }
+    return main.end_code();
+  });
+  RunTallyrollApp(prompter);
+  return result;
+}
+
+int RunBestRowCommand(CliContext& c) {
+  const std::string target_text = TakeOption(c.args, "--target", "-1");
+  int target = 0;
+  if (c.args.size() != 1 || !ParseLeadingInt(target_text, target) ||
+      Format("%d", target) != target_text) {
+    c.err << "usage: tallyroll-cli " << kBestRowUsage << "\n";
+    return 2;
+  }
+  std::array<int, kMaxReportNumbers> numbers{};
+  int count = 0, best_units = -1, best_win_count = -1;
+  if (!SelectBestReportRow(c.args[0], numbers, count, target, best_units, best_win_count)) {
+    c.err << "tallyroll-cli best-row: cannot read \"" << c.args[0] << "\"\n";
+    return 1;
+  }
+  const bool chosen = best_win_count != -1;
+  c.out << "numbers:";
+  for (int i = 0; chosen && i < count; ++i) c.out << (i == 0 ? " " : ",") << numbers[i];
+  c.out << "\ncount: " << count << "\ntarget: " << target << "\nunits: " << best_units
+        << "\nwins: " << best_win_count << "\n";
+  return chosen ? 0 : 1;
+}
+
+const CliCommandRegistrar kBatch("batch", kBatchUsage, RunBatchCommand);
+const CliCommandRegistrar kBestRow("best-row", kBestRowUsage, RunBestRowCommand);
+
+}  // namespace
+}  // namespace tallyroll
