@@ -4,8 +4,10 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 
+// The bank's result server. Builds set it with -DTALLYROLL_RESULTS_HOST=...; users can point
+// the program elsewhere with [retrieval] host= in the settings file.
 #ifndef TALLYROLL_RESULTS_HOST
-#define TALLYROLL_RESULTS_HOST "www.mizuhobank.co.jp"
+#define TALLYROLL_RESULTS_HOST "lotto-results.example.jp"
 #endif
 
 namespace tallyroll {
