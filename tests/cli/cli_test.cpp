@@ -143,3 +143,26 @@ TEST(CliTest, DrawsListsEveryDrawAndTheComingOne) {
 
 }  // namespace
 }  // namespace tallyroll
+
+#include "support/http_server.h"
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, CheckUpdatePrintsWhatTheMenuCommandSays) {
+  TempHome home;
+  home.InstallShippedArchive();
+  MakeDirectories(home.File("site/app1"));
+  WriteFileAtomically(
+      home.File("site/app1/VersionN.h"),
+      "#define STR_VERSION 1.0\r\n#define STR_BUILD 6\r\n#define STR_SUB_BUILD 0\r\n");
+  TestHttpServer server(home.File("site"));
+  WriteProfileText(home.File("Tallyroll.ini"), "update", "site", server.Url("/"));
+  CommandResult r = Cli(home, {"check-update"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "MSG 新しいバージョンは、ありませんでした。\nEND 2\n");
+  EXPECT_EQ(server.requested_paths(), std::vector<std::string>{"/app1/VersionN.h"});
+}
+
+}  // namespace
+}  // namespace tallyroll
