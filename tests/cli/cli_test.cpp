@@ -166,3 +166,37 @@ TEST(CliTest, CheckUpdatePrintsWhatTheMenuCommandSays) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
+  TempHome home;
+  // A history that stops at draw 2030, then the whole shipped file through the menu item.
+  std::string csv = *ReadFileBytes(kShippedCsv);
+  std::size_t cut = csv.find("\n2031,") + 1;
+  WriteFileAtomically(home.File("old.csv"), csv.substr(0, cut));
+  ASSERT_EQ(Cli(home, {"import", home.File("old.csv")}).exit_code, 0);
+  CommandResult r = Cli(home, {"script", "-"},
+                        "answer file " + kShippedCsv +
+                            "\n"
+                            "menu 32791\n"
+                            "dump 102/1000\n"
+                            "answer file " +
+                            kShippedCsv +
+                            "\n"
+                            "menu 32791\n"
+                            "end cancel\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // The first import adds 2031..2037 and restarts; the new dialog shows the coming draw 2038.
+  EXPECT_NE(r.out.find("[102/1000] 2038\n"), std::string::npos) << r.out;
+  CommandResult draws = Cli(home, {"draws"});
+  EXPECT_NE(draws.out.find("2037_( 7,12,20,23,27,29,10)\n2038_( 0, 0, 0, 0, 0, 0, 0)\n"),
+            std::string::npos);
+  // The second import finds nothing newer and writes nothing.
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
+            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+}
+
+}  // namespace
+}  // namespace tallyroll
