@@ -1,4 +1,6 @@
-// tallyroll: the Qt window. Usage: tallyroll [--home DIR] (TALLYROLL_HOME names the home too).
+// tallyroll: the Qt window.
+//   tallyroll [--home DIR] [--screenshot FILE]
+// TALLYROLL_HOME names the home when --home does not.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -6,20 +8,30 @@
 
 #include "app/tallyroll_app.h"
 #include "gui/qt_prompter.h"
+#include "gui/screenshot.h"
 #include "platform/paths.h"
 
 namespace {
 
+struct Options {
+  std::string home;
+  std::string screenshot;
+};
+
 // Reads the program's own options; Qt has taken its own out of argv already.
-bool ParseArguments(int argc, char** argv, std::string& home) {
+bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--home") == 0 && i + 1 < argc) {
-      home = argv[++i];
+      options.home = argv[++i];
     } else if (std::strncmp(arg, "--home=", 7) == 0) {
-      home = arg + 7;
+      options.home = arg + 7;
+    } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc) {
+      options.screenshot = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: tallyroll [--home DIR]\nunknown argument \"%s\"\n", arg);
+      std::fprintf(stderr,
+                   "usage: tallyroll [--home DIR] [--screenshot FILE]\nunknown argument \"%s\"\n",
+                   arg);
       return false;
     }
   }
@@ -33,10 +45,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromUtf8(tallyroll::ProgramName()));
   // The dialogs end the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
-  std::string home;
-  if (!ParseArguments(argc, argv, home)) return 2;
-  tallyroll::ResolveProgramFolder(home);
+  Options options;
+  if (!ParseArguments(argc, argv, options)) return 2;
+  tallyroll::ResolveProgramFolder(options.home);
+  bool screenshot_written = false;
+  if (!options.screenshot.empty()) {
+    tallyroll::TakeScreenshotWhenReady(QString::fromStdString(options.screenshot),
+                                       &screenshot_written);
+  }
   tallyroll::QtPrompter prompter;
   const int code = tallyroll::RunTallyrollApp(prompter);
+  if (!options.screenshot.empty() && !screenshot_written) return 1;
   return code == -1 ? 1 : 0;
 }

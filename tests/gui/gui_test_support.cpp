@@ -1,11 +1,15 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include "gui/dialog_window.h"
+#include "gui/open_windows.h"
 
 namespace tallyroll {
 
@@ -94,6 +98,30 @@ void Spin(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void WhenMainWindowReady(std::function<void(DialogWindow&)> action) {
+  auto* timer = new QTimer(&TestApp());
+  auto* started = new QElapsedTimer;
+  started->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
+    DialogWindow* window = ActiveWindow();
+    const bool ready = window && window->menu_bar() && window->isVisible() &&
+                       window->dialog().initialized() && window->dialog().window_enabled() &&
+                       !window->dialog().ended();
+    if (!ready && started->elapsed() < 60000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete started;
+    if (ready) {
+      action(*window);
+    } else {
+      ADD_FAILURE() << "the main window did not open";
+      for (DialogWindow* open : OpenWindows()) open->dialog().EndDialog(kIdCancel);
+      SyncOpenWindows();
+    }
+  });
+  timer->start(20);
 }
 
 RecordingDialog::RecordingDialog(const DialogTemplate& tpl, Prompter& prompter)

@@ -36,6 +36,12 @@ void Later(std::function<void()> action, int ms = 0);
 // Lets the event loop run for a while.
 void Spin(int ms);
 
+class DialogWindow;
+// Runs `action` once the main window (the one with the menu bar) is shown, loaded and on top.
+// When it does not come within a minute the test fails and every open dialog is cancelled, so
+// that no test waits for ever.
+void WhenMainWindowReady(std::function<void(DialogWindow&)> action);
+
 // A dialog on any template that records every notification, command and system command.
 class RecordingDialog : public Dialog {
  public:

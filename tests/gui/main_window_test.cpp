@@ -1,0 +1,125 @@
+// The real main window on a temporary home with the shipped history: it loads, the navigation
+// buttons move the analysis window, the widgets show what the dialog holds, and Enter ends the
+// program with the settings saved.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+#include <filesystem>
+
+#include "app/tallyroll_app.h"
+#include "gui/dialog_view.h"
+#include "gui/dialog_window.h"
+#include "gui/open_windows.h"
+#include "gui/qt_prompter.h"
+#include "gui/tab_frame.h"
+#include "gui_test_support.h"
+#include "platform/dialog.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+QStringList WidgetRows(QWidget* widget) {
+  QStringList rows;
+  auto* view = qobject_cast<QListView*>(widget);
+  if (!view) return rows;
+  for (int i = 0; i < view->model()->rowCount(); ++i) {
+    rows << view->model()->index(i, 0).data().toString();
+  }
+  return rows;
+}
+
+QStringList ModelRows(const ListBoxControl& list) {
+  QStringList rows;
+  for (const std::string& item : list.items()) rows << QString::fromStdString(item);
+  return rows;
+}
+
+TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
+  TestApp();
+  TempHome home;
+  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
+    GTEST_SKIP() << "the build has not converted the shipped history yet";
+  }
+  home.InstallShippedArchive();
+  QtPrompter prompter;
+
+  struct Seen {
+    QString caption, target_after_load, after_previous, after_next, after_first, after_last;
+    int draw_rows = 0;
+    bool draw_rows_match = false, sequence_rows_match = false, sequence_page_visible = false;
+    bool deletion_page_shown = false, sequence_page_hidden = false;
+  } seen;
+
+  auto explore = [&](DialogWindow& ready) {
+    DialogWindow* window = &ready;
+    Dialog& main = window->dialog();
+    DialogView* view = window->view();
+    auto target = [&] { return qobject_cast<QPushButton*>(view->WidgetFor(1000))->text(); };
+    seen.caption = window->windowTitle();
+    seen.target_after_load = target();
+
+    seen.draw_rows = static_cast<int>(WidgetRows(view->WidgetFor(1028)).size());
+    seen.draw_rows_match = WidgetRows(view->WidgetFor(1028)) == ModelRows(main.List(1028));
+
+    ASSERT_GE(main.children().size(), 4u);
+    Dialog& sequence_page = *main.children()[0].dialog;
+    DialogView* sequence_view = view->PageView(sequence_page);
+    ASSERT_NE(sequence_view, nullptr);
+    seen.sequence_page_visible = sequence_view->isVisible();
+    const ListBoxControl& first_sequence = sequence_page.List(1002);
+    seen.sequence_rows_match =
+        first_sequence.count() > 0 &&
+        WidgetRows(sequence_view->WidgetFor(1002)) == ModelRows(first_sequence);
+
+    Click(view->WidgetFor(1017));  // <--
+    seen.after_previous = target();
+    Click(view->WidgetFor(1018));  // ++>
+    seen.after_next = target();
+    Click(view->WidgetFor(1026));  // <<
+    seen.after_first = target();
+    Click(view->WidgetFor(1027));  // >>
+    seen.after_last = target();
+
+    // The fourth tab, 削除数字, shows its page instead of the sequence page.
+    QTabBar* tabs = qobject_cast<TabFrame*>(view->WidgetFor(1067))->tab_bar();
+    ClickAt(tabs, tabs->tabRect(3).center());
+    for (const Dialog::Child& child : main.children()) {
+      if (child.dialog->template_id() == 130) {
+        seen.deletion_page_shown = view->PageView(*child.dialog)->isVisible();
+      }
+    }
+    seen.sequence_page_hidden = !sequence_view->isVisible();
+  };
+  WhenMainWindowReady([&](DialogWindow& window) {
+    explore(window);
+    // Whatever failed above, the run ends: Enter, as the user would press it.
+    FocusWidget(window.view()->WidgetFor(1021));
+    PressKey(&window, Qt::Key_Return);
+  });
+  EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
+
+  EXPECT_EQ(seen.caption, "NUMERALIA");
+  EXPECT_EQ(seen.target_after_load, "2038") << "the coming draw N + 1";
+  EXPECT_GE(seen.draw_rows, 2037);
+  EXPECT_TRUE(seen.draw_rows_match);
+  EXPECT_TRUE(seen.sequence_page_visible);
+  EXPECT_TRUE(seen.sequence_rows_match);
+  EXPECT_EQ(seen.after_previous, "2037");
+  EXPECT_EQ(seen.after_next, "2038");
+  EXPECT_LT(seen.after_first.toInt(), 2037);
+  EXPECT_GT(seen.after_first.toInt(), 0);
+  EXPECT_EQ(seen.after_last, "2038");
+  EXPECT_TRUE(seen.deletion_page_shown);
+  EXPECT_TRUE(seen.sequence_page_hidden);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
+      << "OK saves the settings";
+}
+
+}  // namespace
+}  // namespace tallyroll
