@@ -1,6 +1,7 @@
 #include "analyses/winning_stats_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/text.h"
@@ -157,23 +158,29 @@ std::vector<std::string> WinningStatsTable::ListRows() const {
 }
 
 std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
+  // Fields 2 to 20 are the same in the four rows; only the mode and the list differ.
   const std::string label(label_text);
-  const int longest = longest_gap_ + 1;  // 0 without a win
+  const std::string fields = Format(
+      ReportRowFormat(), "", label.c_str(), units_[1], draws_[1], units_[2], draws_[2], units_[3],
+      draws_[3], units_[4], draws_[4], units_[5], draws_[5], TotalUnits(), win_draws_,
+      longest_gap_ + 1, gap_ + 1, longest_gap_ - gap_, two_hit_units_, two_hit_draws_, amount_);
   std::string block;
+  block.reserve(4 * (fields.size() + 8 + 6 * win_log_.size()));
   const char* modes[4] = {"回", "等", "口", "差"};
+  char digits[16];
   for (int row = 0; row < 4; ++row) {
-    block += Format(ReportRowFormat(), modes[row], label.c_str(), units_[1], draws_[1], units_[2],
-                    draws_[2], units_[3], draws_[3], units_[4], draws_[4], units_[5], draws_[5],
-                    TotalUnits(), win_draws_, longest, gap_ + 1, longest_gap_ - gap_,
-                    two_hit_units_, two_hit_draws_, amount_);
+    block += modes[row];
+    block += fields;
     for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
       const int value = row == 0   ? it->draw
                         : row == 1 ? it->grade
                         : row == 2 ? it->units
                                    : it->interval;
-      block += Format(",%d", value);
+      const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+      block += ',';
+      block.append(digits, end);
     }
-    block += "\n";
+    block += '\n';
   }
   return block;
 }
