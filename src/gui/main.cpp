@@ -1,6 +1,7 @@
 // tallyroll: the Qt window.
-//   tallyroll [--home DIR] [--screenshot FILE]
-// TALLYROLL_HOME names the home when --home does not.
+//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]
+// TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
+// tallyroll-cli.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "app/tallyroll_app.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 
 namespace {
@@ -26,11 +28,19 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.home = argv[++i];
     } else if (std::strncmp(arg, "--home=", 7) == 0) {
       options.home = arg + 7;
+    } else if (std::strcmp(arg, "--now") == 0 && i + 1 < argc) {
+      auto now = tallyroll::ParseIsoTime(argv[++i]);
+      if (!now) {
+        std::fprintf(stderr, "tallyroll: --now wants YYYY-MM-DDTHH:MM:SS, got \"%s\"\n", argv[i]);
+        return false;
+      }
+      tallyroll::FixClock(*now);
     } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc) {
       options.screenshot = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: tallyroll [--home DIR] [--screenshot FILE]\nunknown argument \"%s\"\n",
+                   "usage: tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]\n"
+                   "unknown argument \"%s\"\n",
                    arg);
       return false;
     }

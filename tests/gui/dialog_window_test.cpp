@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "gui/dialog_units.h"
 #include "gui/dialog_view.h"
 #include "gui/dialog_window.h"
 #include "gui/gui_fonts.h"
@@ -367,6 +368,44 @@ TEST_F(MainTemplateWindow, OddFontSizesAreMadeEvenSoColumnsStayExact) {
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8("漢")),
               2 * metrics.horizontalAdvance(QChar('0')))
         << pixels;
+  }
+}
+
+TEST(WindowFonts, ALargeDesktopFontShrinksUntilTheMainWindowFitsTheScreen) {
+  TestApp();
+  const QSize main_units(MainTemplate().width, MainTemplate().height);
+  const QSize frame(16, 64);
+  auto fits = [&](const QFont& font, QSize screen) {
+    const QSize size = DialogUnits(font).Size(main_units.width(), main_units.height()) + frame;
+    return size.width() <= screen.width() && size.height() <= screen.height();
+  };
+  struct Case {
+    int desktop_pixels;
+    QSize screen;
+  };
+  for (const Case& c : std::vector<Case>{{12, {1280, 800}},
+                                         {18, {1280, 800}},
+                                         {15, {1920, 1080}},
+                                         {16, {640, 480}},
+                                         {16, QSize()}}) {
+    QFont desktop = QApplication::font();
+    desktop.setPixelSize(c.desktop_pixels);
+    const GuiFonts fonts = ChooseFonts(desktop, main_units, frame, c.screen);
+    const int chosen = fonts.ui.pixelSize();
+    EXPECT_LE(chosen, c.desktop_pixels);
+    if (!c.screen.isValid() || fits(desktop, c.screen)) {
+      EXPECT_EQ(chosen, c.desktop_pixels) << "a font that fits is kept";
+    } else if (chosen > kSmallestUiPixels) {
+      EXPECT_TRUE(fits(fonts.ui, c.screen)) << chosen;
+      QFont larger = fonts.ui;
+      larger.setPixelSize(chosen + 1);
+      EXPECT_FALSE(fits(larger, c.screen)) << "the largest size that fits, not any";
+    } else {
+      EXPECT_EQ(chosen, kSmallestUiPixels) << "never below the readable size";
+    }
+    // The list font follows at an even size, so its columns stay exact.
+    EXPECT_EQ(fonts.mono.pixelSize() % 2, 0);
+    EXPECT_LE(std::abs(fonts.mono.pixelSize() - chosen), 1);
   }
 }
 
