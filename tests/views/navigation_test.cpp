@@ -2,6 +2,7 @@
 // number input, the spin refusals and the edit checks, all through the main dialog's controls.
 #include <gtest/gtest.h>
 
+#include "platform/pump.h"
 #include "views_fixture.h"
 
 namespace tallyroll::test {
@@ -180,6 +181,40 @@ TEST_F(Navigation, WindowsOutsideTheHistoryDoNotBreakTheViews) {
   w.Click(ids::kShowAgainButton);
   w.Click(ids::kPreviousButton);  // below the first window: nothing happens
   EXPECT_EQ(w.views.window().end, 1);
+}
+
+TEST_F(Navigation, ClicksArrivingDuringARefreshAreIgnored) {
+  w.ShowWindowEnding(2000);
+  int pumped = 0;
+  PumpHook previous = SetPumpHook([this, &pumped] {
+    ++pumped;
+    w.Click(ids::kFirstButton);
+    w.Click(ids::kPreviousButton);
+    w.main.UserSelect(ids::kPositionList, {0, 1});
+    w.sequence.UserClick(ids::kToggleButton);
+  });
+  w.Click(ids::kNextButton);
+  SetPumpHook(previous);
+  EXPECT_GT(pumped, 0);
+  EXPECT_EQ(end(), 2001);
+  EXPECT_EQ(w.target(), 2002);
+  EXPECT_TRUE(w.main.Button(ids::kNextButton).enabled());
+}
+
+TEST_F(Navigation, BusyStateNestsAndKeepsTheStopButton) {
+  w.views.EnterBusyState();
+  EXPECT_FALSE(w.main.Find(ids::kFirstButton)->enabled());
+  EXPECT_FALSE(w.sequence.window_enabled());
+  EXPECT_TRUE(w.combination.window_enabled());
+  EXPECT_TRUE(w.main.Find(ids::kStopButton)->enabled());
+  // 数列分析 run inside a longer run leaves the outer run busy and stoppable.
+  w.views.RunSequenceAnalysisCommand();
+  EXPECT_FALSE(w.main.Find(ids::kFirstButton)->enabled());
+  EXPECT_TRUE(w.main.Find(ids::kStopButton)->enabled());
+  w.views.LeaveBusyState();
+  EXPECT_TRUE(w.main.Find(ids::kFirstButton)->enabled());
+  EXPECT_TRUE(w.sequence.window_enabled());
+  EXPECT_FALSE(w.main.Find(ids::kStopButton)->enabled());
 }
 
 }  // namespace
