@@ -289,7 +289,7 @@ void MainViews::OnHitListingDoubleClick(int id) {
 }
 
 void MainViews::OnHistoryListingDoubleClick(int id) {
-  if (!CombinationPageVisible()) return;
+  if (!CombinationPageVisible() || !sequence_) return;
   const ListBoxControl& list = main_.List(id);
   std::vector<int> numbers;
   for (int i : list.SelectedItems()) {

@@ -20,6 +20,7 @@ constexpr const char* kWideLine = " %2d|%1s|%6d";
 }  // namespace
 
 void MainViews::RefreshSequences() {
+  if (!sequence_ || !deletion_) return;  // pages not attached yet
   Scope scope(*this);
   ComputeFollowUp();
   const int n = draw_count();
@@ -120,6 +121,7 @@ void MainViews::RefreshSequences() {
 }
 
 double MainViews::SelectionRefresh(int flag, Evaluation* out, SequenceWinCount* win) {
+  if (!sequence_) return 0.0;
   Scope scope(*this);
   Evaluation result;
   if (flags_.calculating && CombinationPageVisible()) {
@@ -141,6 +143,7 @@ double MainViews::SelectionRefresh(int flag, Evaluation* out, SequenceWinCount* 
 }
 
 void MainViews::SameRowFilter(int deleted) {
+  if (!sequence_) return;
   const int rows = 43 - deleted;
   for (int i = 0; i < rows; ++i) {
     int selected = 0;
@@ -164,6 +167,7 @@ void MainViews::SameRowFilter(int deleted) {
 }
 
 void MainViews::ConsecutiveRowFilter(int deleted) {
+  if (!sequence_) return;
   const int last = 42 - deleted;
   if (last < 0) return;
   for (int k = 1; k <= 7; ++k) {
@@ -180,6 +184,7 @@ void MainViews::ConsecutiveRowFilter(int deleted) {
 }
 
 void MainViews::Toggle() {
+  if (!sequence_) return;
   const ListBoxControl& positions = main_.List(ids::kPositionList);
   std::array<bool, 43> chosen{};
   int n = 0;
