@@ -54,6 +54,10 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
     int draw_rows = 0;
     bool draw_rows_match = false, sequence_rows_match = false, sequence_page_visible = false;
     bool deletion_page_shown = false, sequence_page_hidden = false;
+    int picked = 0;
+    QString picked_caption;
+    QStringList results;
+    bool results_match = false, calculate_enabled_after = false, stop_enabled_after = true;
   } seen;
 
   auto explore = [&](DialogWindow& ready) {
@@ -86,6 +90,17 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
     Click(view->WidgetFor(1027));  // >>
     seen.after_last = target();
 
+    // 計算 scores the picked positions over the past draws into 計算結果.
+    auto* positions = qobject_cast<QListView*>(view->WidgetFor(1021));
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 7}) ClickRow(positions, row, Qt::ControlModifier);
+    seen.picked = static_cast<int>(main.List(1021).SelCount());
+    seen.picked_caption = qobject_cast<QLabel*>(view->WidgetFor(1034))->text();
+    Click(view->WidgetFor(1020));
+    seen.results = WidgetRows(view->WidgetFor(1038));
+    seen.results_match = seen.results == ModelRows(main.List(1038));
+    seen.calculate_enabled_after = view->WidgetFor(1020)->isEnabled();
+    seen.stop_enabled_after = view->WidgetFor(1033)->isEnabled();
+
     // The fourth tab, 削除数字, shows its page instead of the sequence page.
     QTabBar* tabs = qobject_cast<TabFrame*>(view->WidgetFor(1067))->tab_bar();
     ClickAt(tabs, tabs->tabRect(3).center());
@@ -115,6 +130,12 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_LT(seen.after_first.toInt(), 2037);
   EXPECT_GT(seen.after_first.toInt(), 0);
   EXPECT_EQ(seen.after_last, "2038");
+  EXPECT_EQ(seen.picked, 8);
+  EXPECT_EQ(seen.picked_caption, "8選択");
+  EXPECT_FALSE(seen.results.isEmpty());
+  EXPECT_TRUE(seen.results_match);
+  EXPECT_TRUE(seen.calculate_enabled_after);
+  EXPECT_FALSE(seen.stop_enabled_after);
   EXPECT_TRUE(seen.deletion_page_shown);
   EXPECT_TRUE(seen.sequence_page_hidden);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
