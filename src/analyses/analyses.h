@@ -20,6 +20,7 @@
 namespace tallyroll {
 
 class Dialog;
+class DrawTable;
 class MainViews;
 class Prompter;
 struct RunFlags;
@@ -131,6 +132,7 @@ class Analyses {
   int running_ = 0;
   std::optional<std::set<PositionSignature>> evaluated_;
   std::optional<StepTable> steps_;
+  const DrawTable* steps_table_ = nullptr;  // the table steps_ was built from
   std::optional<PendingSync> pending_;
 };
 

@@ -2,6 +2,7 @@
 // from their reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -168,6 +169,55 @@ TEST_F(Runs, BestSelectionSearch) {
   }
   EXPECT_EQ(result_total, best);
   EXPECT_FALSE(w.analyses.evaluated_selections().has_value());
+}
+
+// The second pass starts from the first-pass exchange with the most units; among equal totals
+// the one with the most grade draws, the earliest of those on a further tie.
+TEST(BestSelection, MostGradeDrawsBreakTies) {
+  TempHome home;
+  // Here two first-pass exchanges share the best total with different grade draws.
+  MainWindow w(History(), {20, 40, 0, false}, ScoringPath::kFast);
+  w.ChoosePositions({3, 8, 14, 20, 26, 33});
+  std::string path;
+  ASSERT_EQ(w.analyses.RunBestSelectionAnalysis(&path), 1);
+  const std::size_t k = 6, m = 37;
+  const std::vector<Block> blocks = ReadBlocks(path, 6);
+  // The second pass starts from the first-pass exchange with the most units; among equal
+  // totals the one with the most grade draws, the earliest of those on a further tie.
+  const std::size_t first_pass = 1 + k * m;
+  const Block* chosen = nullptr;
+  for (std::size_t i = 1; i < first_pass; ++i) {
+    const Block& b = blocks[i];
+    if (b.total < blocks[0].total) continue;
+    if (!chosen || b.total > chosen->total ||
+        (b.total == chosen->total && b.grade_draws > chosen->grade_draws)) {
+      chosen = &b;
+    }
+  }
+  ASSERT_NE(chosen, nullptr);
+  std::vector<int> unselected;
+  for (int p = 1; p <= 43; ++p) {
+    if (std::find(chosen->positions.begin(), chosen->positions.end(), p) ==
+        chosen->positions.end()) {
+      unselected.push_back(p);
+    }
+  }
+  std::set<std::vector<int>> before;
+  for (std::size_t i = 0; i < first_pass; ++i) before.insert(blocks[i].positions);
+  std::vector<int> expected_next;
+  for (std::size_t r = 0; r < k && expected_next.empty(); ++r) {
+    for (int u : unselected) {
+      std::vector<int> attempt = chosen->positions;
+      attempt[r] = u;
+      std::sort(attempt.begin(), attempt.end());
+      if (!before.count(attempt)) {
+        expected_next = attempt;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(blocks.size(), first_pass);
+  EXPECT_EQ(blocks[first_pass].positions, expected_next);
 }
 
 // With 42 positions selected there is one position to take: every exchange leads to a
