@@ -128,6 +128,8 @@ class MainViews {
 
   // --- Busy state -----------------------------------------------------------------------------
   // Disables the pages (except 組合せ予想) and the inputs, enables 計算中止; Leave undoes it.
+  // Calls nest: a run started inside another (数列分析 within an analysis or the batch) leaves
+  // the outer run busy and stoppable.
   void EnterBusyState();
   void LeaveBusyState();
 
@@ -138,7 +140,6 @@ class MainViews {
  private:
   class Scope;
   void RefreshAfterMove(int own_button, bool clear_saved);
-  void RefreshWindowViews();
   void FillDrawList();
   void OnSpin(Event& event);
   void OnCountKillFocus();
