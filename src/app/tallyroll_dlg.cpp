@@ -8,6 +8,7 @@
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
+#include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
@@ -64,6 +65,8 @@ void CTallyrollDlg::BindFrame() {
 
 void CTallyrollDlg::ExchangeSettings(int direction) {
   const std::string path = ProgramFilePath(kFileSettings);
+  // One rewrite of the file for the whole save (and one read for the whole load).
+  ProfileBatch batch(path);
   if (direction == 0) {
     LoadMainSettings(path, values_);
   } else {

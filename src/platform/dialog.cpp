@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace tallyroll {
 namespace {
 
@@ -145,6 +147,12 @@ void Dialog::UserDoubleClick(int id) {
 void Dialog::UserSpin(int id, int delta) {
   auto* spin = dynamic_cast<SpinControl*>(Find(id));
   if (!spin) return;
+  // Like the real control, a step starts from what the buddy edit shows, which the user may
+  // have typed since the last step.
+  if (const EditControl* buddy = spin->buddy()) {
+    int shown = 0;
+    if (ParseLeadingInt(buddy->text(), shown) && shown != spin->pos()) spin->SetPos(shown, false);
+  }
   Event event{id, Notification::kDeltaPos, delta, false};
   Dispatch(event);
   if (!event.refuse && event.delta != 0) spin->SetPos(spin->pos() + event.delta);

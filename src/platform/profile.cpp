@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,14 +57,42 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
   return true;
 }
 
+// The lines of a file being written in one batch, if `path` is that file.
+struct Batch {
+  std::string path;
+  std::vector<std::string> lines;
+  bool dirty = false;
+};
+std::unique_ptr<Batch>& TheBatch() {
+  static std::unique_ptr<Batch> batch;
+  return batch;
+}
+Batch* ActiveBatch() {
+  return TheBatch().get();
+}
+
+std::vector<std::string> LoadLines(const std::string& path) {
+  if (Batch* batch = ActiveBatch(); batch && batch->path == path) return batch->lines;
+  auto bytes = ReadFileBytes(path);
+  return bytes ? SplitLines(*bytes) : std::vector<std::string>{};
+}
+
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return WriteFileAtomically(path, out);
+}
+
 std::optional<std::string> Lookup(const std::string& path, std::string_view section,
                                   std::string_view key) {
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
+  if (!ActiveBatch() || ActiveBatch()->path != path) {
+    if (!FileExists(path)) return std::nullopt;
+  }
+  const std::vector<std::string> lines = LoadLines(path);
   std::string wanted_section = Utf8ToCp932(section);
   std::string wanted_key = Utf8ToCp932(key);
   bool in_section = false;
-  for (const std::string& line : SplitLines(*bytes)) {
+  for (const std::string& line : lines) {
     if (auto name = SectionName(line)) {
       in_section = SameIgnoringCase(*name, wanted_section);
       continue;
@@ -74,6 +103,38 @@ std::optional<std::string> Lookup(const std::string& path, std::string_view sect
     }
   }
   return std::nullopt;
+}
+
+// Sets the key in the lines: replaced in place (keeping the stored spelling of the key), else
+// added after the section's last entry, else a new section at the end.
+void SetKey(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+            std::string_view value) {
+  const std::string s = Utf8ToCp932(section);
+  const std::string k = Utf8ToCp932(key);
+  const std::string v = Utf8ToCp932(value);
+  std::optional<std::size_t> insert_at;
+  bool in_section = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionName(lines[i])) {
+      if (in_section) break;
+      in_section = SameIgnoringCase(*name, s);
+      if (in_section) insert_at = i + 1;
+      continue;
+    }
+    if (!in_section) continue;
+    std::string_view lk, lv;
+    if (KeyValue(lines[i], lk, lv) && SameIgnoringCase(lk, k)) {
+      lines[i] = std::string(lk) + "=" + v;
+      return;
+    }
+    if (!Trim(lines[i]).empty()) insert_at = i + 1;
+  }
+  if (insert_at) {
+    lines.insert(lines.begin() + static_cast<long>(*insert_at), k + "=" + v);
+  } else {
+    lines.push_back("[" + s + "]");
+    lines.push_back(k + "=" + v);
+  }
 }
 
 }  // namespace
@@ -92,44 +153,32 @@ int GetProfileInteger(const std::string& path, std::string_view section, std::st
 
 bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
                       std::string_view value) {
-  std::vector<std::string> lines;
-  if (auto bytes = ReadFileBytes(path)) lines = SplitLines(*bytes);
-  const std::string s = Utf8ToCp932(section);
-  const std::string k = Utf8ToCp932(key);
-  const std::string v = Utf8ToCp932(value);
+  if (Batch* batch = ActiveBatch(); batch && batch->path == path) {
+    SetKey(batch->lines, section, key, value);
+    batch->dirty = true;
+    return true;
+  }
+  std::vector<std::string> lines = LoadLines(path);
+  SetKey(lines, section, key, value);
+  return SaveLines(path, lines);
+}
 
-  // Find the section and, inside it, the key (kept with its stored spelling) or the place
-  // after the section's last entry.
-  std::optional<std::size_t> insert_at;
-  bool in_section = false;
-  bool replaced = false;
-  for (std::size_t i = 0; i < lines.size() && !replaced; ++i) {
-    if (auto name = SectionName(lines[i])) {
-      if (in_section) break;
-      in_section = SameIgnoringCase(*name, s);
-      if (in_section) insert_at = i + 1;
-      continue;
-    }
-    if (!in_section) continue;
-    std::string_view lk, lv;
-    if (KeyValue(lines[i], lk, lv) && SameIgnoringCase(lk, k)) {
-      lines[i] = std::string(lk) + "=" + v;
-      replaced = true;
-    } else if (!Trim(lines[i]).empty()) {
-      insert_at = i + 1;
-    }
-  }
-  if (!replaced) {
-    if (insert_at) {
-      lines.insert(lines.begin() + static_cast<long>(*insert_at), k + "=" + v);
-    } else {
-      lines.push_back("[" + s + "]");
-      lines.push_back(k + "=" + v);
-    }
-  }
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return WriteFileAtomically(path, out);
+ProfileBatch::ProfileBatch(const std::string& path) {
+  if (ActiveBatch()) return;  // an outer batch already collects the writes
+  auto batch = std::make_unique<Batch>(Batch{path, LoadLines(path), false});
+  TheBatch() = std::move(batch);
+  owner_ = true;
+}
+
+ProfileBatch::~ProfileBatch() {
+  Commit();
+}
+
+bool ProfileBatch::Commit() {
+  if (!owner_) return true;
+  owner_ = false;
+  std::unique_ptr<Batch> batch = std::move(TheBatch());
+  return !batch->dirty || SaveLines(batch->path, batch->lines);
 }
 
 }  // namespace tallyroll

@@ -19,4 +19,20 @@ int GetProfileInteger(const std::string& path, std::string_view section, std::st
 bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
                       std::string_view value);
 
+// Collects every write to one file while it lives and writes the file once, atomically, at the
+// end: a save of many keys costs one rewrite and never leaves a half-saved file. Reads of that
+// file see the collected writes. Batches do not nest (an inner one joins the outer one).
+class ProfileBatch {
+ public:
+  explicit ProfileBatch(const std::string& path);
+  ~ProfileBatch();
+  ProfileBatch(const ProfileBatch&) = delete;
+  ProfileBatch& operator=(const ProfileBatch&) = delete;
+  // Writes the file now; false when it could not be written. Later writes go straight to disk.
+  bool Commit();
+
+ private:
+  bool owner_ = false;
+};
+
 }  // namespace tallyroll

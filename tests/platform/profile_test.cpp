@@ -59,3 +59,37 @@ TEST(ProfileTest, AFailedWriteLeavesTheOldFile) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(ProfileTest, ABatchWritesTheFileOnceAtTheEnd) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteProfileText(ini, "mail", "server", "old"));
+  {
+    ProfileBatch batch(ini);
+    ProfileBatch inner(ini);  // joins the outer batch
+    for (int i = 1; i <= 43; ++i) {
+      WriteProfileText(ini, "expectation", "select" + std::to_string(i), "1");
+    }
+    WriteProfileText(ini, "mail", "server", "new");
+    // Reads see the collected writes; the file on disk is still the old one.
+    EXPECT_EQ(GetProfileText(ini, "mail", "server", ""), "new");
+    EXPECT_EQ(GetProfileText(ini, "expectation", "select43", ""), "1");
+    EXPECT_EQ(*ReadFileBytes(ini), "[mail]\r\nserver=old\r\n");
+  }
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", ""), "new");
+  EXPECT_EQ(GetProfileInteger(ini, "expectation", "select7", 0), 1);
+  // A batch whose single write fails leaves the old file whole.
+  const std::string before = *ReadFileBytes(ini);
+  ProfileBatch batch(ini);
+  WriteProfileText(ini, "mail", "server", "newer");
+  SetWriteFailureAfter(3);
+  EXPECT_FALSE(batch.Commit());
+  SetWriteFailureAfter(-1);
+  EXPECT_EQ(*ReadFileBytes(ini), before);
+}
+
+}  // namespace
+}  // namespace tallyroll
