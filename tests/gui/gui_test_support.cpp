@@ -157,3 +157,9 @@ void RecordingDialog::OnClose() {
 }
 
 }  // namespace tallyroll
+
+// Fontconfig keeps its caches until the process ends and never frees them; the leak checker of
+// sanitizer builds is told so, leaving every leak of our own code reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
