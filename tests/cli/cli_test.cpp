@@ -200,3 +200,33 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// Counted over the seven numbers of every shipped draw with a separate script: 6 came 381
+// times, the pair (10, 12) 67 times, and no four numbers came together more than 7 times.
+TEST(CliTest, ListingsAndHitsPrintTheirListsInTheDumpFormat) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult listings = Cli(home, {"listings"});
+  ASSERT_EQ(listings.exit_code, 0) << listings.err;
+  const std::string& out = listings.out;
+  EXPECT_EQ(out.rfind("[102/1036]\n |    1|381回|  6 |\n", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find("[102/1039]\n |    1| 67回| 10 | 12 |\n"), std::string::npos);
+  EXPECT_NE(out.find("\n |12341|"), std::string::npos);  // every triple of 1..43
+  EXPECT_NE(out.find("[102/1041]\n 4個組み|最大値(7)\n"), std::string::npos);
+
+  CommandResult hits = Cli(home, {"hits"});
+  ASSERT_EQ(hits.exit_code, 0) << hits.err;
+  std::size_t at = 0;
+  for (const char* list :
+       {"[102/1029]\n", "[102/1022]\n", "[102/1024]\n", "[102/1031]\n", "[102/1174]\n"}) {
+    std::size_t found = hits.out.find(list, at);
+    ASSERT_NE(found, std::string::npos) << list;
+    at = found;
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll
