@@ -63,6 +63,8 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   const int base = views_.BaseValue();
   const int range = views_.RangeValue();
   first_label += Format("%d,%d", range, base);
+  // A stop left over from an earlier run must not cut the first evaluation short.
+  flags_.StopRequested = 0;
   for (int row : sel) SelectRow(row, true);
   int best = 0;
   int draws = 0;

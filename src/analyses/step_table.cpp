@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "stats/follow_up.h"
 #include "store/draw_table.h"
 
 namespace tallyroll {
@@ -153,18 +154,32 @@ std::array<SequenceOrder, 8> ComputeSequenceOrders(const DrawTable& table, int s
   return sequences;
 }
 
+const StepEntry* StepTable::StepAt(int start) const {
+  const long long index = static_cast<long long>(start) - stored_start_;
+  if (index < 0 || index >= static_cast<long long>(steps_.size())) return nullptr;
+  return &steps_[static_cast<std::size_t>(index)];
+}
+
 StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
   StepTable result;
   result.params_ = params;
   result.draw_count_ = table.draw_count();
   const int n = table.draw_count();
   const int width = params.width;
-  const int first = n - width - params.count;
-  result.first_start_ = first;
-  if (first + width >= n) return result;
+  const long long first = static_cast<long long>(n) - width - params.count;
+  result.first_start_ = FirstWindowStart(n, width, params.count);
+  // Steps whose target lies before draw 1 find no number: they are not stored, so however
+  // large a count comes from the settings the table holds at most N steps.
+  const long long stored = std::max(first, -static_cast<long long>(width));
+  result.stored_start_ = stored;
+  if (stored + width >= n || width < 0) return result;
+  const int begin = static_cast<int>(stored);
 
   const DrawNumberRows draws(table);
   const bool has_reference = params.base >= 0 && params.base <= width;
+  // The draws of the first stored window that exist; the others count nothing.
+  const int from = std::max(begin, 1);
+  const int to = static_cast<int>(std::min<long long>(stored + width, n));
 
   // 順番変更: for each number, the draws that follow a draw holding it.
   std::array<std::vector<int>, 44> after_draws;
@@ -176,20 +191,20 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       }
     }
   } else {
-    for (int r = first; r <= first + width; ++r) matrix.AddPair(draws(r - 1), draws(r), 1);
+    for (int r = from; r <= to; ++r) matrix.AddPair(draws(r - 1), draws(r), 1);
   }
   // Numbers struck out by appearance rank change with the window; the others do not.
   const bool sliding_deletion = params.deletion.DependsOnWindow();
   std::array<int, 44> appearances{};
   if (sliding_deletion) {
-    for (int r = first; r <= first + width; ++r) {
+    for (int r = from; r <= to; ++r) {
       for (std::uint8_t b : draws(r)) ++appearances[b];
     }
   }
   std::array<bool, 44> deleted = params.deletion.Apply(nullptr);
 
-  result.steps_.reserve(static_cast<std::size_t>(n - width - first));
-  for (int start = first; start + width < n; ++start) {
+  result.steps_.reserve(static_cast<std::size_t>(n - width - begin));
+  for (int start = begin; start + width < n; ++start) {
     const int end = start + width;
     StepEntry entry;
     entry.target = end + 1;
@@ -233,11 +248,11 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
     }
     result.steps_.push_back(entry);
 
-    if (!params.order && width >= 0) {
+    if (!params.order) {
       matrix.AddPair(draws(start - 1), draws(start), -1);
       matrix.AddPair(draws(end), draws(end + 1), 1);
     }
-    if (sliding_deletion && width >= 0) {
+    if (sliding_deletion) {
       for (std::uint8_t b : draws(start)) --appearances[b];
       for (std::uint8_t b : draws(end + 1)) ++appearances[b];
     }

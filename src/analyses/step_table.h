@@ -59,13 +59,18 @@ class StepTable {
 
   const StepParams& params() const { return params_; }
   int draw_count() const { return draw_count_; }
-  int first_start() const { return first_start_; }  // window start S of step 0
+  int first_start() const { return first_start_; }  // window start S of the first step
+  // The step of the window starting at `start`; none for a window whose target lies before
+  // draw 1 (it finds no number) or that is not a step of the run.
+  const StepEntry* StepAt(int start) const;
+  // The stored steps, from the first whose target is draw 1 or later.
   const std::vector<StepEntry>& steps() const { return steps_; }
 
  private:
   StepParams params_;
   int draw_count_ = 0;
   int first_start_ = 0;
+  long long stored_start_ = 0;
   std::vector<StepEntry> steps_;
 };
 

@@ -152,11 +152,11 @@ void Analyses::FastSteps(int& start, int width, int origin) {
       --start;
       break;
     }
-    const std::size_t index = static_cast<std::size_t>(start - steps.first_start());
-    if (start < steps.first_start() || index >= steps.steps().size()) break;  // never: same inputs
-    const StepEntry& step = steps.steps()[index];
-    const StepScore score = ScoreStep(step, patterns, &table_.sequence_wins());
-    table_.AddStep(step.target, WithoutOriginWin(score, step.target, origin));
+    const StepEntry* step = steps.StepAt(start);
+    const int target = step ? step->target : start + width + 1;
+    const StepScore score =
+        step ? ScoreStep(*step, patterns, &table_.sequence_wins()) : StepScore{};
+    table_.AddStep(target, WithoutOriginWin(score, target, origin));
     sync.last_start = start;
     sync.any_step = true;
     ++start;

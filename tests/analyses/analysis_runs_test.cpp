@@ -220,6 +220,21 @@ TEST(BestSelection, MostGradeDrawsBreakTies) {
   EXPECT_EQ(blocks[first_pass].positions, expected_next);
 }
 
+// A stop pressed during an earlier run does not cut the first evaluation of the next one short.
+TEST(BestSelection, LeftoverStopDoesNotTruncateTheStart) {
+  std::string reports[2];
+  for (int stale = 0; stale < 2; ++stale) {
+    TempHome home;
+    MainWindow w(History(), {8, 30, 2, false}, ScoringPath::kFast);
+    w.ChoosePositions({5, 6, 7});
+    w.flags.StopRequested = stale;
+    std::string path;
+    EXPECT_EQ(w.analyses.RunBestSelectionAnalysis(&path), 1);
+    reports[stale] = FileText(path);
+  }
+  EXPECT_EQ(reports[1], reports[0]);
+}
+
 // With 42 positions selected there is one position to take: every exchange leads to a
 // selection without one of the 43, so the run scores each of them exactly once.
 TEST_F(Runs, BestSelectionWithOneFreePosition) {

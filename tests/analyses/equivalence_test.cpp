@@ -115,6 +115,7 @@ TEST(FastPathMatchesReplay, ReportsListsAndViews) {
        [](MainWindow& w) {
          w.StrikeOut({43, 42, 1});
        }},
+      {"calc count beyond history", &Generated(), {200, 20, 0, false}, Op::kCalculate, top},
       {"calc combination page", &Generated(), {15, 40, 0, false}, Op::kCalculate, six, Patterns},
       {"calc row filters",
        &Generated(),

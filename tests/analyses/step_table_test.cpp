@@ -172,6 +172,24 @@ TEST(StepTable, IncrementalBuildMatchesFreshComputation) {
   }
 }
 
+// A count from a settings file may exceed the history: the steps before draw 1 find nothing
+// and are not kept, so the table stays at most N steps long.
+TEST(StepTable, CountBeyondTheHistory) {
+  StepParams params;
+  params.count = 50000000;
+  params.width = 30;
+  const DrawTable table = GeneratedHistory(80, 1);
+  const StepTable steps = StepTable::Build(table, params);
+  EXPECT_EQ(steps.first_start(), 80 - 30 - 50000000);
+  EXPECT_EQ(steps.steps().size(), 80u);
+  EXPECT_EQ(steps.StepAt(steps.first_start()), nullptr);
+  EXPECT_EQ(steps.StepAt(-31), nullptr);
+  ASSERT_NE(steps.StepAt(-30), nullptr);
+  EXPECT_EQ(steps.StepAt(-30)->target, 1);
+  EXPECT_EQ(steps.StepAt(49)->target, 80);
+  EXPECT_EQ(steps.StepAt(50), nullptr);
+}
+
 TEST(StepTable, NoStepWhenCountAndWidthLeaveNone) {
   StepParams params;
   params.count = 0;
