@@ -1,24 +1,10 @@
+#include "res/template_builder.h"
 #include "res/templates.h"
 
 namespace tallyroll {
 namespace {
 
 using K = ControlKind;
-
-ControlTemplate C(int id, K kind, const char* caption, int x, int y, int w, int h,
-                  unsigned style = 0) {
-  ControlTemplate t;
-  t.id = id;
-  t.kind = kind;
-  t.caption = caption;
-  t.x = x;
-  t.y = y;
-  t.width = w;
-  t.height = h;
-  t.style = style;
-  t.monospace = kind == K::kListBox;
-  return t;
-}
 
 // 組合せ予想: seven pattern lists of 43 positions, a count button above and a "↑" mark below
 // each, and the commands that clear the patterns or copy them from and to the sequences.
@@ -30,18 +16,19 @@ DialogTemplate Build() {
   d.child = true;
   static const int kLists[7] = {1002, 1003, 1004, 1005, 1006, 1007, 1024};
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(C(1054 + k, K::kPushCheck, "0個選", 4 + 48 * k, 2, 44, 12));
+    d.controls.push_back(MakeControl(1054 + k, K::kPushCheck, "0個選", 4 + 48 * k, 2, 44, 12));
   }
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(C(kLists[k], K::kListBox, "", 4 + 48 * k, 16, 44, 174, kListExtended));
+    d.controls.push_back(
+        MakeControl(kLists[k], K::kListBox, "", 4 + 48 * k, 16, 44, 174, kListExtended));
   }
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(C(1061 + k, K::kPushCheck, "↑", 4 + 48 * k, 192, 44, 14));
+    d.controls.push_back(MakeControl(1061 + k, K::kPushCheck, "↑", 4 + 48 * k, 192, 44, 14));
   }
-  d.controls.push_back(C(1000, K::kButton, "解除", 344, 16, 86, 14));
-  d.controls.push_back(C(1001, K::kButton, "数列からCopy", 344, 34, 86, 14));
-  d.controls.push_back(C(1008, K::kButton, "数列へCopy", 344, 52, 86, 14));
-  d.controls.push_back(C(1172, K::kStatic, "", 344, 72, 86, 10));
+  d.controls.push_back(MakeControl(1000, K::kButton, "解除", 344, 16, 86, 14));
+  d.controls.push_back(MakeControl(1001, K::kButton, "数列からCopy", 344, 34, 86, 14));
+  d.controls.push_back(MakeControl(1008, K::kButton, "数列へCopy", 344, 52, 86, 14));
+  d.controls.push_back(MakeControl(1172, K::kStatic, "", 344, 72, 86, 10));
   return d;
 }
 

@@ -19,14 +19,14 @@ const MenuTemplate& MainMenu();
 std::string LoadResourceString(int id);
 
 // One definition per template, each in its own file.
-const DialogTemplate& AboutTemplate();             // 100
-const DialogTemplate& MainTemplate();              // 102
-const DialogTemplate& SequencePageTemplate();      // 129
-const DialogTemplate& DeletionPageTemplate();      // 130
-const DialogTemplate& NumberInputTemplate();       // 134
-const DialogTemplate& MailSettingsTemplate();      // 135
-const DialogTemplate& CombinationPageTemplate();   // 136
-const DialogTemplate& ProgressTemplate();          // 137
-const DialogTemplate& BatchPageTemplate();         // 144
+const DialogTemplate& AboutTemplate();            // 100
+const DialogTemplate& MainTemplate();             // 102
+const DialogTemplate& SequencePageTemplate();     // 129
+const DialogTemplate& DeletionPageTemplate();     // 130
+const DialogTemplate& NumberInputTemplate();      // 134
+const DialogTemplate& MailSettingsTemplate();     // 135
+const DialogTemplate& CombinationPageTemplate();  // 136
+const DialogTemplate& ProgressTemplate();         // 137
+const DialogTemplate& BatchPageTemplate();        // 144
 
 }  // namespace tallyroll
