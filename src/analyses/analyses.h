@@ -44,6 +44,11 @@ class Analyses {
   bool BuildWinningStats(const std::string* label, int* total_units_out = nullptr,
                          int* grade_draws_out = nullptr);
 
+  // After evaluations on the fast path the views still show what they showed before; this
+  // brings them to the last step scored, as the replay leaves them. Every analysis does it at
+  // its end (and before its first evaluation, for evaluations made by direct calls).
+  void ShowLastStep() { SyncViews(); }
+
   // Button 計算.
   void CalculateCommand();
   // Menu commands 過去当選分析, 最良選択分析, 連番当選分析, 最良数字削除分析.

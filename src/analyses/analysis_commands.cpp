@@ -180,6 +180,7 @@ void Analyses::AnalysisCommand(int command) {
 
 int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   RunGuard guard(*this);
+  ShowLastStep();
   failed_ = false;
   const std::optional<std::string> path = ReportPath(kReportPastWinning, 0);
   if (report_path) *report_path = path.value_or(std::string());

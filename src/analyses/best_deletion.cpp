@@ -15,6 +15,7 @@ namespace tallyroll {
 
 int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
+  ShowLastStep();
   failed_ = false;
   const ListBoxControl& list = main_.List(ids::kPositionList);
   std::vector<int> selected;  // 0-based rows

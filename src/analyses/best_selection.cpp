@@ -27,6 +27,7 @@ struct Exchange {
 
 int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
+  ShowLastStep();
   failed_ = false;
   const ListBoxControl& list = main_.List(ids::kPositionList);
   std::vector<int> sel, unsel;  // 0-based rows of the 選択 list

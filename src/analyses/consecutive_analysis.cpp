@@ -14,6 +14,7 @@ namespace tallyroll {
 
 int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   RunGuard guard(*this);
+  ShowLastStep();
   failed_ = false;
   Prompter& ask = prompter();
   NumberInputDialog input(ask, 2, kPositionCount);
