@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 
 #include "gui/dialog_window.h"
@@ -87,6 +88,8 @@ std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogSpec& spec) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  // The save dialog asks before it creates a file, not before it replaces one.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
   if (!spec.initial_name.empty()) dialog.selectFile(ToQt(spec.initial_name));
@@ -151,6 +154,13 @@ void QtPrompter::OpenModeless(Dialog& dialog) {
     // Without an owner: it may outlive the window it was opened over.
     auto window = std::make_unique<DialogWindow>(dialog, FontsFor(dialog),
                                                  DialogWindow::Mode::kModeless, nullptr);
+    if (QWidget* owner = Owner()) {
+      // Kept above the window it was opened over, as an owned window is.
+      window->winId();
+      if (window->windowHandle() && owner->windowHandle()) {
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+      }
+    }
     it = modeless_.emplace(&dialog, Modeless{std::move(window), modal_depth_}).first;
   }
   it->second.window->Open();

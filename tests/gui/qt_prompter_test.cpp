@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,7 +213,7 @@ TEST_F(QtPrompterTest, MessageBoxesShowTheTextAndAnswer) {
   EXPECT_FALSE(prompter_.AskYesNo("閉じると?")) << "a box closed without an answer is No";
 }
 
-TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreating) {
+TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingOnly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FileDialogSpec spec;
@@ -244,6 +245,41 @@ TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreating) {
   EXPECT_EQ(QString::fromStdString(*chosen), dir.filePath("report.csv"));
   EXPECT_EQ(filters, QStringList({"CSV ファイル (*.csv)", "すべてのファイル (*.*)"}));
   EXPECT_TRUE(question.contains("report.csv")) << question.toStdString();
+
+  // An existing file is taken as it is: no question about creating or replacing it.
+  QFile existing(dir.filePath("old.csv"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  int boxes = 0;
+  Later([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(dir.filePath("old.csv"));
+    Later(
+        [&] {
+          if (QMessageBox* box = OpenMessageBox()) {
+            ++boxes;
+            box->close();
+            // Let the test fail instead of waiting in the file dialog.
+            Later([] {
+              if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                open->reject();
+              }
+            });
+          }
+        },
+        50);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    for (QAbstractButton* button : buttons->buttons()) {
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+    }
+  });
+  const auto replaced = prompter_.AskSaveFile(spec);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ(QString::fromStdString(*replaced), dir.filePath("old.csv"));
+  Spin(100);
+  EXPECT_EQ(boxes, 0);
 
   Later([] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
   EXPECT_FALSE(prompter_.AskSaveFile(spec).has_value());
