@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/tallyroll_app.h"
@@ -140,6 +142,33 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_TRUE(seen.sequence_page_hidden);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
       << "OK saves the settings";
+}
+
+TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
+  TestApp();
+  TempHome home;
+  QtPrompter prompter;
+  QString message;
+  bool main_window_seen = false;
+  QTimer poll;
+  int polls = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (DialogWindow* window = ActiveWindow(); window && window->menu_bar())
+      main_window_seen = true;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text();
+      box->button(QMessageBox::Ok)->click();
+    } else if (++polls > 3000) {
+      ADD_FAILURE() << "no message came";
+      for (DialogWindow* open : OpenWindows()) open->dialog().EndDialog(kIdCancel);
+    }
+  });
+  poll.start(20);
+  EXPECT_EQ(RunTallyrollApp(prompter), kIdCancel);
+  poll.stop();
+  EXPECT_EQ(message, "データがありません");
+  EXPECT_FALSE(main_window_seen);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))));
 }
 
 }  // namespace
