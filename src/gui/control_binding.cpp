@@ -393,7 +393,7 @@ class ListBoxBinding : public ControlBinding {
 class SpinBinding : public ControlBinding {
  public:
   SpinBinding(DialogView& view, SpinControl& model)
-      : ControlBinding(view, model, new SpinButtons(&view)), spin_(model) {
+      : ControlBinding(view, model, new SpinButtons(&view)) {
     auto* buttons = static_cast<SpinButtons*>(widget());
     SpinControl* spin = &model;
     const int id = model.id();
@@ -416,10 +416,8 @@ class SpinBinding : public ControlBinding {
   }
 
  protected:
+  // The arrows show nothing of the model; the buddy edit shows the position.
   void SyncContent() override {}
-
- private:
-  SpinControl& spin_;
 };
 
 class TabBinding : public ControlBinding {
