@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "app/command_ids.h"
-#include "app/tallyroll_app.h"
+#include "app/tallyroll_dlg.h"
 #include "cli/commands.h"
+#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
-#include "platform/dialog.h"
 
 namespace tallyroll {
 namespace {
@@ -19,13 +19,8 @@ int RunCheckUpdate(CliContext& c) {
   }
   ScriptedPrompter prompter(c.out);
   if (yes) prompter.Queue({ScriptAnswer::kYes, {}});
-  prompter.SetMainRunner([&](Dialog& main) {
-    if (!main.Initialize()) return main.end_code();
-    main.Command(kCmdCheckForUpdate);
-    if (!main.ended()) main.PressCancel();
-    return main.end_code();
-  });
-  int code = RunTallyrollApp(prompter);
+  int code =
+      RunOnMainDialog(prompter, [](CTallyrollDlg& main) { main.Command(kCmdCheckForUpdate); });
   c.out << "END " << code << "\n";
   return code == kIdCancel || code == kEndUpdate ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
 #include "platform/dialog.h"
 #include "platform/pump.h"
@@ -76,23 +77,6 @@ bool ParseItems(const std::vector<std::string>& tokens, std::size_t from, int co
     for (int i = a; i <= b; ++i) out.push_back(i - 1);
   }
   return true;
-}
-
-void Dump(std::ostream& out, const std::string& ref, const Control& control) {
-  if (const auto* list = dynamic_cast<const ListBoxControl*>(&control)) {
-    out << "[" << ref << "]\n";
-    for (int i = 0; i < list->count(); ++i) {
-      out << (list->IsSelected(i) ? "+" : " ") << list->item(i) << "\n";
-    }
-    return;
-  }
-  out << "[" << ref << "] " << control.text();
-  if (const auto* check = dynamic_cast<const CheckControl*>(&control); check && check->check()) {
-    out << " checked";
-  }
-  if (!control.enabled()) out << " disabled";
-  if (!control.visible()) out << " hidden";
-  out << "\n";
 }
 
 }  // namespace
@@ -229,7 +213,7 @@ bool ScriptRunner::RunLine(Dialog& main, const std::string& line) {
     }
     dialog->UserSelectTab(id, index);
   } else if (action == "dump") {
-    Dump(out_, t[1], *dialog->Find(id));
+    DumpControl(out_, t[1], *dialog->Find(id));
   } else {
     Fail("unknown action \"" + action + "\"");
     return false;

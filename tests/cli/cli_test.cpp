@@ -230,3 +230,33 @@ TEST(CliTest, ListingsAndHitsPrintTheirListsInTheDumpFormat) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, CalcAndAnalyzeRunForOneCommandOnly) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult calc = Cli(home, {"calc", "--select", "1-6", "--count", "40"});
+  ASSERT_EQ(calc.exit_code, 0) << calc.err;
+  EXPECT_EQ(calc.out.rfind("+------+-------+-------+\n|  等  | 口 数 | 回 数 |\n", 0), 0u)
+      << calc.out.substr(0, 300);
+  EXPECT_NE(calc.out.find("|判  定|"), std::string::npos);
+
+  CommandResult past =
+      Cli(home, {"analyze", "past", "--out", home.File("past.csv"), "--count", "20"});
+  ASSERT_EQ(past.exit_code, 0) << past.out << past.err;
+  EXPECT_NE(past.out.find("MSG 終了しました\n"), std::string::npos) << past.out;
+  auto report = ReadFileBytes(home.File("past.csv"));
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->rfind("Mode,No1,No2,", 0), 0u);
+  EXPECT_EQ(*report, *ReadFileBytes(home.File("Data/1689_0_0_20.csv")));
+  // The options changed the controls for the run only: nothing was saved.
+  EXPECT_FALSE(FileExists(home.File("Tallyroll.ini")));
+
+  EXPECT_EQ(Cli(home, {"calc", "--order", "2"}).exit_code, 2);
+  EXPECT_EQ(Cli(home, {"analyze", "sideways", "--out", home.File("x.csv")}).exit_code, 2);
+}
+
+}  // namespace
+}  // namespace tallyroll

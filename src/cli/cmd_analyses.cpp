@@ -1,0 +1,62 @@
+// tallyroll-cli calc and analyze: 計算 and the 出力 menu's analyses with the parameters of the
+// command line set into the controls for this run only.
+#include <ostream>
+
+#include "analyses/cli_runs.h"
+#include "app/tallyroll_dlg.h"
+#include "cli/commands.h"
+#include "cli/main_dialog_session.h"
+#include "cli/scripted_prompter.h"
+
+namespace tallyroll {
+namespace {
+
+int RunCalc(CliContext& c) {
+  CliRunOptions options;
+  if (std::string problem = TakeCliRunOptions(c.args, options);
+      !problem.empty() || !c.args.empty()) {
+    c.err << "tallyroll-cli calc: " << (problem.empty() ? "unexpected " + c.args[0] : problem)
+          << "\n";
+    return 2;
+  }
+  ScriptedPrompter prompter(c.err);
+  int result = 1;
+  RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
+    result = RunCalcFromCli(main.analyses(), options, c.out, c.err);
+  });
+  return result;
+}
+
+int RunAnalyze(CliContext& c) {
+  if (c.args.empty()) {
+    c.err << "usage: tallyroll-cli analyze past|best|consecutive|deletion --out FILE ...\n";
+    return 2;
+  }
+  const std::string kind = c.args.front();
+  c.args.erase(c.args.begin());
+  CliRunOptions options;
+  if (std::string problem = TakeCliRunOptions(c.args, options);
+      !problem.empty() || !c.args.empty()) {
+    c.err << "tallyroll-cli analyze: " << (problem.empty() ? "unexpected " + c.args[0] : problem)
+          << "\n";
+    return 2;
+  }
+  ScriptedPrompter prompter(c.out);
+  int result = 1;
+  RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
+    result = RunAnalysisFromCli(main.analyses(), kind, options, c.err);
+  });
+  return result;
+}
+
+const CliCommandRegistrar kCalc(
+    "calc", "calc [--select LIST] [--count C] [--range W] [--base B] [--order 0|1]  run 計算",
+    RunCalc);
+const CliCommandRegistrar kAnalyze(
+    "analyze",
+    "analyze past|best|consecutive|deletion --out FILE [--select LIST] [--n N] "
+    "[--exclude-origin yes|no] [--count C] [--range W] [--base B] [--order 0|1]",
+    RunAnalyze);
+
+}  // namespace
+}  // namespace tallyroll
