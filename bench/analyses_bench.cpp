@@ -9,6 +9,7 @@
 
 #include "analyses/analyses.h"
 #include "app/tallyroll_dlg.h"
+#include "bench/bench_support.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -19,27 +20,12 @@
 namespace tallyroll {
 namespace {
 
-class QuietPrompter : public Prompter {
- public:
-  void ShowMessage(std::string_view) override {}
-  bool AskYesNo(std::string_view) override { return false; }
-  std::optional<std::string> AskSaveFile(const FileDialogSpec&) override { return std::nullopt; }
-  std::vector<std::string> AskOpenFiles(const FileDialogSpec&) override { return {}; }
-  int RunModal(Dialog& d) override { return d.end_code(); }
-};
-
 // The main dialog started on the shipped history in a home of its own, count 340, range
 // N - 340 - 1 (what a first start computes for count 340), base 0, order off.
 CTallyrollDlg& ShippedDialog() {
   static QuietPrompter prompter;
   static std::unique_ptr<CTallyrollDlg> dialog = [] {
-    const std::string home =
-        (std::filesystem::temp_directory_path() / "tallyroll-bench-analyses").string();
-    std::filesystem::remove_all(home);
-    MakeDirectories(home);
-    SetProgramFolder(home);
-    ImportHistoryCsvToArchive(std::string(TALLYROLL_SOURCE_DIR) + "/data/loto6-history.csv",
-                              ProgramFolder() + "loto6.arc");
+    ShippedHome("tallyroll-bench-analyses");
     auto d = std::make_unique<CTallyrollDlg>(prompter);
     d->ExchangeSettings(0);
     d->Initialize();

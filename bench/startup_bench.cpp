@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tallyroll_dlg.h"
+#include "bench/bench_support.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -15,24 +16,8 @@
 namespace tallyroll {
 namespace {
 
-class SilentPrompter : public Prompter {
- public:
-  void ShowMessage(std::string_view) override {}
-  bool AskYesNo(std::string_view) override { return false; }
-  std::optional<std::string> AskSaveFile(const FileDialogSpec&) override { return std::nullopt; }
-  std::vector<std::string> AskOpenFiles(const FileDialogSpec&) override { return {}; }
-  int RunModal(Dialog& d) override { return d.end_code(); }
-};
-
-// A temporary home holding the archive built from the shipped history.
 const std::string& BenchHome() {
-  static const std::string home = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "tallyroll-bench").string();
-    MakeDirectories(dir);
-    CopyFileBytes(ExecutableFolder() + "../loto6.arc", dir + "/loto6.arc");
-    SetProgramFolder(dir);
-    return ProgramFolder();
-  }();
+  static const std::string home = ShippedHome("tallyroll-bench-startup");
   return home;
 }
 
@@ -48,7 +33,7 @@ BENCHMARK(BM_ReadShippedArchive)->Unit(benchmark::kMillisecond);
 
 void BM_StartMainDialog(benchmark::State& state) {
   BenchHome();
-  SilentPrompter prompter;
+  QuietPrompter prompter;
   for (auto _ : state) {
     CTallyrollDlg dialog(prompter);
     dialog.ExchangeSettings(0);

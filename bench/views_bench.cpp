@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "pages/combination_page.h"
 #include "pages/deletion_page.h"
 #include "pages/sequence_page.h"
@@ -20,28 +21,8 @@
 namespace tallyroll {
 namespace {
 
-class SilentPrompter : public Prompter {
- public:
-  void ShowMessage(std::string_view) override {}
-  bool AskYesNo(std::string_view) override { return false; }
-  std::optional<std::string> AskSaveFile(const FileDialogSpec&) override { return std::nullopt; }
-  std::vector<std::string> AskOpenFiles(const FileDialogSpec&) override { return {}; }
-  int RunModal(Dialog& d) override { return d.end_code(); }
-};
-
 const DrawTable& Shipped() {
-  static const LoadedArchive archive = [] {
-    const std::string path = std::string(TALLYROLL_SOURCE_DIR) + "/data/loto6-history.csv";
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buffer[65536];
-      std::size_t got;
-      while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-      std::fclose(f);
-    }
-    return BuildArchive(ParseHistoryCsv(text, path).records);
-  }();
-  return archive.table;
+  return ShippedDrawTable();
 }
 
 // The main dialog with its pages, as the application puts them together.
@@ -71,7 +52,7 @@ struct Views {
     views.OnHistoryLoaded(Shipped());
     views.ShowNewestDraw();
   }
-  SilentPrompter prompter;
+  QuietPrompter prompter;
   RunFlags flags;
   Dialog main;
   MainViews views;
