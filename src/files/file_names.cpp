@@ -56,7 +56,9 @@ std::string ProgramFilePath(int kind) {
   }
 }
 
-std::string WorkFolder() { return ProgramFolder() + "Data"; }
+std::string WorkFolder() {
+  return ProgramFolder() + "Data";
+}
 
 void PrepareWorkFolder(int draw_count) {
   const std::string folder = WorkFolder();
@@ -82,8 +84,8 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
                     static_cast<long>(k.signature_high), static_cast<long>(k.signature_low),
                     k.count);
     case kReportConsecutive:
-      return Format("%s/ren%d_%d_%d_%d_%d.csv", folder.c_str(), k.range, k.base, k.order,
-                    k.extra, k.count);
+      return Format("%s/ren%d_%d_%d_%d_%d.csv", folder.c_str(), k.range, k.base, k.order, k.extra,
+                    k.count);
     case kReportBestDeletion:
       return Format("%s/del%d_%d_%d_%ld_%ld_%d.csv", folder.c_str(), k.range, k.base, k.order,
                     static_cast<long>(k.signature_high), static_cast<long>(k.signature_low),

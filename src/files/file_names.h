@@ -41,10 +41,10 @@ std::string WorkFolder();
 
 // What a report's name is made of, read from the controls at the moment of the call.
 struct ReportKey {
-  int count = 0;  // edit 1062
-  int range = 0;  // edit 1066
-  int base = 0;   // edit 1064
-  int order = 0;  // check box 1069
+  int count = 0;                    // edit 1062
+  int range = 0;                    // edit 1066
+  int base = 0;                     // edit 1064
+  int order = 0;                    // check box 1069
   std::int32_t signature_high = 0;  // positions 33..43
   std::int32_t signature_low = 0;   // positions 1..32
   int extra = 0;                    // run length of the consecutive-number analysis

@@ -61,8 +61,7 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
   WriteProfileText(path, "option", "MinValue3", Format("%d", s.min_value3));
   WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.efect_suuretu));
   for (int i = 1; i <= 43; ++i) {
-    WriteProfileText(path, "expectation", Format("select%d", i),
-                     Format("%d", s.positions[i - 1]));
+    WriteProfileText(path, "expectation", Format("select%d", i), Format("%d", s.positions[i - 1]));
   }
 }
 

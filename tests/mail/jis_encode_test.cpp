@@ -63,14 +63,19 @@ TEST(EncodeHeaderWord, WrapsBase64OfTheJisBytesInOneWord) {
       {"three letters: no padding", "abc", "=?ISO-2022-JP?B?YWJj?="},
       {"four letters: two padding characters", "abcd", "=?ISO-2022-JP?B?YWJjZA==?="},
       {"five letters: one padding character", "abcde", "=?ISO-2022-JP?B?YWJjZGU=?="},
-      {"empty name: nothing between the markers", "", "=?ISO-2022-JP?B?" "?="},
+      {"empty name: nothing between the markers", "",
+       "=?ISO-2022-JP?B?"
+       "?="},
       {"kanji name", "山田太郎", "=?ISO-2022-JP?B?GyRCOzNFREJATzobKEI=?="},
   };
   for (const auto& c : cases) EXPECT_EQ(EncodeHeaderWord(JisEncode(c.subject)), c.word) << c.name;
 
   // A long subject stays one word.
   const std::string word = EncodeHeaderWord(JisEncode(std::string(300, 'x')));
-  EXPECT_EQ(word.size(), std::string("=?ISO-2022-JP?B?" "?=").size() + 400);
+  EXPECT_EQ(word.size(), std::string("=?ISO-2022-JP?B?"
+                                     "?=")
+                                 .size() +
+                             400);
   EXPECT_EQ(word.find("?=", 16), word.size() - 2);
 }
 
