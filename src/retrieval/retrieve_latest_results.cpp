@@ -130,17 +130,4 @@ void RetrieveLatestResults(const RetrievalContext& context) {
   parser->Destroy();
   if (rewritten && context.end_dialog) context.end_dialog(kEndRestart);
 }
-
-int RunFetchCommand(RetrievalContext context, Prompter& prompter) {
-  int end_code = 0;
-  auto owner_end = context.end_dialog;
-  context.prompter = &prompter;
-  context.end_dialog = [&](int code) {
-    end_code = code;
-    if (owner_end) owner_end(code);
-  };
-  FetchLatestResultsCommand(context);
-  return end_code;
-}
-
 }  // namespace tallyroll

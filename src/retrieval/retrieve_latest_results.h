@@ -32,8 +32,4 @@ void FetchLatestResultsCommand(const RetrievalContext& context);
 
 void RetrieveLatestResults(const RetrievalContext& context);
 
-// tallyroll-cli fetch: the menu command with `prompter` answering and showing. Returns the code
-// the main dialog ended with, 0 when it was not ended.
-int RunFetchCommand(RetrievalContext context, Prompter& prompter);
-
 }  // namespace tallyroll

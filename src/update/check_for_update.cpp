@@ -122,16 +122,4 @@ void OpenSupportPage(Prompter& prompter) {
   if (!OpenUrl(UpdateSiteBase() + kSupportPagePath)) prompter.ShowMessage(kNoBrowserMessage);
 }
 
-int RunCheckUpdateCommand(UpdateContext context, Prompter& prompter) {
-  int end_code = 0;
-  auto owner_end = context.end_dialog;
-  context.prompter = &prompter;
-  context.end_dialog = [&](int code) {
-    end_code = code;
-    if (owner_end) owner_end(code);
-  };
-  CheckForUpdate(context);
-  return end_code;
-}
-
 }  // namespace tallyroll

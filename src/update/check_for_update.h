@@ -39,8 +39,4 @@ void CheckForUpdate(const UpdateContext& context);
 // The About box's button こちら: the support page in the desktop's web browser.
 void OpenSupportPage(Prompter& prompter);
 
-// tallyroll-cli check-update: the menu command with `prompter` asking and showing. Returns the
-// code the main dialog ended with, 0 when it was not ended.
-int RunCheckUpdateCommand(UpdateContext context, Prompter& prompter);
-
 }  // namespace tallyroll

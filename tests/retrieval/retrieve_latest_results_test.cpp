@@ -82,7 +82,11 @@ class RetrievalTest : public ::testing::Test {
     context.download.total_timeout_ms = 1500;
     context.wait_cursor = [this](bool busy) { events_.push_back(busy ? "wait" : "end wait"); };
     prompter_.on_message = [this](std::string_view text) { events_.emplace_back(text); };
-    return RunFetchCommand(context, prompter_);
+    int end_code = 0;
+    context.prompter = &prompter_;
+    context.end_dialog = [&](int code) { end_code = code; };
+    FetchLatestResultsCommand(context);
+    return end_code;
   }
 
   bool ArchiveUntouched() const {

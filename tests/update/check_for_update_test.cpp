@@ -71,7 +71,11 @@ class UpdateTest : public ::testing::Test {
     context.window_caption = "NUMERALIA";
     context.download.connect_timeout_ms = 1000;
     context.download.total_timeout_ms = 1500;
-    return RunCheckUpdateCommand(context, prompter_);
+    int end_code = 0;
+    context.prompter = &prompter_;
+    context.end_dialog = [&](int code) { end_code = code; };
+    CheckForUpdate(context);
+    return end_code;
   }
   // Nothing but what the test put there: no app.txt, no package, no version file left over.
   void ExpectNothingHandedOver() {
