@@ -3,11 +3,13 @@
 // TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
 // tallyroll-cli.
 #include <QApplication>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/tallyroll_app.h"
+#include "gui/app_icon.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
 #include "platform/clock.h"
@@ -53,6 +55,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallyroll::ProgramName()));
+  QApplication::setWindowIcon(tallyroll::AppIcon());
   // The dialogs end the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   Options options;
