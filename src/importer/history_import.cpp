@@ -77,17 +77,15 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
   return true;
 }
 
-// The summary of the draws found, with `verb` after it and the notes on lines of their own.
+// The summary of the draws found, with `verb` after it. The notes stay in their own field;
+// the window and the command line show them after it.
 std::string Summary(const ImportResult& result, int stored, const char* verb) {
-  std::string text =
-      result.new_draws.empty()
-          ? Format("新しい抽選データはありませんでした (保存済みは第%d回まで)", stored)
-      : result.new_draws.size() == 1
-          ? Format("第%d回の 1 回分%s", result.new_draws.front().number, verb)
-          : Format("第%d回から第%d回までの %zu 回分%s", result.new_draws.front().number,
-                   result.new_draws.back().number, result.new_draws.size(), verb);
-  for (const std::string& note : result.notes) text += "\n" + note;
-  return text;
+  return result.new_draws.empty()
+             ? Format("新しい抽選データはありませんでした (保存済みは第%d回まで)", stored)
+         : result.new_draws.size() == 1
+             ? Format("第%d回の 1 回分%s", result.new_draws.front().number, verb)
+             : Format("第%d回から第%d回までの %zu 回分%s", result.new_draws.front().number,
+                      result.new_draws.back().number, result.new_draws.size(), verb);
 }
 
 ImportResult Refuse(std::string message) {

@@ -198,6 +198,31 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
             *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
 }
 
+TEST(CliTest, AMissingPayoutColumnIsNotedOnceByBothImports) {
+  TempHome home;
+  const std::string header =
+      "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字\n";
+  WriteFileAtomically(home.File("a.csv"), header + "1,2000/10/5,2,8,10,13,27,30,39\n");
+  WriteFileAtomically(home.File("b.csv"), header + "2,2000/10/12,1,9,16,20,21,43,5\n");
+  const std::string note = "の列がないため、0 として取り込みます";
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1))
+      ++n;
+    return n;
+  };
+
+  CommandResult cli = Cli(home, {"import", home.File("a.csv")});
+  ASSERT_EQ(cli.exit_code, 0) << cli.err;
+  EXPECT_EQ(count(cli.out), 1) << cli.out;
+
+  CommandResult window = Cli(home, {"script", "-"},
+                             "answer file " + home.File("b.csv") + "\nmenu 32791\nend cancel\n");
+  EXPECT_NE(window.out.find("MSG 第2回の 1 回分を追加しました\nb.csv には"), std::string::npos)
+      << window.out;
+  EXPECT_EQ(count(window.out), 1) << window.out;
+}
+
 }  // namespace
 }  // namespace tallyroll
 

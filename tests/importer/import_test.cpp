@@ -101,7 +101,10 @@ TEST_P(ImportOntoStoredTest, ImportsTheNewerDrawsOrRefusesWithTheReason) {
   if (c.folder) paths = {dir_.File("in")};
 
   ImportResult result = ImportHistoryIntoArchive(paths, dir_.File("loto6.arc"), stored_);
-  EXPECT_NE(result.message.find(c.expect), std::string::npos) << result.message;
+  // What the user is shown: the message, then the notes.
+  std::string shown = result.message;
+  for (const std::string& note : result.notes) shown += "\n" + note;
+  EXPECT_NE(shown.find(c.expect), std::string::npos) << shown;
   if (c.new_draws.empty()) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.written);
