@@ -184,6 +184,16 @@ bool ScriptRunner::RunLine(Dialog& main, const std::string& line) {
     Fail("no control \"" + (t.size() > 1 ? t[1] : std::string()) + "\" for \"" + action + "\"");
     return false;
   }
+  // Actions that only one kind of control answers; elsewhere the window would do nothing.
+  Control* control = dialog->Find(id);
+  const char* wanted = nullptr;
+  if (action == "spin" && !dynamic_cast<SpinControl*>(control)) wanted = "a spin button";
+  if (action == "tab" && !dynamic_cast<TabControl*>(control)) wanted = "a tab control";
+  if (action == "dblclick" && !dynamic_cast<ListBoxControl*>(control)) wanted = "a list box";
+  if (wanted) {
+    Fail(t[1] + " is not " + wanted);
+    return false;
+  }
   if (action == "set") {
     dialog->UserSetText(id, RestAfter(line, 2));
   } else if (action == "click") {

@@ -285,3 +285,35 @@ TEST(CliTest, CalcAndAnalyzeRunForOneCommandOnly) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// A control action on a control of another kind does nothing in the window; the script says so
+// instead of reporting success.
+TEST(CliTest, ScriptRefusesActionsOnTheWrongKindOfControl) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult r = Cli(home, {"script", "-"},
+                        "spin 102/1062 up\n"
+                        "tab 102/1021 1\n"
+                        "dblclick 102/1020\n"
+                        "spin 102/1063 down\n"
+                        "tab 102/1167 1\n"
+                        "dblclick 102/1036\n"
+                        "dump 102/1062\n"
+                        "end cancel\n");
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("ERROR line 1: 102/1062 is not a spin button\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ERROR line 2: 102/1021 is not a tab control\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ERROR line 3: 102/1020 is not a list box\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ERROR line 4"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ERROR line 5"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ERROR line 6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1062] 346\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tallyroll
