@@ -15,11 +15,26 @@
 namespace tallyroll {
 namespace {
 
+// Words separated by blanks; a word in double quotes may hold blanks ("a b.csv").
 std::vector<std::string> Tokens(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> tokens;
-  for (std::string t; in >> t;) tokens.push_back(t);
-  return tokens;
+  std::size_t at = 0;
+  while (true) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return tokens;
+    if (line[at] == '"') {
+      std::size_t close = line.find('"', at + 1);
+      if (close != std::string::npos) {
+        tokens.push_back(line.substr(at + 1, close - at - 1));
+        at = close + 1;
+        continue;
+      }
+    }
+    std::size_t end = line.find_first_of(" \t", at);
+    tokens.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+    if (end == std::string::npos) return tokens;
+    at = end;
+  }
 }
 
 // The rest of the line after `count` tokens.

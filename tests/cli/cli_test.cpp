@@ -317,3 +317,21 @@ TEST(CliTest, ScriptRefusesActionsOnTheWrongKindOfControl) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CliTest, QuotedAnswersMayHoldBlanks) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult r =
+      Cli(home, {"script", "-"},
+          "answer mail \"smtp.example.jp|from@example.jp|to@example.jp|Taro Yamada\"\n"
+          "menu 32780\n"
+          "end ok\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "mail", "name", ""), "Taro Yamada");
+}
+
+}  // namespace
+}  // namespace tallyroll
