@@ -281,7 +281,8 @@ class ListBoxBinding : public ControlBinding {
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setTextElideMode(Qt::ElideNone);
     view_->setWordWrap(false);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    clipped_ = (model.style() & kListClipped) != 0;
+    view_->setHorizontalScrollBarPolicy(clipped_ ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     const unsigned style = model.style();
     view_->setSelectionMode(style & kListNoSelect   ? QAbstractItemView::NoSelection
@@ -324,10 +325,11 @@ class ListBoxBinding : public ControlBinding {
     rows_reset_ = changed;
     if (changed) {
       // Rows as wide as the widest text, and never narrower than the list, so that a selected
-      // row is highlighted across the whole list.
+      // row is highlighted across the whole list. A clipped list keeps its rows at its own
+      // width, so there is nothing to scroll to.
       int width =
           view_->width() - 2 * view_->frameWidth() - view_->verticalScrollBar()->sizeHint().width();
-      if (model_->widest_row() >= 0) {
+      if (!clipped_ && model_->widest_row() >= 0) {
         const QString widest = ToQt(model_->rows()[model_->widest_row()]);
         width = std::max(width, view_->fontMetrics().horizontalAdvance(widest) + 8);
       }
@@ -388,6 +390,7 @@ class ListBoxBinding : public ControlBinding {
   int applied_cur_ = -1;
   bool rows_reset_ = false;
   bool user_selecting_ = false;
+  bool clipped_ = false;
 };
 
 class SpinBinding : public ControlBinding {

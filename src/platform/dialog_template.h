@@ -27,6 +27,7 @@ enum ListStyle : unsigned {
   kListMultiple = 1u << 1,  // each click toggles
   kListSorted = 1u << 2,    // AddString inserts in order
   kListNoSelect = 1u << 3,  // display only
+  kListClipped = 1u << 4,   // text beyond the list's width is cut off, never scrolled to
 };
 
 // Edit styles.

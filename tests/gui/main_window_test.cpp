@@ -9,9 +9,13 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "app/tallyroll_app.h"
 #include "gui/dialog_view.h"
@@ -142,6 +146,64 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_TRUE(seen.sequence_page_hidden);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
       << "OK saves the settings";
+}
+
+TEST(MainWindow, SequenceListsCutTheWidenedNumbersOffWithoutScrolling) {
+  TestApp();
+  TempHome home;
+  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
+    GTEST_SKIP() << "the build has not converted the shipped history yet";
+  }
+  home.InstallShippedArchive();
+  {
+    std::ofstream ini(home.File("Tallyroll.ini"));
+    ini << "[option]\nMinValue3=1\n";  // 当選番号のみ表示
+  }
+  QtPrompter prompter;
+
+  struct Seen {
+    QString hit_line, wide_line;
+    int viewport = 0, hit_width = 0, wide_hidden_from = 0, row_width = 0, scroll_range = -1;
+    bool scroll_bar_visible = true;
+  } seen;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    DialogView* view = window.view();
+    Click(view->WidgetFor(1017));  // <--: the target draw exists, so the lines are widened
+    Dialog& sequence_page = *window.dialog().children()[0].dialog;
+    const ListBoxControl& list = sequence_page.List(1002);
+    for (int i = 0; i < list.count(); ++i) {
+      const QString line = QString::fromStdString(list.item(i));
+      if (list.IsSelected(i) && seen.hit_line.isEmpty()) seen.hit_line = line;
+      if (line.size() == 12 && !list.IsSelected(i) && seen.wide_line.isEmpty()) {
+        seen.wide_line = line;
+      }
+    }
+    auto* widget = qobject_cast<QListView*>(view->PageView(sequence_page)->WidgetFor(1002));
+    const QFontMetrics metrics(widget->font());
+    // Item text starts this far into its row, as the item delegate lays it out.
+    const int margin =
+        widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    seen.viewport = widget->viewport()->width();
+    seen.hit_width = margin + metrics.horizontalAdvance(seen.hit_line);
+    // The number of a widened line starts after its last '|' and the padding.
+    const int digit = static_cast<int>(
+        seen.wide_line.indexOf(QRegularExpression("[0-9]"), seen.wide_line.lastIndexOf('|')));
+    seen.wide_hidden_from = margin + metrics.horizontalAdvance(seen.wide_line.left(digit));
+    seen.row_width = widget->visualRect(widget->model()->index(0, 0)).width();
+    seen.scroll_range = widget->horizontalScrollBar()->maximum();
+    seen.scroll_bar_visible = widget->horizontalScrollBar()->isVisible();
+    FocusWidget(view->WidgetFor(1021));
+    PressKey(&window, Qt::Key_Return);
+  });
+  EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
+
+  ASSERT_FALSE(seen.hit_line.isEmpty());
+  ASSERT_FALSE(seen.wide_line.isEmpty()) << "no widened line";
+  EXPECT_LE(seen.hit_width, seen.viewport) << seen.hit_line.toStdString() << " is cut off";
+  EXPECT_GE(seen.wide_hidden_from, seen.viewport) << seen.wide_line.toStdString() << " shows";
+  EXPECT_LE(seen.row_width, seen.viewport);
+  EXPECT_EQ(seen.scroll_range, 0);
+  EXPECT_FALSE(seen.scroll_bar_visible);
 }
 
 TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
