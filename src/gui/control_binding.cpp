@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <string>
 
+#include "gui/app_icon.h"
 #include "gui/dialog_view.h"
 #include "gui/list_box_model.h"
 #include "gui/open_windows.h"
@@ -116,6 +117,22 @@ class StaticBinding : public ControlBinding {
 
  private:
   QLabel* label_;
+};
+
+// Icon 128, drawn at the size the template gives it.
+class IconBinding : public ControlBinding {
+ public:
+  IconBinding(DialogView& view, Control& model, const ControlTemplate& tpl)
+      : ControlBinding(view, model, new QLabel(&view)) {
+    auto* label = static_cast<QLabel*>(widget());
+    const QRect rect = view.units().Rect(tpl.x, tpl.y, tpl.width, tpl.height);
+    const int side = std::min(rect.width(), rect.height());
+    label->setPixmap(AppIcon().pixmap(side, side));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void SyncContent() override {}
 };
 
 class GroupBoxBinding : public ControlBinding {
@@ -528,6 +545,9 @@ std::unique_ptr<ControlBinding> MakeBinding(DialogView& view, Control& model,
       break;
     case ControlKind::kProgress:
       binding = std::make_unique<ProgressBinding>(view, dynamic_cast<ProgressControl&>(model));
+      break;
+    case ControlKind::kIcon:
+      binding = std::make_unique<IconBinding>(view, model, tpl);
       break;
   }
   binding->widget()->setGeometry(view.units().Rect(tpl.x, tpl.y, tpl.width, tpl.height));

@@ -31,6 +31,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t,
       return std::make_unique<ProgressControl>(t.id, t.kind, t.caption);
     case ControlKind::kStatic:
     case ControlKind::kGroupBox:
+    case ControlKind::kIcon:
       break;
   }
   return std::make_unique<StaticControl>(t.id, t.kind, t.caption);

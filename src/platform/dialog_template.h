@@ -18,6 +18,7 @@ enum class ControlKind {
   kSpin,       // up-down control attached to a buddy edit
   kTab,        // tab control
   kProgress,   // progress bar
+  kIcon,       // the program's icon (resource 128)
 };
 
 // List box styles.

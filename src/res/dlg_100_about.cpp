@@ -11,6 +11,7 @@ const DialogTemplate& AboutTemplate() {
       0,
       false,
       {
+          {-1, ControlKind::kIcon, "", 10, 10, 21, 20},
           {-1, ControlKind::kStatic, "Numeralia", 40, 10, 100, 9},
           {-1, ControlKind::kStatic, "Version", 40, 24, 34, 9},
           {1054, ControlKind::kStatic, "0.00.0", 76, 24, 60, 9},
