@@ -9,6 +9,9 @@
 namespace tallyroll {
 namespace {
 
+// More columns than any archive of ours could sensibly hold.
+constexpr std::int32_t kMaxArchiveColumns = 4096;
+
 class Cursor {
  public:
   explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
@@ -85,6 +88,11 @@ ArchiveReadResult ParseArchive(std::string_view bytes, const std::string& name, 
     return Damaged(name, Format("負の件数があります (行数 %d, 列数 %d, 予約テキスト %d, "
                                 "予約レコード %d)",
                                 n, c, t, r));
+  }
+  // The table keeps an empty row N + 1 of C cells even when N is 0, so C needs a bound of its
+  // own that the file size cannot give.
+  if (c > kMaxArchiveColumns) {
+    return Damaged(name, Format("列数 %d が多すぎます", c));
   }
   if (check == CellCheck::kDrawTable && c != kDrawColumns) {
     return Damaged(name, Format("列数が %d です (%d のはずです)", c, kDrawColumns));

@@ -298,3 +298,21 @@ TEST(ArchiveWriter, InterruptedWriteKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// Found by the archive fuzzer: no rows but a column count of two billion made the empty row
+// N + 1 alone ask for gigabytes.
+TEST(ArchiveDamageTest, AHugeColumnCountWithoutRowsIsRefused) {
+  std::string bytes;
+  for (std::int32_t value : {0, 0, 0x7fffffff, 0, 0, 0, 0, 0}) AppendInt32(bytes, value);
+  for (CellCheck check : {CellCheck::kDrawTable, CellCheck::kAnyCells}) {
+    ArchiveReadResult read = ParseArchive(bytes, "loto6.arc", check);
+    EXPECT_EQ(read.status, ArchiveStatus::kDamaged);
+    EXPECT_NE(read.message.find("loto6.arc"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll
