@@ -12,23 +12,6 @@
 namespace tallyroll {
 namespace {
 
-// The lines of a text-mode read: split at LF, a CR before the LF dropped. A final line end
-// starts no further line. Lines are taken whole, however long.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = next;
-  }
-  return lines;
-}
-
 struct Columns {
   int win_count = -1;        // 計回
   int gap = -1;              // 現在値, else 不出値

@@ -144,20 +144,6 @@ std::vector<std::string> SplitCsvFields(std::string_view line) {
   return fields;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool ParseWholeNumber(std::string_view text, int& value) {
   std::string s = ToHalfWidth(text);
   std::string_view t = Trim(s);

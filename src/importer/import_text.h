@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/oledate.h"
+#include "platform/text.h"
 
 namespace tallyroll {
 
@@ -20,9 +21,6 @@ std::string ToHalfWidth(std::string_view utf8);
 // One CSV line split at commas; a field in double quotes may hold commas and doubled quotes.
 // Fields come back half-width and trimmed.
 std::vector<std::string> SplitCsvFields(std::string_view line);
-
-// The lines of a text without their CR LF or LF ends.
-std::vector<std::string_view> SplitLines(std::string_view text);
 
 // A whole non-negative integer; leading zeros allowed, nothing else.
 bool ParseWholeNumber(std::string_view text, int& value);

@@ -21,17 +21,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
+  for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
   return lines;
 }
 
@@ -74,7 +66,7 @@ Batch* ActiveBatch() {
 std::vector<std::string> LoadLines(const std::string& path) {
   if (Batch* batch = ActiveBatch(); batch && batch->path == path) return batch->lines;
   auto bytes = ReadFileBytes(path);
-  return bytes ? SplitLines(*bytes) : std::vector<std::string>{};
+  return bytes ? Lines(*bytes) : std::vector<std::string>{};
 }
 
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallyroll {
 
@@ -37,6 +38,10 @@ double LeadingNumber(std::string_view text);
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);
+
+// The lines of a text: split at LF with a CR before it dropped; a final line end starts no
+// further line. The views point into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Drops leading and trailing blanks, tabs, CR and LF.
 std::string_view Trim(std::string_view text);

@@ -98,16 +98,10 @@ HistoryCsvRows ParseHistoryCsv(std::string_view text, const std::string& name) {
       "n6",     "bonus",  "prize1", "units1", "prize2", "units2",   "prize3",
       "units3", "prize4", "units4", "prize5", "units5", "carryover"};
   int line_number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string_view line : SplitLines(text)) {
     ++line_number;
     if (line_number == 1) continue;  // the header
     if (Trim(line).empty()) continue;
-    if (line.back() == '\r') line.remove_suffix(1);
     auto fields = SplitCommas(line);
     if (fields.size() != kFieldCount) {
       out.message =

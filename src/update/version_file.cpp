@@ -35,13 +35,7 @@ std::string Digest(std::string_view value) {
 
 PublishedVersion ParseVersionFile(std::string_view text) {
   PublishedVersion published;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : SplitLines(text)) {
     const std::vector<std::string_view> pieces = Pieces(line);
     if (pieces.size() < 3) continue;
     const std::string_view key = pieces[1], value = pieces[2];

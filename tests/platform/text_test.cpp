@@ -57,3 +57,18 @@ TEST(TextTest, FormatHandlesLongOutput) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(TextTest, SplitLinesTakesLfAndCrLfAndNoTrailingEmptyLine) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(SplitLines(""), Lines{});
+  EXPECT_EQ(SplitLines("a"), Lines{"a"});
+  EXPECT_EQ(SplitLines("a\r\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(SplitLines("a\n\nb\r"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(SplitLines("\r\n"), Lines{""});
+}
+
+}  // namespace
+}  // namespace tallyroll
