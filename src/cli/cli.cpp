@@ -32,10 +32,6 @@ CliCommandRegistrar::CliCommandRegistrar(const char* name, const char* usage, Cl
   Registry().push_back({name, usage, command});
 }
 
-const std::vector<CliCommandEntry>& CliCommands() {
-  return Registry();
-}
-
 std::string TakeOption(std::vector<std::string>& args, const std::string& name,
                        const std::string& fallback) {
   for (std::size_t i = 0; i < args.size(); ++i) {

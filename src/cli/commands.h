@@ -25,7 +25,6 @@ struct CliCommandEntry {
   std::string usage;
   CliCommand command;
 };
-const std::vector<CliCommandEntry>& CliCommands();
 
 // Reads "--name VALUE" options out of args (removing them); returns the value or `fallback`.
 std::string TakeOption(std::vector<std::string>& args, const std::string& name,

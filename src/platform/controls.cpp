@@ -60,7 +60,6 @@ int ListBoxControl::InsertString(int index, std::string text) {
   if (index == -1) index = count();
   if (index < 0 || index > count()) return -1;
   items_.insert(items_.begin() + index, std::move(text));
-  data_.insert(data_.begin() + index, 0);
   selected_.insert(selected_.begin() + index, 0);
   if (cur_sel_ >= index) ++cur_sel_;
   Touch();
@@ -70,7 +69,6 @@ int ListBoxControl::InsertString(int index, std::string text) {
 int ListBoxControl::DeleteString(int index) {
   if (index < 0 || index >= count()) return -1;
   items_.erase(items_.begin() + index);
-  data_.erase(data_.begin() + index);
   selected_.erase(selected_.begin() + index);
   if (cur_sel_ == index) {
     cur_sel_ = -1;
@@ -87,16 +85,10 @@ void ListBoxControl::ResetContent() {
 
 void ListBoxControl::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
-  data_.assign(items_.size(), 0);
   selected_.assign(items_.size(), 0);
   cur_sel_ = -1;
   top_index_ = 0;
   Touch();
-}
-
-void ListBoxControl::SetItemData(int index, std::int64_t value) {
-  if (index < 0 || index >= count()) return;
-  data_[index] = value;
 }
 
 bool ListBoxControl::IsSelected(int index) const {

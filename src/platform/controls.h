@@ -101,10 +101,6 @@ class ListBoxControl : public Control {
   // Replaces every item at once (one revision), clearing the selection.
   void SetItems(std::vector<std::string> items);
 
-  // Item data, one integer per item (0 after insertion).
-  std::int64_t item_data(int index) const { return data_.at(index); }
-  void SetItemData(int index, std::int64_t value);
-
   // Multi-selection lists.
   bool IsSelected(int index) const;
   void SetSel(int index, bool selected);  // index -1: every item
@@ -121,7 +117,6 @@ class ListBoxControl : public Control {
  private:
   unsigned style_;
   std::vector<std::string> items_;
-  std::vector<std::int64_t> data_;
   std::vector<char> selected_;
   int cur_sel_ = -1;
   int top_index_ = 0;

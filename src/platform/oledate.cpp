@@ -71,10 +71,4 @@ CivilTime OleDateTime::ToCivil() const {
   return t;
 }
 
-int OleDateTime::DayOfWeek() const {
-  CivilTime t = ToCivil();
-  long long d = DaysFromCivil(t.year, t.month, t.day);  // 1970-01-01 was a Thursday
-  return static_cast<int>(((d % 7) + 7 + 4) % 7);
-}
-
 }  // namespace tallyroll

@@ -26,8 +26,6 @@ class OleDateTime {
   int month() const { return ToCivil().month; }
   int day() const { return ToCivil().day; }
   int second() const { return ToCivil().second; }
-  // 0 = Sunday .. 6 = Saturday
-  int DayOfWeek() const;
 
  private:
   double days_ = 0.0;
