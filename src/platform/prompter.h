@@ -35,8 +35,9 @@ class Prompter {
   virtual std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) = 0;
   // An open dialog for one or more files; empty when cancelled.
   virtual std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) = 0;
-  // Runs a dialog modally and returns its end code: shows it, calls Dialog::Initialize (a
-  // dialog that closes itself there ends at once), then lets the user act until it has ended.
+  // Runs a dialog modally and returns its end code: calls Dialog::Initialize (a dialog that
+  // closes itself there ends at once, never shown), shows it, then lets the user act until it
+  // has ended.
   virtual int RunModal(Dialog& dialog) = 0;
   // Shows a modeless dialog (the progress window) until CloseModeless.
   virtual void OpenModeless(Dialog& dialog) {}
