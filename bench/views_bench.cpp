@@ -36,13 +36,7 @@ struct Views {
         batch(BatchPageTemplate(), prompter) {
     views.AttachPages(sequence, combination, deletion, &batch);
     views.Bind();
-    combination.ShowWindow(false);
-    deletion.ShowWindow(false);
-    batch.ShowWindow(false);
-    for (Dialog* page : {static_cast<Dialog*>(&sequence), static_cast<Dialog*>(&combination),
-                         static_cast<Dialog*>(&deletion)}) {
-      page->Initialize();
-    }
+    for (const Dialog::Child& page : main.children()) page.dialog->Initialize();
     const int none[43] = {};
     views.FillPositionList(none);
     const int n = Shipped().draw_count();

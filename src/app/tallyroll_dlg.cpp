@@ -34,13 +34,6 @@ CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
       deletion_(std::make_unique<CDeletionPageDlg>(prompter)),
       batch_(std::make_unique<BatchPage>(prompter, static_cast<BatchPageOwner&>(*this))),
       analyses_(std::make_unique<Analyses>(*views_)) {
-  // Tab order of control 1067: " 数 列 ", 組合せ予想, " 予 想 ", 削除数字.
-  for (Dialog* page :
-       {static_cast<Dialog*>(sequence_.get()), static_cast<Dialog*>(combination_.get()),
-        static_cast<Dialog*>(batch_.get()), static_cast<Dialog*>(deletion_.get())}) {
-    AddChild(page, ids::kMainTab);
-    page->ShowWindow(false);
-  }
   views_->AttachPages(*sequence_, *combination_, *deletion_, batch_.get());
   BindFrame();
   views_->Bind();
@@ -103,13 +96,9 @@ bool CTallyrollDlg::OnInitDialog() {
   CopyValuesToControls();
   flags_.DialogStartTime = OleNow();
 
-  TabControl& pages = Tab(ids::kMainTab);
-  pages.DeleteAllItems();
-  for (const char* caption : {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"}) {
-    pages.InsertItem(pages.count(), caption);
-  }
+  // The pages' windows: created hidden inside the tab control, then the sequence page shown.
   for (const Child& child : children()) child.dialog->Initialize();
-  pages.SetCurSel(0);
+  Tab(ids::kMainTab).SetCurSel(0);
   views_->ShowPage(0);
 
   for (int id : {1167, 1168}) {

@@ -37,6 +37,17 @@ void MainViews::AttachPages(SequencePage& sequence, CombinationPage& combination
   combination_ = &combination;
   deletion_ = &deletion;
   batch_ = batch;
+  TabControl& tab = main_.Tab(ids::kMainTab);
+  tab.DeleteAllItems();
+  const char* const captions[4] = {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"};
+  Dialog* const pages[4] = {&sequence.page(), &combination.page(), batch, &deletion.page()};
+  for (int i = 0; i < 4; ++i) {
+    tab.InsertItem(i, captions[i]);
+    if (!pages[i]) continue;
+    main_.AddChild(pages[i], ids::kMainTab);
+    pages[i]->ShowWindow(i == 0);
+  }
+  tab.SetCurSel(0);
 }
 
 int MainViews::draw_count() const {

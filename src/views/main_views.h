@@ -37,6 +37,8 @@ class MainViews {
   MainViews& operator=(const MainViews&) = delete;
 
   // The pages are created by the owner of the main dialog; `batch` is the " 予 想 " page.
+  // They become the four tabs of control 1067 (" 数 列 ", 組合せ予想, " 予 想 ", 削除数字),
+  // hosted there in that order, with the sequence page shown.
   void AttachPages(SequencePage& sequence, CombinationPage& combination, DeletionPage& deletion,
                    Dialog* batch);
   // Registers every handler of the views on the main dialog (the pages register their own).

@@ -23,15 +23,7 @@ MainWindow::MainWindow(const DrawTable& table, Settings s, ScoringPath path)
   views.Bind();
   analyses.Bind();
   analyses.set_scoring_path(path);
-  TabControl& tab = main.Tab(ids::kMainTab);
-  const char* captions[4] = {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"};
-  Dialog* pages[4] = {&sequence, &combination, &batch, &deletion};
-  for (int i = 0; i < 4; ++i) {
-    tab.InsertItem(i, captions[i]);
-    main.AddChild(pages[i], ids::kMainTab);
-    pages[i]->ShowWindow(i == 0);
-  }
-  for (Dialog* page : pages) page->Initialize();
+  for (const Dialog::Child& page : main.children()) page.dialog->Initialize();
   views.FillPositionList(std::vector<int>(43, 0));
   main.Edit(ids::kCountEdit).SetText(std::to_string(s.count));
   main.Edit(ids::kRangeEdit).SetText(std::to_string(s.range));

@@ -75,19 +75,11 @@ class MainWindow {
         batch(BatchPageTemplate(), prompter) {
     views.AttachPages(sequence, combination, deletion, &batch);
     views.Bind();
-    TabControl& tab = main.Tab(ids::kMainTab);
-    const char* captions[4] = {" 数 列 ", "組合せ予想", " 予 想 ", "削除数字"};
-    Dialog* pages[4] = {&sequence, &combination, &batch, &deletion};
-    for (int i = 0; i < 4; ++i) {
-      tab.InsertItem(i, captions[i]);
-      main.AddChild(pages[i], ids::kMainTab);
-      pages[i]->ShowWindow(i == 0);
-    }
     if (!ini.empty()) {
       deletion.ExchangeSettings(ini, 0);
       combination.ExchangeSettings(ini, 0);
     }
-    for (Dialog* page : pages) page->Initialize();
+    for (const Dialog::Child& page : main.children()) page.dialog->Initialize();
     std::vector<int> none(43, 0);
     views.FillPositionList(none);
     main.Edit(ids::kCountEdit).SetText(p.count);
