@@ -66,22 +66,13 @@ class Session {
   }
 
   // Reads a reply; false (after the message) when none came.
-  bool Read(SmtpReply& reply) {
-    switch (connection_.ReadReply(reply, timeouts_.reply_ms)) {
-      case SmtpIo::kOk:
-        return true;
-      case SmtpIo::kTimeout:
-        TimedOut();
-        return false;
-      case SmtpIo::kClosed:
-        Lost();
-        return false;
-    }
-    return false;
-  }
+  bool Read(SmtpReply& reply) { return Done(connection_.ReadReply(reply, timeouts_.reply_ms)); }
 
-  bool Command(const std::string& line) {
-    switch (connection_.Send(line, timeouts_.reply_ms)) {
+  bool Command(const std::string& line) { return Done(connection_.Send(line, timeouts_.reply_ms)); }
+
+  // True when the exchange went through; otherwise tells the user why it did not.
+  bool Done(SmtpIo outcome) {
+    switch (outcome) {
       case SmtpIo::kOk:
         return true;
       case SmtpIo::kTimeout:
