@@ -138,12 +138,8 @@ bool CTallyrollDlg::Load() {
   }
   archive_ = std::move(read.archive);
   const int n = archive_.table.draw_count();
-  views_->OnHistoryLoaded(archive_.table);
+  views_->OnHistoryLoaded(archive_.table);  // also the spin ranges 1..N-1, 0..N, 1..N
   archive_.table.SetLoaded(true);
-
-  Spin(ids::kCountSpin).SetRange(1, n - 1);
-  Spin(ids::kBaseSpin).SetRange(0, n);
-  Spin(ids::kRangeSpin).SetRange(1, n);
 
   EditControl& count = Edit(ids::kCountEdit);
   if (count.text() != "-1") {
