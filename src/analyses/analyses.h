@@ -13,9 +13,9 @@
 #include <string>
 
 #include "analyses/csv_report.h"
-#include "analyses/position_signature.h"
-#include "analyses/step_table.h"
-#include "analyses/winning_stats_table.h"
+#include "scoring/position_signature.h"
+#include "scoring/step_table.h"
+#include "scoring/winning_stats_table.h"
 
 namespace tallyroll {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

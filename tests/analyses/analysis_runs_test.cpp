@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
 #include "platform/fileio.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

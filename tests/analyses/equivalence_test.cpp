@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

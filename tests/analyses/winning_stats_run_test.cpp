@@ -4,10 +4,10 @@
 
 #include "analyses/pattern_row.h"
 #include "analysis_fixture.h"
-#include "history_fixtures.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "store/draw_table.h"
+#include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 

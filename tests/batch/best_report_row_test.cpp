@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analyses/winning_stats_table.h"
 #include "batch/report_fixtures.h"
 #include "batch/report_header_index.h"
+#include "scoring/winning_stats_table.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {

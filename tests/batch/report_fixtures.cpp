@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "analyses/csv_report.h"
-#include "analyses/winning_stats_table.h"
+#include "scoring/winning_stats_table.h"
 
 namespace tallyroll {
 

@@ -1,4 +1,4 @@
-#include "analyses/step_table.h"
+#include "scoring/step_table.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "analyses/position_signature.h"
-#include "analyses/winning_stats_table.h"
+#include "scoring/position_signature.h"
+#include "scoring/winning_stats_table.h"
 
 namespace tallyroll {
 

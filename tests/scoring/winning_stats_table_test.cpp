@@ -1,4 +1,4 @@
-#include "analyses/winning_stats_table.h"
+#include "scoring/winning_stats_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analyses/position_signature.h"
+#include "scoring/position_signature.h"
 
 namespace tallyroll {
 

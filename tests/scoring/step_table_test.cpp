@@ -1,10 +1,10 @@
-#include "analyses/step_table.h"
+#include "scoring/step_table.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "history_fixtures.h"
+#include "support/history_fixtures.h"
 
 namespace tallyroll {
 namespace {

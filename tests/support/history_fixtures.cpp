@@ -1,4 +1,4 @@
-#include "history_fixtures.h"
+#include "support/history_fixtures.h"
 
 #include <gtest/gtest.h>
 
