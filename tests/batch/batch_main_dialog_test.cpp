@@ -108,7 +108,7 @@ TEST_F(BatchInMainDialog, AutomaticRunMailsTheLastTableFromTheWorkFolderReports)
   const auto messages = server.Messages();
   ASSERT_EQ(messages.size(), 1u);
   const ReceivedMail mail = ReadReceivedMail(messages[0]);
-  EXPECT_EQ(mail.subject, "2038回Loto6予想");
+  EXPECT_EQ(mail.subject, "2131回Loto6予想");
   ASSERT_EQ(mail.body.size(), 11u);
   EXPECT_EQ(mail.body[0], "６個数字分析（７個から６個に絞る）");
   EXPECT_EQ(mail.body.back(), kCaution);

@@ -71,7 +71,7 @@ TEST(CliBatch, NothingSelectedStopsWithTheMessage) {
 TEST(CliBatch, RefusesParametersThatDoNotFit) {
   TempHome home;
   home.InstallShippedArchive();
-  EXPECT_EQ(Cli(home, {"batch", "--count", "2000", "--range", "100"}).exit_code, 2);
+  EXPECT_EQ(Cli(home, {"batch", "--count", "2100", "--range", "100"}).exit_code, 2);
   EXPECT_EQ(Cli(home, {"batch", "--select", "44"}).exit_code, 2);
   EXPECT_EQ(Cli(home, {"batch", "extra"}).exit_code, 2);
 }

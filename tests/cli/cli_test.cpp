@@ -72,7 +72,7 @@ TEST(CliTest, ScriptDrivesTheMainDialog) {
   CommandResult r = Cli(home, {"script", "-"}, script);
   EXPECT_EQ(r.exit_code, 1);  // the bogus line
   EXPECT_NE(r.out.find("[102/1062] 347\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("[102/1066] 1689\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1066] 1782\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[102/1033] 計算中止 disabled\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[102/1072] ↑ checked\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[102/1028]\n"), std::string::npos) << r.out;
@@ -135,10 +135,11 @@ TEST(CliTest, DrawsListsEveryDrawAndTheComingOne) {
   for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
     lines.push_back(r.out.substr(at, end - at));
   }
-  ASSERT_EQ(lines.size(), 2038u);
+  ASSERT_EQ(lines.size(), 2131u);
   EXPECT_EQ(lines.front(), "   1_( 2, 8,10,13,27,30,39)");
   EXPECT_EQ(lines[2036], "2037_( 7,12,20,23,27,29,10)");
-  EXPECT_EQ(lines.back(), "2038_( 0, 0, 0, 0, 0, 0, 0)");
+  EXPECT_EQ(lines[2129], "2130_(12,18,35,40,41,43, 3)");
+  EXPECT_EQ(lines.back(), "2131_( 0, 0, 0, 0, 0, 0, 0)");
 }
 
 }  // namespace
@@ -188,10 +189,10 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
                             "menu 32791\n"
                             "end cancel\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  // The first import adds 2031..2037 and restarts; the new dialog shows the coming draw 2038.
-  EXPECT_NE(r.out.find("[102/1000] 2038\n"), std::string::npos) << r.out;
+  // The first import adds 2031..2130 and restarts; the new dialog shows the coming draw 2131.
+  EXPECT_NE(r.out.find("[102/1000] 2131\n"), std::string::npos) << r.out;
   CommandResult draws = Cli(home, {"draws"});
-  EXPECT_NE(draws.out.find("2037_( 7,12,20,23,27,29,10)\n2038_( 0, 0, 0, 0, 0, 0, 0)\n"),
+  EXPECT_NE(draws.out.find("2130_(12,18,35,40,41,43, 3)\n2131_( 0, 0, 0, 0, 0, 0, 0)\n"),
             std::string::npos);
   // The second import finds nothing newer and writes nothing.
   EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
@@ -229,16 +230,16 @@ TEST(CliTest, AMissingPayoutColumnIsNotedOnceByBothImports) {
 namespace tallyroll {
 namespace {
 
-// Counted over the seven numbers of every shipped draw with a separate script: 6 came 381
-// times, the pair (10, 12) 67 times, and no four numbers came together more than 7 times.
+// Counted over the seven numbers of every shipped draw with a separate script: 6 came 399
+// times, the pair (10, 12) 69 times, and no four numbers came together more than 7 times.
 TEST(CliTest, ListingsAndHitsPrintTheirListsInTheDumpFormat) {
   TempHome home;
   home.InstallShippedArchive();
   CommandResult listings = Cli(home, {"listings"});
   ASSERT_EQ(listings.exit_code, 0) << listings.err;
   const std::string& out = listings.out;
-  EXPECT_EQ(out.rfind("[102/1036]\n |    1|381回|  6 |\n", 0), 0u) << out.substr(0, 200);
-  EXPECT_NE(out.find("[102/1039]\n |    1| 67回| 10 | 12 |\n"), std::string::npos);
+  EXPECT_EQ(out.rfind("[102/1036]\n |    1|399回|  6 |\n", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find("[102/1039]\n |    1| 69回| 10 | 12 |\n"), std::string::npos);
   EXPECT_NE(out.find("\n |12341|"), std::string::npos);  // every triple of 1..43
   EXPECT_NE(out.find("[102/1041]\n 4個組み|最大値(7)\n"), std::string::npos);
 
@@ -275,7 +276,7 @@ TEST(CliTest, CalcAndAnalyzeRunForOneCommandOnly) {
   auto report = ReadFileBytes(home.File("past.csv"));
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->rfind("Mode,No1,No2,", 0), 0u);
-  EXPECT_EQ(*report, *ReadFileBytes(home.File("Data/1689_0_0_20.csv")));
+  EXPECT_EQ(*report, *ReadFileBytes(home.File("Data/1782_0_0_20.csv")));
   // The options changed the controls for the run only: nothing was saved.
   EXPECT_FALSE(FileExists(home.File("Tallyroll.ini")));
 

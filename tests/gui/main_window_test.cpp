@@ -126,16 +126,16 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
 
   EXPECT_EQ(seen.caption, "NUMERALIA");
-  EXPECT_EQ(seen.target_after_load, "2038") << "the coming draw N + 1";
-  EXPECT_GE(seen.draw_rows, 2037);
+  EXPECT_EQ(seen.target_after_load, "2131") << "the coming draw N + 1";
+  EXPECT_GE(seen.draw_rows, 2130);
   EXPECT_TRUE(seen.draw_rows_match);
   EXPECT_TRUE(seen.sequence_page_visible);
   EXPECT_TRUE(seen.sequence_rows_match);
-  EXPECT_EQ(seen.after_previous, "2037");
-  EXPECT_EQ(seen.after_next, "2038");
-  EXPECT_LT(seen.after_first.toInt(), 2037);
+  EXPECT_EQ(seen.after_previous, "2130");
+  EXPECT_EQ(seen.after_next, "2131");
+  EXPECT_LT(seen.after_first.toInt(), 2130);
   EXPECT_GT(seen.after_first.toInt(), 0);
-  EXPECT_EQ(seen.after_last, "2038");
+  EXPECT_EQ(seen.after_last, "2131");
   EXPECT_EQ(seen.picked, 8);
   EXPECT_EQ(seen.picked_caption, "8選択");
   EXPECT_FALSE(seen.results.isEmpty());

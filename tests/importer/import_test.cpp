@@ -314,8 +314,8 @@ TEST(ImportWholeArchive, ShippedHistoryInTheThirdPartyLayoutGivesTheSameArchive)
   const std::string shipped = std::string(TALLYROLL_SOURCE_DIR) + "/data/loto6-history.csv";
   ImportResult own = ImportHistoryToNewArchive({shipped}, dir.File("own.arc"));
   ASSERT_TRUE(own.ok) << own.message;
-  EXPECT_EQ(own.draw_count, 2037);
-  EXPECT_EQ(own.message, "第1回から第2037回までの 2037 回分を取り込みました");
+  EXPECT_EQ(own.draw_count, 2130);
+  EXPECT_EQ(own.message, "第1回から第2130回までの 2130 回分を取り込みました");
 
   const std::string third = dir.Write("third.csv", AsThirdParty(*ReadFileBytes(shipped)));
   ASSERT_EQ(DetectHistoryLayout(Cp932ToUtf8(*ReadFileBytes(third))), HistoryLayout::kThirdParty);
@@ -334,7 +334,7 @@ TEST(ImportWholeArchive, ShippedHistoryInTheThirdPartyLayoutGivesTheSameArchive)
   ASSERT_TRUE(prefix.ok());
   ImportResult rest = ImportHistoryFiles({third}, &prefix.archive);
   ASSERT_TRUE(rest.ok) << rest.message;
-  EXPECT_EQ(rest.new_draws.size(), 2034u);
+  EXPECT_EQ(rest.new_draws.size(), 2127u);
 }
 
 TEST(ImportWholeArchive, MustStartAtTheFirstDrawAndWritesNothingWhenRefused) {

@@ -19,12 +19,12 @@ TEST(HistoryCsv, ShippedHistoryBecomesAnArchiveAndExportsBackUnchanged) {
   const std::string archive = dir.File("loto6.arc");
   HistoryCsvResult imported = ImportHistoryCsvToArchive(kShipped, archive);
   ASSERT_TRUE(imported.ok) << imported.message;
-  EXPECT_EQ(imported.draw_count, 2037);
+  EXPECT_EQ(imported.draw_count, 2130);
 
   ArchiveReadResult read = ReadArchiveFile(archive);
   ASSERT_TRUE(read.ok()) << read.message;
   const DrawTable& t = read.archive.table;
-  ASSERT_EQ(t.draw_count(), 2037);
+  ASSERT_EQ(t.draw_count(), 2130);
   EXPECT_EQ(read.archive.reserved_block, "");
   EXPECT_EQ(read.archive.reserved_text, "");
   EXPECT_EQ(read.archive.reserved_record_count, 0);
@@ -37,12 +37,12 @@ TEST(HistoryCsv, ShippedHistoryBecomesAnArchiveAndExportsBackUnchanged) {
   EXPECT_EQ(t.Number(2037, 9), 10);
   EXPECT_EQ(t.Value(2037, 12), 19538100.0);
   EXPECT_EQ(t.Value(2037, 20), 195374667.0);
-  EXPECT_EQ(t.latest_draw_date().days(), DrawDateOf(2025, 9, 25).days());
+  EXPECT_EQ(t.latest_draw_date().days(), DrawDateOf(2026, 8, 20).days());
 
   std::ostringstream out;
   HistoryCsvResult exported = ExportArchiveToCsv(archive, out);
   ASSERT_TRUE(exported.ok) << exported.message;
-  EXPECT_EQ(exported.draw_count, 2037);
+  EXPECT_EQ(exported.draw_count, 2130);
   // The export writes numbers in their plain form; the shipped file spells draw 2000's first
   // two numbers with leading zeros, which no archive keeps. Every other line comes back as is.
   std::string shipped = *ReadFileBytes(kShipped);

@@ -8,7 +8,7 @@
 namespace tallyroll::test {
 namespace {
 
-constexpr int kN = 2037;  // draws in the shipped history
+constexpr int kN = 2130;  // draws in the shipped history
 
 class Navigation : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ TEST_F(Navigation, NewestWindowAfterTheLoad) {
   EXPECT_EQ(w.target(), kN + 1);
   EXPECT_EQ(w.main.List(ids::kDrawList).count(), kN + 1);
   EXPECT_EQ(w.main.List(ids::kDrawList).cur_sel(), kN);  // the row of the coming draw
-  EXPECT_EQ(w.main.List(ids::kDrawList).item(kN), "2038_( 0, 0, 0, 0, 0, 0, 0)");
+  EXPECT_EQ(w.main.List(ids::kDrawList).item(kN), "2131_( 0, 0, 0, 0, 0, 0, 0)");
   EXPECT_EQ(w.main.List(ids::kDrawList).item(0), "   1_( 2, 8,10,13,27,30,39)");
   // No target draw: nothing selected, no bonus mark, every row counted as 0 hits, no prizes.
   for (int k = 1; k <= 7; ++k) {
@@ -110,8 +110,8 @@ struct SpinCase {
 TEST_F(Navigation, SpinSteps) {
   const SpinCase cases[] = {
       // 対象の抽選回数
-      {ids::kCountSpin, +1, 10, 50, 50, ids::kCountEdit, std::to_string(kN - 50 - 1)},   // W <= B
-      {ids::kCountSpin, +1, 1990, 0, 50, ids::kCountEdit, std::to_string(kN - 50 - 1)},  // full
+      {ids::kCountSpin, +1, 10, 50, 50, ids::kCountEdit, std::to_string(kN - 50 - 1)},  // W <= B
+      {ids::kCountSpin, +1, kN - 40, 0, 50, ids::kCountEdit, std::to_string(kN - 50 - 1)},  // full
       {ids::kCountSpin, +1, 10, 0, 50, ids::kCountEdit, "11"},
       {ids::kCountSpin, -1, 10, 60, 50, ids::kCountEdit, std::to_string(kN - 60 - 1)},  // W < B
       {ids::kCountSpin, -1, 10, 0, 50, ids::kCountEdit, "9"},
@@ -121,7 +121,7 @@ TEST_F(Navigation, SpinSteps) {
       {ids::kBaseSpin, -1, 10, 60, 50, ids::kBaseEdit, "60"},  // refused
       {ids::kBaseSpin, -1, 10, 3, 50, ids::kBaseEdit, "2"},
       // 個数計算範囲
-      {ids::kRangeSpin, +1, 10, 0, 2030, ids::kRangeEdit, std::to_string(kN - 10 - 1)},
+      {ids::kRangeSpin, +1, 10, 0, kN - 7, ids::kRangeEdit, std::to_string(kN - 10 - 1)},
       {ids::kRangeSpin, +1, 10, 0, 50, ids::kRangeEdit, "51"},
       {ids::kRangeSpin, -1, 10, 60, 50, ids::kRangeEdit, std::to_string(kN - 10 - 1)},
       {ids::kRangeSpin, -1, 10, 0, 50, ids::kRangeEdit, "49"},
@@ -146,15 +146,15 @@ struct EditCase {
 TEST_F(Navigation, EditChecksOnLeaving) {
   const EditCase cases[] = {
       // A count beyond N becomes N - 2, and then the width no longer fits.
-      {"3000", "0", "50", ids::kCountEdit, "2035", "0", "1"},
+      {"3000", "0", "50", ids::kCountEdit, "2128", "0", "1"},
       {"100", "0", "50", ids::kCountEdit, "100", "0", "50"},
       {"10", "10", "5", ids::kBaseEdit, "10", "5", "5"},
       {"10", "3", "1", ids::kBaseEdit, "10", "0", "1"},
       {"10", "3000", "50", ids::kBaseEdit, "10", "50", "50"},
       {"10", "49", "50", ids::kBaseEdit, "10", "49", "50"},
-      {"10", "0", "2030", ids::kRangeEdit, "10", "0", "2026"},
+      {"10", "0", "2125", ids::kRangeEdit, "10", "0", "2119"},
       {"10", "0", "0", ids::kRangeEdit, "10", "0", "1"},
-      {"2040", "0", "3000", ids::kRangeEdit, "2040", "0", "1"},
+      {"2133", "0", "3000", ids::kRangeEdit, "2133", "0", "1"},
       {"abc", "0", "abc", ids::kRangeEdit, "abc", "0", "1"},
   };
   for (const EditCase& c : cases) {

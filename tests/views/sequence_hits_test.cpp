@@ -10,7 +10,7 @@
 namespace tallyroll::test {
 namespace {
 
-constexpr int kN = 2037;
+constexpr int kN = 2130;
 
 std::vector<int> RanksOf(const std::string& row) {
   std::vector<int> ranks;
