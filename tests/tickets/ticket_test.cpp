@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "scoring/lottery_grade.h"
+#include "support/history_fixtures.h"
+#include "tickets/ticket_check.h"
+#include "tickets/ticket_file.h"
+
+namespace tallyroll {
+namespace {
+
+// Draw 3 of a small history: mains 5 10 15 20 25 30, bonus 35, prizes 1..5 as below; draw 2
+// shares no number with them.
+DrawTable SmallHistory() {
+  std::vector<DrawRecord> draws = GeneratedDraws(3, 7);
+  draws[1].main = {1, 2, 3, 4, 6, 7};
+  draws[1].bonus = 8;
+  DrawRecord& d = draws[2];
+  d.main = {5, 10, 15, 20, 25, 30};
+  d.bonus = 35;
+  d.prize = {200000000, 10000000, 300000, 6100, 1000};
+  return TableOf(draws);
+}
+
+TEST(Tickets, EachGradeByTheLotteryRules) {
+  const DrawTable table = SmallHistory();
+  struct Case {
+    std::array<int, 6> numbers;
+    int grade;
+    double prize;
+  } cases[] = {
+      {{5, 10, 15, 20, 25, 30}, 1, 200000000}, {{5, 10, 15, 20, 25, 35}, 2, 10000000},
+      {{1, 5, 10, 15, 20, 25}, 3, 300000},     {{1, 5, 10, 15, 20, 35}, 4, 6100},
+      {{1, 2, 3, 5, 10, 15}, 5, 1000},         {{1, 2, 3, 4, 5, 35}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const TicketOutcome outcome = GradeTicket(c.numbers, table, 3);
+    EXPECT_EQ(outcome.grade, c.grade) << c.numbers[0] << "," << c.numbers[5];
+    EXPECT_EQ(outcome.prize, c.prize) << c.numbers[0] << "," << c.numbers[5];
+  }
+}
+
+TEST(Tickets, FileReadsBothEncodingsAndLineEndsAndSkipsComments) {
+  const std::string text = "# 購入番号\r\n\r\n41,3,12,18,25,33\r\n  \n3,12,18,25,33,41,2131,2135\n";
+  for (const std::string& bytes : {text, Utf8ToCp932(text), "\xEF\xBB\xBF" + text}) {
+    TicketFileResult r = ParseTicketFile(bytes);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.tickets.size(), 2u);
+    EXPECT_EQ(r.tickets[0], (Ticket{{3, 12, 18, 25, 33, 41}, 0, 0}));
+    EXPECT_EQ(r.tickets[1], (Ticket{{3, 12, 18, 25, 33, 41}, 2131, 2135}));
+  }
+}
+
+TEST(Tickets, BadLinesAreRefusedWithTheirLineNumber) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"1,2,3,4,5", "2 行目: 数字6個 (と購入した最初と最後の回) が必要です (5 個あります)"},
+      {"1,2,3,4,5,44", "2 行目: 44 は 1 から 43 の数字ではありません"},
+      {"1,2,3,4,5,0", "2 行目: 0 は 1 から 43 の数字ではありません"},
+      {"1,1,2,3,4,5", "2 行目: 同じ数字が2回あります"},
+      {"1,2,x,4,5,6", "2 行目: 数字として読めません: \"x\""},
+      {"1,2,3,4,5,6,2135,2131", "2 行目: 購入した回 2135..2131 が正しくありません"},
+  };
+  for (const auto& c : cases) {
+    TicketFileResult r = ParseTicketFile(std::string("1,2,3,4,5,6\n") + c.line + "\n");
+    EXPECT_FALSE(r.ok) << c.line;
+    EXPECT_TRUE(r.tickets.empty());
+    EXPECT_EQ(r.message, c.message);
+  }
+  EXPECT_FALSE(ParseTicketFile(std::string("1,2,3\0,4,5,6\n", 13)).ok);
+}
+
+TEST(Tickets, ChecksOwnDrawsTheNewestOrOneDraw) {
+  const DrawTable table = SmallHistory();
+  const std::vector<Ticket> tickets = {
+      {{5, 10, 15, 20, 40, 41}, 0, 0},  // newest draw only: 4等
+      {{5, 10, 15, 20, 25, 35}, 2, 4},  // draws 2, 3 and 4, not drawn yet
+  };
+  TicketCheck all = CheckTickets(tickets, table);
+  ASSERT_EQ(all.results.size(), 4u);
+  EXPECT_EQ(ResultLine(all.results[0]), "第3回 5,10,15,20,40,41 -> 4等 6,100円");
+  EXPECT_EQ(all.results[2].draw, 3);
+  EXPECT_EQ(ResultLine(all.results[2]), "第3回 5,10,15,20,25,35 -> 2等 10,000,000円");
+  EXPECT_EQ(ResultLine(all.results[3]), "第4回 5,10,15,20,25,35 -> 未抽選");
+  EXPECT_EQ(all.graded, 3);
+  EXPECT_EQ(ResultLine(all.results[1]), "第2回 5,10,15,20,25,35 -> はずれ");
+  EXPECT_EQ(TotalLine(all), "合計 3件 当選 2件 10,006,100円");
+
+  // One draw: the ranged ticket only when it was bought for it.
+  TicketCheck one = CheckTickets(tickets, table, 1);
+  ASSERT_EQ(one.results.size(), 1u);
+  EXPECT_EQ(one.results[0].ticket.numbers[4], 40);
+}
+
+TEST(Tickets, WrittenFileReadsBackTheSameTickets) {
+  const std::vector<Ticket> tickets = {{{1, 2, 3, 4, 5, 6}, 0, 0}, {{7, 8, 9, 10, 11, 43}, 5, 9}};
+  TicketFileResult r = ParseTicketFile(Utf8ToCp932(TicketFileText(tickets)));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.tickets, tickets);
+  EXPECT_EQ(GroupedYen(0), "0円");
+  EXPECT_EQ(GroupedYen(999), "999円");
+  EXPECT_EQ(GroupedYen(1000), "1,000円");
+  EXPECT_EQ(GroupedYen(510089600), "510,089,600円");
+}
+
+}  // namespace
+}  // namespace tallyroll
