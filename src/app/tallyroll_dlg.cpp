@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/command_ids.h"
+#include "app/front_end_windows.h"
 #include "app/small_dialogs.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
@@ -53,6 +54,11 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });
   OnCommand(kCmdCheckForUpdate, [this] { CheckUpdate(); });
+  OnCommand(kCmdCheckTickets, [this] {
+    if (!OpenFrontEndWindow(kCmdCheckTickets, *this)) {
+      prompter().ShowMessage("購入番号の当選確認は tallyroll-cli check で実行できます");
+    }
+  });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 

@@ -12,6 +12,7 @@
 #include "gui/app_icon.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
+#include "gui/tickets_window.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     tallyroll::TakeScreenshotWhenReady(QString::fromStdString(options.screenshot),
                                        &screenshot_written);
   }
+  tallyroll::RegisterTicketsWindow();
   tallyroll::QtPrompter prompter;
   const int code = tallyroll::RunTallyrollApp(prompter);
   if (!options.screenshot.empty() && !screenshot_written) return 1;
