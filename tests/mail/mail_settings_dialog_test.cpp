@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/smtp_client.h"
+#include "mail/send_mail.h"
 #include "res/templates.h"
 #include "support/recording_prompter.h"
 
