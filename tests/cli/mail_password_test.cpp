@@ -64,9 +64,9 @@ TEST(MailPasswordInSecretService, DialogStoresItMailUsesItAndTheSettingsFileNeve
           std::to_string(server.port()) + "|taro|dialog-password\"\nmenu 32780\nend ok\n"));
 
   const CommandResult run = RunCommand(
-      "dbus-run-session", {"--", "sh", "-c", kSecretSession, "sh", CliPath(), home.path()});
+      FindOnPath("dbus-run-session"), {"--", "sh", "-c", kSecretSession, "sh", CliPath(), home.path()});
   if (run.exit_code == 77) GTEST_SKIP() << "no Secret Service could be started: " << run.err;
-  ASSERT_EQ(run.exit_code, 0) << run.err << Read(home.File("dialog.out"));
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err << Read(home.File("dialog.out"));
 
   // The dialog's values reached the settings file, the password did not.
   EXPECT_EQ(GetProfileText(ini, "mail", "port", ""), std::to_string(server.port()));

@@ -1,29 +1,26 @@
-#!/ usr / bin / python3
-""
-    "SMTP server on 127.0.0.1 for the mail tests.
+#!/usr/bin/python3
+"""SMTP server on 127.0.0.1 for the mail tests.
 
-    Listens on a free port,
-    writes that port into-- port - file once it accepts connections,
-    and stores the raw bytes of every accepted message as NNNN
-            .eml in-- store(written before the final reply,
-                            so a client that saw "250" finds the file)
-            .Every command line the client sends is appended to session.log in the same folder
-            .--mode makes the server misbehave on purpose.
+Listens on a free port, writes that port into --port-file once it accepts connections, and
+stores the raw bytes of every accepted message as NNNN.eml in --store (written before the
+final reply, so a client that saw "250" finds the file). Every command line the client sends
+is appended to session.log in the same folder. --mode makes the server misbehave on purpose.
 
-        Modes : accept a well
-        - behaved server(aiosmtpd) refuse - mail 550 to MAIL FROM auth - 553 553 to MAIL FROM refuse
-        - rcpt 550 to RCPT TO refuse - data 554 to the DATA command itself refuse
-        - message 554 after the end of the message data stall
-        - data never answers the end of the message data stall
-        - greeting accepts the connection and never says anything close
-        - greeting accepts the connection and closes it at once multiline
-        - helo answers HELO with a reply of two lines,
-    otherwise accepts
+Modes:
+  accept          a well-behaved server (aiosmtpd)
+  refuse-mail     550 to MAIL FROM
+  auth-553        553 to MAIL FROM
+  refuse-rcpt     550 to RCPT TO
+  refuse-data     554 to the DATA command itself
+  refuse-message  554 after the end of the message data
+  stall-data      never answers the end of the message data
+  stall-greeting  accepts the connection and never says anything
+  close-greeting  accepts the connection and closes it at once
+  multiline-helo  answers HELO with a reply of two lines, otherwise accepts
 
-    -- tls starttls offers STARTTLS and requires it before a mail; --tls implicit speaks TLS from the
+--tls starttls offers STARTTLS and requires it before a mail; --tls implicit speaks TLS from the
 first byte. Either makes a self-signed certificate for 127.0.0.1 first (cert.pem in --store, the
-file a client trusts). --login USER:PASSWORD requires that login (only over TLS)
-.
+file a client trusts). --login USER:PASSWORD requires that login (only over TLS).
 
 The process ends on SIGTERM or when its parent goes away (it reads stdin until EOF).
 """
@@ -141,7 +138,7 @@ def make_protocol(mode, recorder, tls="none", context=None, login=""):
             return await super().smtp_STARTTLS(arg)
 
         async def smtp_AUTH(self, arg):
-#The mechanism only : an initial response would carry the password.
+            # The mechanism only: an initial response would carry the password.
             recorder.log("AUTH " + (arg or "").split(" ")[0])
             return await super().smtp_AUTH(arg)
 
@@ -199,7 +196,7 @@ async def main():
 
     stop = loop.create_future()
     loop.add_signal_handler(signal.SIGTERM, lambda: stop.done() or stop.set_result(None))
-#The parent holds our stdin open; its end(even a crash) ends us too.
+    # The parent holds our stdin open; its end (even a crash) ends us too.
     loop.add_reader(sys.stdin.fileno(),
                     lambda: sys.stdin.buffer.raw.read(4096) or stop.done() or
                     stop.set_result(None))
