@@ -63,8 +63,9 @@ TEST(MailPasswordInSecretService, DialogStoresItMailUsesItAndTheSettingsFileNeve
       "answer mail \"127.0.0.1|taro@example.jp|hanako@example.jp|山田|" +
           std::to_string(server.port()) + "|taro|dialog-password\"\nmenu 32780\nend ok\n"));
 
-  const CommandResult run = RunCommand(
-      FindOnPath("dbus-run-session"), {"--", "sh", "-c", kSecretSession, "sh", CliPath(), home.path()});
+  const CommandResult run =
+      RunCommand(FindOnPath("dbus-run-session"),
+                 {"--", "sh", "-c", kSecretSession, "sh", CliPath(), home.path()});
   if (run.exit_code == 77) GTEST_SKIP() << "no Secret Service could be started: " << run.err;
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err << Read(home.File("dialog.out"));
 
