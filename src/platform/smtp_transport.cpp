@@ -16,14 +16,21 @@ void GlobalInit() {
 }
 
 // What the dialogue has reached, gathered from libcurl's trace of the lines sent and received.
-// Only the command word of a sent line is looked at: login lines carry the password.
+// Only the command word of a sent line is looked at, and nothing between AUTH and the server's
+// final answer to it: those lines carry the login.
 struct Dialogue {
   SmtpStage stage = SmtpStage::kConnect;
   bool quitting = false;
+  bool in_login = false;
   int reply_code = 0;
   std::string reply;
 
   void Sent(std::string_view line) {
+    if (in_login) {  // a login line after a 334: only the answer to come counts
+      reply.clear();
+      reply_code = 0;
+      return;
+    }
     std::string verb;
     for (char c : line) {
       if (!std::isalpha(static_cast<unsigned char>(c))) break;
@@ -39,14 +46,15 @@ struct Dialogue {
       stage = SmtpStage::kStartTls;
     } else if (verb == "AUTH") {
       stage = SmtpStage::kLogin;
+      in_login = true;
     } else if (verb == "MAIL") {
       stage = SmtpStage::kMailFrom;
     } else if (verb == "RCPT") {
       stage = SmtpStage::kRecipient;
     } else if (verb == "DATA") {
       stage = SmtpStage::kData;
-    } else if (stage != SmtpStage::kLogin) {
-      return;  // anything else inside a login is one of its own lines
+    } else {
+      return;
     }
     reply.clear();
     reply_code = 0;
@@ -75,6 +83,8 @@ struct Dialogue {
           }))
         reply_code = std::stoi(std::string(line.substr(0, 3)));
     }
+    // 334 asks for the next login line; anything else ends the login.
+    if (in_login && reply_code != 334) in_login = false;
   }
 };
 

@@ -297,17 +297,31 @@ TEST(SendMailOverTls, ImplicitTlsWithLoginDeliversTheMail) {
 }
 
 TEST(SendMailOverTls, WrongPasswordDeliversNothingAndIsALoginError) {
-  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:right");
-  ASSERT_TRUE(server.running()) << server.error();
-  RecordingPrompter prompter;
+  // AUTH PLAIN, and AUTH LOGIN with its two prompts, which the message leaves out.
+  for (const char* mechanism : {"", "LOGIN"}) {
+    SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:right", mechanism);
+    ASSERT_TRUE(server.running()) << server.error();
+    RecordingPrompter prompter;
 
-  EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "wrong"), "件名", kBody,
-                        prompter, kQuick));
-  ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].rfind("認証エラーがありました\n535", 0), 0u)
-      << prompter.messages[0];
-  EXPECT_EQ(prompter.messages[0].find("wrong"), std::string::npos);
-  EXPECT_TRUE(server.Messages().empty());
+    EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "wrong"), "件名", kBody,
+                          prompter, kQuick));
+    EXPECT_EQ(prompter.messages,
+              std::vector<std::string>{
+                  "認証エラーがありました\n535 5.7.8 Authentication credentials invalid"})
+        << mechanism;
+    EXPECT_TRUE(server.Messages().empty());
+
+    RecordingPrompter right;
+    EXPECT_TRUE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "right"), "件名", kBody,
+                         right, kQuick))
+        << right.LastMessage();
+    const std::vector<std::string> log = server.SessionLog();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        std::string("AUTH ") + (*mechanism ? mechanism : "PLAIN")),
+              log.end())
+        << mechanism;
+    EXPECT_EQ(server.Messages().size(), 1u);
+  }
 }
 
 TEST(SendMailOverTls, ServerWithoutStartTlsGetsNoLoginAndNoMail) {

@@ -90,7 +90,8 @@ const char* TlsName(SmtpTestServer::Tls tls) {
 
 }  // namespace
 
-SmtpTestServer::SmtpTestServer(Mode mode, Tls tls, const std::string& login) {
+SmtpTestServer::SmtpTestServer(Mode mode, Tls tls, const std::string& login,
+                               const std::string& mechanism) {
   char folder[] = "/tmp/tallyroll-smtp-XXXXXX";
   if (!mkdtemp(folder)) {
     error_ = "cannot create a temporary folder";
@@ -113,9 +114,10 @@ SmtpTestServer::SmtpTestServer(Mode mode, Tls tls, const std::string& login) {
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const std::string python = Python();
-  std::vector<std::string> args = {python,    script,       "--port-file", port_file,
-                                   "--store", folder_,      "--mode",      ModeName(mode),
-                                   "--tls",   TlsName(tls), "--login",     login};
+  std::vector<std::string> args = {
+      python,    script,   "--port-file",       port_file, "--store",
+      folder_,   "--mode", ModeName(mode),      "--tls",   TlsName(tls),
+      "--login", login,    "--login-mechanism", mechanism};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -32,9 +32,10 @@ class SmtpTestServer {
   };
 
   // With TLS the server has a fresh self-signed certificate for 127.0.0.1 (ca_file()). A login
-  // "user:password" is then required before a mail.
+  // "user:password" is then required before a mail; mechanism "LOGIN" offers AUTH LOGIN only
+  // (else PLAIN and LOGIN).
   explicit SmtpTestServer(Mode mode = Mode::kAccept, Tls tls = Tls::kNone,
-                          const std::string& login = "");
+                          const std::string& login = "", const std::string& mechanism = "");
   ~SmtpTestServer();
   SmtpTestServer(const SmtpTestServer&) = delete;
   SmtpTestServer& operator=(const SmtpTestServer&) = delete;

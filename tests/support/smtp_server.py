@@ -20,7 +20,8 @@ Modes:
 
 --tls starttls offers STARTTLS and requires it before a mail; --tls implicit speaks TLS from the
 first byte. Either makes a self-signed certificate for 127.0.0.1 first (cert.pem in --store, the
-file a client trusts). --login USER:PASSWORD requires that login (only over TLS).
+file a client trusts). --login USER:PASSWORD requires that login (only over TLS);
+--login-mechanism LOGIN offers AUTH LOGIN alone.
 
 The process ends on SIGTERM or when its parent goes away (it reads stdin until EOF).
 """
@@ -104,7 +105,7 @@ def make_authenticator(login):
     return authenticate
 
 
-def make_protocol(mode, recorder, tls="none", context=None, login=""):
+def make_protocol(mode, recorder, tls="none", context=None, login="", mechanism=""):
     class LoggingSMTP(SMTP):
         async def smtp_HELO(self, arg):
             recorder.log("HELO " + (arg or ""))
@@ -153,6 +154,8 @@ def make_protocol(mode, recorder, tls="none", context=None, login=""):
     if login:
         options.update(authenticator=make_authenticator(login), auth_required=True,
                        auth_require_tls=(tls != "implicit"))
+    if mechanism == "LOGIN":
+        options.update(auth_exclude_mechanism=["PLAIN"])
     return lambda: LoggingSMTP(handler, **options)
 
 
@@ -175,6 +178,7 @@ async def main():
     parser.add_argument("--mode", default="accept")
     parser.add_argument("--tls", default="none", choices=["none", "starttls", "implicit"])
     parser.add_argument("--login", default="")
+    parser.add_argument("--login-mechanism", default="")
     args = parser.parse_args()
     context = make_certificate(args.store) if args.tls != "none" else None
 
@@ -185,7 +189,8 @@ async def main():
         server = await asyncio.start_server(lambda r, w: silent_client(r, w, close),
                                             "127.0.0.1", 0)
     else:
-        protocol = make_protocol(args.mode, recorder, args.tls, context, args.login)
+        protocol = make_protocol(args.mode, recorder, args.tls, context, args.login,
+                                 args.login_mechanism)
         server = await loop.create_server(protocol, "127.0.0.1", 0,
                                           ssl=context if args.tls == "implicit" else None)
 
