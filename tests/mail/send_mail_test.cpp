@@ -343,6 +343,19 @@ TEST(SendMailOverTls, ServerWithoutStartTlsGetsNoLoginAndNoMail) {
   EXPECT_TRUE(server.Messages().empty());
 }
 
+TEST(SendMailOverTls, TlsAgainstAPlainServerFailsAsTls) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  MailSettings settings = TlsSettingsFor(server, MailSecurity::kTls, "pw");
+  settings.ca_file.clear();  // a plain server has no certificate
+  RecordingPrompter prompter;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].rfind("メールサーバーとTLSで接続できませんでした", 0), 0u)
+      << prompter.messages[0];
+  EXPECT_TRUE(server.Messages().empty());
+}
+
 TEST(SendMailOverTls, CertificateThatIsNotTrustedStopsBeforeTheLogin) {
   SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
   ASSERT_TRUE(server.running()) << server.error();
