@@ -48,10 +48,12 @@ SmtpSecurity TransportSecurity(MailSecurity security) {
   return SmtpSecurity::kStartTls;
 }
 
-// The password for the login: false (after the message) when one is needed and cannot be had.
-// An empty password means no login.
+// The password for the login: false (after the message) when the password command fails. An
+// empty password means no login; `no_secret_service` tells that the Secret Service, which might
+// have held one, could not be reached (a server that needs no login still takes the mail).
 bool FindPassword(const MailSettings& settings, const SendMailOptions& options, Prompter& prompter,
-                  std::string& password) {
+                  std::string& password, bool& no_secret_service) {
+  no_secret_service = false;
   password.clear();
   if (settings.security == MailSecurity::kNone) return true;
   if (options.password) {
@@ -82,8 +84,8 @@ bool FindPassword(const MailSettings& settings, const SendMailOptions& options, 
     case SecretStatus::kUnavailable:
       break;
   }
-  prompter.ShowMessage(kNoSecretServiceMessage);
-  return false;
+  no_secret_service = true;
+  return true;
 }
 
 std::string WithReply(const char* text, const SmtpResult& result) {
@@ -212,13 +214,16 @@ bool SendMail(const MailSettings& settings, std::string_view subject,
   request.mail_from = Utf8ToCp932(settings.from_address);
   for (const std::string& to : recipients) request.recipients.push_back(Utf8ToCp932(to));
   request.timeouts = options.timeouts;
-  if (!FindPassword(settings, options, prompter, request.password)) return false;
+  bool no_secret_service = false;
+  if (!FindPassword(settings, options, prompter, request.password, no_secret_service)) return false;
   if (!request.password.empty()) request.user = MailLoginName(settings);
   request.message = MailData(settings, subject, body_lines, MakeMailStamp(settings.from_address));
 
   const SmtpResult result = SendSmtp(request);
   if (result.ok()) return true;
-  prompter.ShowMessage(FailureMessage(settings, result, options.timeouts));
+  std::string message = FailureMessage(settings, result, options.timeouts);
+  if (no_secret_service) message += std::string("\n\n") + kNoSecretServiceMessage;
+  prompter.ShowMessage(message);
   return false;
 }
 

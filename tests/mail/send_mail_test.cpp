@@ -396,7 +396,7 @@ TEST(SendMailOverTls, PasswordCommandThatFailsStopsBeforeConnecting) {
   EXPECT_TRUE(server.SessionLog().empty());
 }
 
-TEST(SendMailOverTls, WithoutSessionBusTheUserIsPointedToThePasswordCommand) {
+TEST(SendMailOverTls, WithoutSessionBusARefusedMailPointsToThePasswordCommand) {
   SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
   ASSERT_TRUE(server.running()) << server.error();
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -405,8 +405,21 @@ TEST(SendMailOverTls, WithoutSessionBusTheUserIsPointedToThePasswordCommand) {
   settings.password_command.clear();
   RecordingPrompter prompter;
   EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{kNoSecretServiceMessage});
-  EXPECT_TRUE(server.SessionLog().empty());
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{
+                                   "認証エラーがありました\n530 5.7.0 Authentication required\n\n" +
+                                   std::string(kNoSecretServiceMessage)});
+  for (const std::string& line : server.SessionLog())
+    EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
+  EXPECT_TRUE(server.Messages().empty());
+
+  // A server that needs no login still gets the mail.
+  SmtpTestServer open_relay(Mode::kAccept, Tls::kStartTls);
+  ASSERT_TRUE(open_relay.running()) << open_relay.error();
+  settings = TlsSettingsFor(open_relay, MailSecurity::kStartTls, "");
+  settings.password_command.clear();
+  RecordingPrompter relayed;
+  EXPECT_TRUE(SendMail(settings, "件名", kBody, relayed, kQuick)) << relayed.LastMessage();
+  EXPECT_EQ(open_relay.Messages().size(), 1u);
 }
 
 TEST(MailHeaderLines, ReplyToOnlyWithSenderAddressAndEmptyNameGivesEmptyWord) {
