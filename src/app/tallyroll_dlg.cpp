@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/command_ids.h"
+#include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
@@ -202,16 +203,13 @@ void CTallyrollDlg::ShowAbout() {
 }
 
 MailSettings CTallyrollDlg::mail_settings() const {
-  return {values_.server, values_.from_address, values_.to_address, values_.sender_name};
+  return MailSettingsOf(values_);
 }
 
 void CTallyrollDlg::EditMailSettings() {
   MailSettings mail = mail_settings();
   RunMailSettingsCommand(mail, prompter());
-  values_.server = mail.server;
-  values_.from_address = mail.from_address;
-  values_.to_address = mail.to_address;
-  values_.sender_name = mail.sender_name;
+  StoreMailSettings(mail, values_);
 }
 
 void CTallyrollDlg::FetchLatestResults() {
