@@ -4,6 +4,7 @@
 
 #include "app/command_ids.h"
 #include "app/small_dialogs.h"
+#include "app/verify_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
@@ -53,6 +54,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });
   OnCommand(kCmdCheckForUpdate, [this] { CheckUpdate(); });
+  OnCommand(kCmdVerify, [this] { OpenVerifyWindow(*this); });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
