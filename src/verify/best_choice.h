@@ -2,6 +2,9 @@
 // 選択 positions over the steps that history allows, without any dialog.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "scoring/position_signature.h"
 #include "verify/verify_params.h"
 
@@ -9,10 +12,9 @@ namespace tallyroll {
 
 class DrawTable;
 
-// False while the dialog-free search is not part of this build; `best` then refuses to run.
-bool BestSelectionAvailable();
-
-// The final selection of the search on `before` with C clipped to what `before` allows.
-PositionMask BestSelectionBefore(const DrawTable& before, const VerifyParams& params);
+// The final selection of the search on `before` with C clipped to what `before` allows;
+// nothing when `stop` cut the search short.
+std::optional<PositionMask> BestSelectionBefore(const DrawTable& before, const VerifyParams& params,
+                                                const std::function<bool()>& stop = {});
 
 }  // namespace tallyroll

@@ -5,15 +5,11 @@
 
 #include "platform/text.h"
 #include "store/draw_table.h"
-#include "verify/best_choice.h"
 
 namespace tallyroll {
 
 std::string CheckVerifyParams(const DrawTable& table, const VerifyParams& params) {
   const int n = table.draw_count();
-  if (params.method == VerifyMethod::kBest && !BestSelectionAvailable()) {
-    return "the method best is not available in this build: the best-selection search is missing";
-  }
   if (std::popcount(params.selection & kAllPositions) != 6 || (params.selection & ~kAllPositions)) {
     return "exactly six positions 1..43 must be selected";
   }

@@ -20,13 +20,14 @@ std::array<double, 6> PrizesOf(const DrawTable& table, int draw) {
 
 }  // namespace
 
-PositionMask ChooseSelection(const DrawTable& before, const VerifyParams& params) {
+std::optional<PositionMask> ChooseSelection(const DrawTable& before, const VerifyParams& params,
+                                            const std::function<bool()>& stop) {
   if (params.method == VerifyMethod::kFixed) return params.selection;
-  return BestSelectionBefore(before, params);
+  return BestSelectionBefore(before, params, stop);
 }
 
 VerifyResult RunVerification(const DrawTable& table, const VerifyParams& params,
-                             const VerifyProgress& progress) {
+                             const VerifyProgress& progress, const std::function<bool()>& stop) {
   VerifyResult result;
   result.params = params;
   const int n = table.draw_count();
@@ -41,7 +42,12 @@ VerifyResult RunVerification(const DrawTable& table, const VerifyParams& params,
     {
       // Nothing of draw t or later exists while the selection and the tickets are made.
       const DrawTable before = TruncatedHistory(table, t - 1);
-      step.selection = ChooseSelection(before, params);
+      const std::optional<PositionMask> selection = ChooseSelection(before, params, stop);
+      if (!selection) {
+        result.completed = false;
+        break;
+      }
+      step.selection = *selection;
       const std::array<SequenceOrder, 8> sequences = ComputeSequenceOrders(
           before, t - 1 - params.width, params.width, params.base, params.order);
       const std::vector<int> positions = PositionsOfMask(step.selection);
@@ -73,7 +79,8 @@ VerifyResult RunVerification(const DrawTable& table, const VerifyParams& params,
     step.band_low = std::max(common_mean - spread, 0.0) - static_cast<double>(cost);
     step.band_high = common_mean + spread - static_cast<double>(cost);
     result.steps.push_back(step);
-    if (progress && !progress(static_cast<int>(result.steps.size()), k) && t < n) {
+    const bool go_on = !progress || progress(static_cast<int>(result.steps.size()), k);
+    if ((!go_on || (stop && stop())) && t < n) {
       result.completed = false;
       break;
     }

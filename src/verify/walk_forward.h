@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/oledate.h"
@@ -53,12 +54,17 @@ struct VerifyResult {
 // which keeps the draws done.
 using VerifyProgress = std::function<bool(int done, int total)>;
 
-// The parameters must have passed CheckVerifyParams.
+// The parameters must have passed CheckVerifyParams. `stop` (when given) is also polled inside
+// the best-selection search, so that a stop does not wait for a whole search; the test draw it
+// cut short is left out.
 VerifyResult RunVerification(const DrawTable& table, const VerifyParams& params,
-                             const VerifyProgress& progress = {});
+                             const VerifyProgress& progress = {},
+                             const std::function<bool()>& stop = {});
 
-// The selection S_t for test draw t: chosen on `before`, the history of draws 1..t - 1.
-PositionMask ChooseSelection(const DrawTable& before, const VerifyParams& params);
+// The selection S_t for test draw t: chosen on `before`, the history of draws 1..t - 1;
+// nothing when `stop` cut the choice short.
+std::optional<PositionMask> ChooseSelection(const DrawTable& before, const VerifyParams& params,
+                                            const std::function<bool()>& stop = {});
 
 VerifyTotals TotalsOf(const std::vector<VerifyStep>& steps);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "scoring/step_table.h"
@@ -122,7 +123,6 @@ TEST(WalkForward, NothingAtOrAfterTheTestDrawChangesItsTickets) {
 }
 
 TEST(WalkForwardBest, NothingAtOrAfterTheTestDrawChangesTheChosenSelection) {
-  if (!BestSelectionAvailable()) GTEST_SKIP() << "the best-selection search is not built in";
   ExpectNoLookAhead(Params(VerifyMethod::kBest, {1, 2, 3, 4, 5, 6}, 12, 40, 30, 0, false));
   ExpectNoLookAhead(Params(VerifyMethod::kBest, {5, 10, 15, 20, 25, 30}, 12, 80, 20, 3, true));
 }
@@ -154,6 +154,68 @@ TEST(WalkForward, AStopKeepsTheDrawsDone) {
   EXPECT_EQ(stopped.steps.back().net, full.steps[19].net);
   EXPECT_EQ(stopped.totals.draws, 20);
   EXPECT_EQ(stopped.totals.tickets, 140);
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The search only adopts exchanges that win more: on the steps of the history before each
+// test draw, S_t wins at least what the 選択 positions win, and somewhere more.
+TEST(WalkForwardBest, ChosenSelectionsWinMoreOnTheHistoryBefore) {
+  const DrawTable history = GeneratedHistory(400, 21);
+  VerifyParams params;
+  params.method = VerifyMethod::kBest;
+  params.selection = MaskOfPositions({1, 2, 3, 4, 5, 6});
+  params.test_draws = 5;
+  params.count = 60;
+  params.width = 40;
+  const VerifyResult result = RunVerification(history, params);
+  ASSERT_TRUE(result.completed);
+  ASSERT_EQ(result.steps.size(), 5u);
+  bool improved = false;
+  for (const VerifyStep& step : result.steps) {
+    EXPECT_EQ(std::popcount(step.selection), 6);
+    StepParams step_params;
+    step_params.count = 60;
+    step_params.width = 40;
+    const StepTable steps = StepTable::Build(TruncatedHistory(history, step.draw - 1), step_params);
+    auto units = [&](PositionMask mask) {
+      int total = 0;
+      for (const StepEntry& entry : steps.steps()) {
+        const StepScore score = ScoreStep(entry, SamePatternForAll(mask), nullptr);
+        for (int g = 1; g <= 5; ++g) total += score.units[g];
+      }
+      return total;
+    };
+    EXPECT_GE(units(step.selection), units(params.selection)) << step.draw;
+    improved = improved || units(step.selection) > units(params.selection);
+  }
+  EXPECT_TRUE(improved);
+}
+
+TEST(WalkForwardBest, AStopInsideTheSearchLeavesThatDrawOut) {
+  const DrawTable history = GeneratedHistory(400, 21);
+  VerifyParams params;
+  params.method = VerifyMethod::kBest;
+  params.selection = MaskOfPositions({1, 2, 3, 4, 5, 6});
+  params.test_draws = 5;
+  params.count = 60;
+  params.width = 40;
+  int polls = 0;
+  int done_when_stopped = -1;
+  const VerifyResult result = RunVerification(
+      history, params,
+      [&](int done, int) {
+        if (done == 2) done_when_stopped = polls;
+        return true;
+      },
+      [&] { return ++polls > done_when_stopped + 3 && done_when_stopped >= 0; });
+  EXPECT_FALSE(result.completed);
+  EXPECT_EQ(result.steps.size(), 2u);
+  EXPECT_EQ(result.totals.draws, 2);
 }
 
 }  // namespace
