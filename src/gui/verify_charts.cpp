@@ -97,7 +97,7 @@ void ProfitChartWidget::paintEvent(QPaintEvent*) {
 
   // The legend, right-aligned above the plot.
   const QString labels[] = {QStringLiteral("検証"), QStringLiteral("偶然の期待値"),
-                            QStringLiteral("偶然の5〜95%")};
+                            QStringLiteral("偶然の5〜95%（4等・5等）")};
   double x = area.left + area.width;
   for (int i = 2; i >= 0; --i) {
     x -= metrics.horizontalAdvance(labels[i]) + 34;
@@ -134,6 +134,7 @@ void FrequencyChartWidget::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics = painter.fontMetrics();
   painted_bars_ = 0;
   const double slot = area.width / 43.0;
+  const bool stagger = metrics.horizontalAdvance(QStringLiteral("43")) + 4 > slot;
   for (int number = 1; number <= 43; ++number) {
     const double left = area.left + slot * (number - 1);
     const double top = area.Y(frequency_.count[number], scale);
@@ -142,7 +143,10 @@ void FrequencyChartWidget::paintEvent(QPaintEvent*) {
                                                                      : QColor(0x60, 0x90, 0xc8));
     ++painted_bars_;
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(left - 4, area.top + area.height + 4, slot + 8, metrics.height()),
+    // Where two digits do not fit a bar, the even numbers go one line lower.
+    const bool lower = stagger && number % 2 == 0;
+    painter.drawText(QRectF(left - 8, area.top + area.height + 4 + (lower ? metrics.height() : 0),
+                            slot + 16, metrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, QString::number(number));
   }
   const double expected_y = area.Y(frequency_.expected, scale);
@@ -154,9 +158,8 @@ void FrequencyChartWidget::paintEvent(QPaintEvent*) {
                    QStringLiteral("出現回数（最新%1回、期待値 6×%1/43 = %2）")
                        .arg(frequency_.width)
                        .arg(frequency_.expected, 0, 'f', 2));
-  painter.drawText(QRectF(area.left, area.top + area.height + 8 + metrics.height(), area.width,
-                          metrics.height()),
-                   Qt::AlignHCenter, QStringLiteral("数字"));
+  painter.drawText(QRectF(0, area.top + area.height + 4, area.left - 6, metrics.height()),
+                   Qt::AlignRight | Qt::AlignTop, QStringLiteral("数字"));
 }
 
 }  // namespace tallyroll

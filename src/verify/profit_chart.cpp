@@ -45,7 +45,11 @@ std::vector<int> LabelledPoints(int count) {
   if (count <= 0) return points;
   const int step = std::max(1, (count + 7) / 8);
   for (int i = 0; i < count; i += step) points.push_back(i);
-  if (points.back() != count - 1) points.push_back(count - 1);
+  // The last point always gets its number; one too close before it gives way.
+  if (points.back() != count - 1) {
+    if (count - 1 - points.back() < (step + 1) / 2 && points.size() > 1) points.pop_back();
+    points.push_back(count - 1);
+  }
   return points;
 }
 
@@ -112,7 +116,7 @@ std::string ProfitChartSvg(const VerifyResult& result, int width, int height) {
   svg += Format(
       "<text x=\"%.1f\" y=\"18\" text-anchor=\"end\"><tspan fill=\"#c03020\">━ 検証</tspan> "
       "<tspan fill=\"#2060c0\">┅ 偶然の期待値</tspan> "
-      "<tspan fill=\"#6d95c8\">■ 偶然の5〜95%%</tspan></text>\n",
+      "<tspan fill=\"#6d95c8\">■ 偶然の5〜95%%（4等・5等）</tspan></text>\n",
       area.left + area.width);
   svg += "</svg>\n";
   return svg;

@@ -73,10 +73,14 @@ TEST(VerifyDialog, ARunShowsTheSummaryAndPaintsAPointPerDrawAndABarPerNumber) {
   dialog.frequency_chart()->grab();
   EXPECT_EQ(dialog.frequency_chart()->painted_bars(), 43);
 
+  // The pictures of the README: TALLYROLL_VERIFY_SCREENSHOT=docs/verify (both tabs).
   if (const char* shot = std::getenv("TALLYROLL_VERIFY_SCREENSHOT")) {
-    dialog.tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(shot), "PNG"));
+    for (int tab : {0, 1}) {
+      dialog.tabs()->setCurrentIndex(tab);
+      QApplication::processEvents();
+      const QString path = QString::fromUtf8(shot) + (tab == 0 ? "-profit.png" : "-frequency.png");
+      EXPECT_TRUE(dialog.grab().save(path, "PNG"));
+    }
   }
 }
 

@@ -135,3 +135,17 @@ TEST(NumberFrequency, CountsTheMainNumbersOfTheNewestDraws) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(ProfitChart, LabelledPointsEndOnTheLastWithoutCrowding) {
+  EXPECT_EQ(LabelledPoints(0), std::vector<int>{});
+  EXPECT_EQ(LabelledPoints(1), std::vector<int>{0});
+  EXPECT_EQ(LabelledPoints(8), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(LabelledPoints(60), (std::vector<int>{0, 8, 16, 24, 32, 40, 48, 59}));
+  EXPECT_EQ(LabelledPoints(52), (std::vector<int>{0, 7, 14, 21, 28, 35, 42, 51}));
+}
+
+}  // namespace
+}  // namespace tallyroll
