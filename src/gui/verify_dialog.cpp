@@ -106,8 +106,9 @@ void VerifyDialog::Start() {
   VerifyParams params = params_;
   params.method = method_->currentIndex() == 1 ? VerifyMethod::kBest : VerifyMethod::kFixed;
   params.test_draws = draws_->value();
-  if (const std::string problem = CheckVerifyParams(table_, params); !problem.empty()) {
-    summary_->setText(QStringLiteral("検証できません: ") + Text(problem));
+  if (const std::string problem = CheckVerifyParams(table_, params, VerifyLanguage::kJapanese);
+      !problem.empty()) {
+    summary_->setText(Text(problem));
     return;
   }
   stop_requested_ = false;

@@ -30,8 +30,12 @@ struct VerifyParams {
   bool order = false;                  // 順番変更
 };
 
-// Empty when the parameters can run on `table`, else what is wrong, for the user.
-std::string CheckVerifyParams(const DrawTable& table, const VerifyParams& params);
+enum class VerifyLanguage { kEnglish, kJapanese };
+
+// Empty when the parameters can run on `table`, else what is wrong, for the user: in English
+// for the command line, in Japanese for the window.
+std::string CheckVerifyParams(const DrawTable& table, const VerifyParams& params,
+                              VerifyLanguage language = VerifyLanguage::kEnglish);
 
 // C for the analysis before test draw t: no more steps than the draws 1..t - 1 allow with the
 // window W, as the parameter edits clip it.

@@ -122,7 +122,8 @@ TEST(VerifyDialog, RefusesParametersThatCannotRun) {
   dialog.show();
   Click(dialog.run_button());
   EXPECT_FALSE(dialog.running());
-  EXPECT_TRUE(dialog.summary_label()->text().startsWith(QStringLiteral("検証できません: ")));
+  EXPECT_EQ(dialog.summary_label()->text().toStdString(),
+            "選択はちょうど6つの位置にしてください。");
 }
 
 QAction* MenuAction(QMenuBar* bar, const QString& text) {

@@ -39,6 +39,8 @@ TEST(VerifyParams, RefusesWhatCannotRun) {
     VerifyParams p = good;
     c.change(p);
     EXPECT_NE(CheckVerifyParams(history, p), "") << c.name;
+    const std::string ja = CheckVerifyParams(history, p, VerifyLanguage::kJapanese);
+    EXPECT_NE(ja.find("してください。"), std::string::npos) << c.name << ": " << ja;
   }
   VerifyParams widest = good;
   widest.width = 147;  // draws 1..148 before the first test draw hold the window of 148 draws
