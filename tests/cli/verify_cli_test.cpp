@@ -49,6 +49,39 @@ TEST(CliVerify, PrintsTheEightLinesAndWritesTheFiles) {
             prize - 72800);
 }
 
+// 計算 over the same K targets (its count) scores the steps whose windows end just before the
+// test draws: its units per grade are the wins of `fixed`.
+TEST(CliVerify, FixedWinsAreTheUnitsOfCalcOverTheSameDraws) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--select", "1-6", "--range", "100", "--base", "0", "--order", "0"},
+      {"--select", "2,9,15,22,30,41", "--range", "400", "--base", "6", "--order", "1"},
+      {"--select", "10-15", "--range", "60", "--base", "2", "--order", "0"},
+  };
+  for (const auto& params : cases) {
+    std::vector<std::string> calc = {"--home", home.path(), "calc", "--count", "300"};
+    calc.insert(calc.end(), params.begin(), params.end());
+    const CommandResult table = RunCommand(CliPath(), calc);
+    ASSERT_EQ(table.exit_code, 0) << table.err;
+    int units[6] = {};
+    const std::regex row("\\| ([1-5]) 等 \\| +(\\d+)口");
+    for (std::sregex_iterator it(table.out.begin(), table.out.end(), row), end; it != end; ++it) {
+      units[std::stoi((*it)[1])] = std::stoi((*it)[2]);
+    }
+    std::vector<std::string> args = {"--draws", "300"};
+    args.insert(args.end(), params.begin(), params.end());
+    const CommandResult verify = Verify(home, args);
+    ASSERT_EQ(verify.exit_code, 0) << verify.err;
+    EXPECT_NE(verify.out.find(Format("\nwins: %d %d %d %d %d\n", units[1], units[2], units[3],
+                                     units[4], units[5])),
+              std::string::npos)
+        << params[1] << "\n"
+        << verify.out << table.out.substr(0, 400);
+    EXPECT_GT(units[5], 0) << params[1];
+  }
+}
+
 TEST(CliVerify, ParametersComeFromTheSettingsFile) {
   TempHome home;
   home.InstallShippedArchive();
