@@ -2,7 +2,7 @@
 // the parameters of the settings file as defaults, the files, and exit 2 for what cannot run.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 
 #include "platform/fileio.h"
 #include "platform/profile.h"
@@ -12,6 +12,23 @@
 
 namespace tallyroll {
 namespace {
+
+bool Digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The line "NAME: VALUE VALUE ..." split into its values; empty when the name differs.
+std::vector<std::string> Values(const std::string& line, const std::string& name) {
+  std::vector<std::string> values;
+  if (line.rfind(name + ": ", 0) != 0) return values;
+  std::istringstream in(line.substr(name.size() + 2));
+  for (std::string value; in >> value;) values.push_back(value);
+  // Exactly one blank between the values and none at the end.
+  std::string joined;
+  for (const std::string& v : values) joined += (joined.empty() ? "" : " ") + v;
+  if (joined != line.substr(name.size() + 2)) values.clear();
+  return values;
+}
 
 CommandResult Verify(const TempHome& home, std::vector<std::string> args) {
   args.insert(args.begin(), {"--home", home.path(), "verify"});
@@ -25,11 +42,24 @@ TEST(CliVerify, PrintsTheEightLinesAndWritesTheFiles) {
       Verify(home, {"--method", "fixed", "--draws", "52", "--select", "1-6", "--range", "100",
                     "--count", "100", "--out", home.File("v.csv"), "--svg", home.File("v.svg")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  const std::regex lines(
-      "draws: 52\ntickets: 364\nwins: \\d+ \\d+ \\d+ \\d+ \\d+\nprize: \\d+\ncost: 72800\n"
-      "chance-wins: 0\\.000060 0\\.000358 0\\.012897 0\\.596471 9\\.278443\n"
-      "chance-prize: \\d+\np-value: (1|0\\.\\d{1,4}|0\\.0\\d*(e-\\d+)?)\n");
-  EXPECT_TRUE(std::regex_match(r.out, lines)) << r.out;
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(r.out)) lines.emplace_back(line);
+  ASSERT_EQ(lines.size(), 8u) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(lines[0], "draws: 52");
+  EXPECT_EQ(lines[1], "tickets: 364");
+  const std::vector<std::string> wins = Values(lines[2], "wins");
+  ASSERT_EQ(wins.size(), 5u) << lines[2];
+  for (const std::string& w : wins) EXPECT_TRUE(Digits(w)) << lines[2];
+  ASSERT_EQ(Values(lines[3], "prize").size(), 1u) << lines[3];
+  EXPECT_TRUE(Digits(Values(lines[3], "prize")[0])) << lines[3];
+  EXPECT_EQ(lines[4], "cost: 72800");
+  EXPECT_EQ(lines[5], "chance-wins: 0.000060 0.000358 0.012897 0.596471 9.278443");
+  ASSERT_EQ(Values(lines[6], "chance-prize").size(), 1u) << lines[6];
+  EXPECT_TRUE(Digits(Values(lines[6], "chance-prize")[0])) << lines[6];
+  const std::vector<std::string> p = Values(lines[7], "p-value");
+  ASSERT_EQ(p.size(), 1u) << lines[7];
+  EXPECT_EQ(Format("%.4g", std::stod(p[0])), p[0]);
 
   const std::string csv = Cp932ToUtf8(*ReadFileBytes(home.File("v.csv")));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 53);
@@ -65,9 +95,10 @@ TEST(CliVerify, FixedWinsAreTheUnitsOfCalcOverTheSameDraws) {
     const CommandResult table = RunCommand(CliPath(), calc);
     ASSERT_EQ(table.exit_code, 0) << table.err;
     int units[6] = {};
-    const std::regex row("\\| ([1-5]) 等 \\| +(\\d+)口");
-    for (std::sregex_iterator it(table.out.begin(), table.out.end(), row), end; it != end; ++it) {
-      units[std::stoi((*it)[1])] = std::stoi((*it)[2]);
+    for (int g = 1; g <= 5; ++g) {
+      const std::string cell = Format("| %d 等 |", g);
+      const std::size_t at = table.out.find(cell);
+      if (at != std::string::npos) units[g] = std::stoi(table.out.substr(at + cell.size()));
     }
     std::vector<std::string> args = {"--draws", "300"};
     args.insert(args.end(), params.begin(), params.end());
