@@ -148,6 +148,18 @@ TEST(CliVerify, BestRunsOnTheShippedHistory) {
   EXPECT_EQ(r.out.rfind("draws: 5\ntickets: 35\nwins: ", 0), 0u) << r.out;
 }
 
+// Without a window the menu command points to the command line instead.
+TEST(CliVerify, TheMenuCommandOfAScriptSaysWhereToRunIt) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const CommandResult r =
+      RunCommand(CliPath(), {"--home", home.path(), "script", "-"}, "menu 32801\nend cancel\n");
+  EXPECT_NE(
+      r.out.find("MSG 検証の画面はここでは開けません。tallyroll-cli verify で実行してください。\n"),
+      std::string::npos)
+      << r.out;
+}
+
 TEST(CliVerify, InvalidParametersExitTwoWithAMessage) {
   TempHome home;
   home.InstallShippedArchive();
