@@ -5,6 +5,7 @@
 #include "app/command_ids.h"
 #include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
+#include "app/verify_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
@@ -54,6 +55,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });
   OnCommand(kCmdCheckForUpdate, [this] { CheckUpdate(); });
+  OnCommand(kCmdVerify, [this] { OpenVerifyWindow(*this); });
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 

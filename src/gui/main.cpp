@@ -12,6 +12,7 @@
 #include "gui/app_icon.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
+#include "gui/verify_dialog.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
                                        &screenshot_written);
   }
   tallyroll::QtPrompter prompter;
+  tallyroll::InstallVerifyWindow();
   const int code = tallyroll::RunTallyrollApp(prompter);
   if (!options.screenshot.empty() && !screenshot_written) return 1;
   return code == -1 ? 1 : 0;
