@@ -12,6 +12,7 @@
 
 #include "gui/dialog_window.h"
 #include "gui/open_windows.h"
+#include "gui/task_progress_window.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
 
@@ -185,6 +186,13 @@ void QtPrompter::CloseModelessFrom(int depth) {
       ++it;
     }
   }
+}
+
+void QtPrompter::RunWithProgress(std::string_view caption,
+                                 const std::function<void(TaskProgress&)>& work) {
+  SyncOpenWindows();
+  RunWithProgressWindow(Owner(), caption, work);
+  SyncOpenWindows();
 }
 
 void QtPrompter::Pump() {
