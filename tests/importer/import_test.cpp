@@ -520,7 +520,7 @@ TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
     const auto start = std::chrono::steady_clock::now();
     const ParsedHistoryFile parsed = ParseHistoryFile(c.bytes, "big.csv");
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
   }
   double value = 0.0;
   const auto start = std::chrono::steady_clock::now();

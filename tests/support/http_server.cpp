@@ -238,6 +238,9 @@ void TestHttpServer::Serve(int client) {
       SendAll(client, Header(200, "OK", body.size()) + body);
       return;
     }
+    case Mode::kSilent:
+      WaitWhileOpen(client, kStallLimitMs);
+      return;
     case Mode::kForbidden: {
       const std::string body = "<html><body>Forbidden</body></html>";
       SendAll(client, Header(403, "Forbidden", body.size()) + body);

@@ -23,6 +23,7 @@ class TestHttpServer {
     kServerError,  // 500
     kForbidden,    // 403, as the bank answers for a file not yet published
     kRedirect,     // 302 to the address SetRedirect gave
+    kSilent,       // reads the request and never answers, until the client gives up
   };
 
   struct Request {
