@@ -234,7 +234,7 @@ TEST_F(DrawSourcesTest, DrawsThatBreakTheImportRulesAreRefusedBeforeAnythingIsWr
       {"a day after the clock",
        [](auto& d) { d[2036].date = DrawDateOf(2025, 10, 11); }, "はまだ来ていません"},
       {"a bonus among the numbers", [](auto& d) { d[2031].bonus = d[2031].main[0]; },
-       "第2032回: "},
+       "本数字と重複しています"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,10 +279,13 @@ TEST_F(DrawSourcesTest, APageCellThatIsNoNumberRefusesItsDraw) {
   Set("sources", "pages");
   // The carry-over of 2031 is an internal entity, which the page reader does not expand.
   std::string page = ResultsPageBytes(ShippedDraws(2030, 2032));
-  page = " <!DOCTYPE html [<!ENTITY co \"0円\">]>\r\n" + page.substr(page.find('\n') + 1);
-  const std::string carry = Utf8ToCp932("キャリーオーバー</th>\n");
+  const std::size_t doctype = page.find("<!DOCTYPE");
+  // A blank before it keeps the line from the clean-up, which drops DOCTYPE lines.
+  page.replace(doctype, page.find('\n', doctype) - doctype, " <!DOCTYPE html [<!ENTITY co \"0\">]>");
+  const std::string carry = Utf8ToCp932("キャリーオーバー</th>");
   std::size_t at = page.find(carry);
   at = page.find(carry, at + 1);  // the second draw
+  ASSERT_NE(at, std::string::npos);
   at = page.find('>', page.find("<td", at)) + 1;
   page.replace(at, page.find('<', at) - at, "&co;");
   Publish(kNewestPagePath, page);
