@@ -49,10 +49,10 @@ int RunFetch(CliContext& c) {
     return 1;
   }
   c.out << before_fetch;
-  for (const std::string& failure : report.failures) c.err << failure << "\n";
   const bool failed = report.result == FetchReport::Result::kFailed ||
                       report.result == FetchReport::Result::kStopped;
   (failed ? c.err : c.out) << report.summary << "\n";
+  for (const std::string& failure : report.failures) c.err << failure << "\n";
   for (const std::string& note : report.notes) c.out << note << "\n";
   if (draws_after >= 0) c.out << "draws: " << draws_after << "\n";
   return failed ? 1 : 0;

@@ -39,6 +39,7 @@ std::optional<DrawRecord> ReadDrawFile(const SourceRun& run, const std::string& 
 
 SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
   SourceResult result;
+  run.progress->Report("一覧 loto6.csv");
   const DownloadResult list = DownloadToFile(base + "loto6.csv", run.work_file, run.download);
   if (!list.ok()) {
     result.stopped = list.code == kDownloadStopped;
