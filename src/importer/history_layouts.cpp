@@ -267,7 +267,8 @@ HistoryLayout DetectHistoryLayout(std::string_view text) {
   int headings = 0;
   for (std::string_view line : lines) {
     // Only lines that may name a draw or its numbers are split.
-    if (line.find("本数字") == std::string_view::npos && line.find("第") == std::string_view::npos) {
+    if (line.find("本数字") == std::string_view::npos &&
+        line.find("第") == std::string_view::npos) {
       continue;
     }
     const std::vector<std::string> f = SplitCsvFields(line);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "platform/fileio.h"
 

@@ -47,7 +47,8 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
       const DrawRecord kept = RecordFromRow(*run.stored, d.number);
       if (d.number >= 1 && !SameNumbers(kept, d)) {
         result.failure = Format(
-            "第%d回の数字が保存済みのデータと異なります (保存済み %s, %s は %s)。このファイルは使いません",
+            "第%d回の数字が保存済みのデータと異なります (保存済み %s, %s は "
+            "%s)。このファイルは使いません",
             d.number, NumbersText(kept).c_str(), name.c_str(), NumbersText(d).c_str());
         return result;
       }

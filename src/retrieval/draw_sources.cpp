@@ -85,8 +85,8 @@ FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress)
   run.now = request.now;
   run.now_days = OleDateTime::FromCivil(request.now).days();
   run.download = request.download;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::seconds(request.settings.deadline_seconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(request.settings.deadline_seconds);
   if (!run.download.deadline || deadline < *run.download.deadline) run.download.deadline = deadline;
   run.download.stop_requested = [&progress] { return progress.StopRequested(); };
   run.progress = &progress;
@@ -98,9 +98,8 @@ FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress)
       break;
     }
     if (std::chrono::steady_clock::now() >= *run.download.deadline) {
-      outcome.failures.push_back(
-          Format("%s: 取得全体の制限時間 (%d 秒) を過ぎました", name.c_str(),
-                 request.settings.deadline_seconds));
+      outcome.failures.push_back(Format("%s: 取得全体の制限時間 (%d 秒) を過ぎました", name.c_str(),
+                                        request.settings.deadline_seconds));
       break;
     }
     SourceResult result = ReadSource(name, run, request.settings);
@@ -113,7 +112,7 @@ FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress)
       continue;
     }
     outcome.kind = result.kind == SourceResult::Kind::kUpToDate ? FetchOutcome::Kind::kUpToDate
-                                                                 : FetchOutcome::Kind::kNewDraws;
+                                                                : FetchOutcome::Kind::kNewDraws;
     outcome.source = name;
     outcome.draws = std::move(result.draws);
     outcome.notes = std::move(result.notes);

@@ -32,11 +32,11 @@ struct SourceResult {
 // What every source works with.
 struct SourceRun {
   const DrawTable* stored = nullptr;
-  CivilTime now;              // the local clock when the run began
-  double now_days = 0.0;      // the same, as an OLE date: no draw may lie after it
-  DownloadOptions download;   // with the run's deadline and the stop request
+  CivilTime now;             // the local clock when the run began
+  double now_days = 0.0;     // the same, as an OLE date: no draw may lie after it
+  DownloadOptions download;  // with the run's deadline and the stop request
   TaskProgress* progress = nullptr;
-  std::string work_file;      // where downloads go; removed by the runner at the end
+  std::string work_file;  // where downloads go; removed by the runner at the end
   int stored_count() const { return stored->draw_count(); }
 };
 

@@ -94,7 +94,8 @@ SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
   }
   result.kind = SourceResult::Kind::kNewDraws;
   if (!gap.empty()) {
-    result.notes.push_back(gap + Format("。第%d回までのデータを追加します", result.draws.back().number));
+    result.notes.push_back(gap +
+                           Format("。第%d回までのデータを追加します", result.draws.back().number));
   }
   return result;
 }

@@ -77,8 +77,8 @@ SourceResult NewerDraws(const SourceRun& run, const ResultsPageParser& parser) {
   }
   result.kind = SourceResult::Kind::kNewDraws;
   if (!reason.empty()) {
-    result.notes.push_back(
-        reason + Format("。第%d回までのデータを追加します", result.draws.back().number));
+    result.notes.push_back(reason +
+                           Format("。第%d回までのデータを追加します", result.draws.back().number));
   }
   return result;
 }
@@ -92,7 +92,8 @@ SourceResult ReadPagesSource(const SourceRun& run, const std::string& host) {
   parser.OpenCellLines(files.cell_lines);
 
   std::vector<std::string> paths;
-  for (const MonthlyPage& page : MonthlyPagesBefore(run.now)) paths.push_back(MonthlyPagePath(page));
+  for (const MonthlyPage& page : MonthlyPagesBefore(run.now))
+    paths.push_back(MonthlyPagePath(page));
   paths.push_back(kNewestPagePath);
   int unanswered = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -52,7 +52,8 @@ class CliFetchTest : public ::testing::Test {
 
 TEST_F(CliFetchTest, NewDrawsArePrintedAndExitZero) {
   PublishList(2131);
-  ASSERT_TRUE(WriteFileAtomically(home_.File("www/csv/A1022131.CSV"), OfficialDrawFile(Draw(2131))));
+  ASSERT_TRUE(
+      WriteFileAtomically(home_.File("www/csv/A1022131.CSV"), OfficialDrawFile(Draw(2131))));
   const CommandResult r = Fetch();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "第2131回の 1 回分を追加しました\ndraws: 2131\n");

@@ -447,7 +447,8 @@ TEST(OfficialFiles, TheRealPerDrawFileAndTheListBesideItImportAsAFolder) {
   ScratchDir dir;
   MakeDirectories(dir.File("csv"));
   const std::vector<DrawRecord> draws = FirstFive();
-  for (const DrawRecord& d : draws) dir.Write("csv/" + OfficialDrawFileName(d.number), OfficialDrawFile(d));
+  for (const DrawRecord& d : draws)
+    dir.Write("csv/" + OfficialDrawFileName(d.number), OfficialDrawFile(d));
   dir.Write("csv/loto6.csv", OfficialListFile(draws));
 
   const ImportResult result = ImportHistoryToNewArchive({dir.File("csv")}, dir.File("loto6.arc"));
@@ -477,8 +478,8 @@ TEST(OfficialFiles, ADescriptionLineStillRefusesAGradeWithoutFigures) {
 TEST(NumbersOnlyHistory, TheUtf8LayoutImportsWithZeroPayoutsAndSaysSo) {
   ScratchDir dir;
   const std::vector<DrawRecord> draws = FirstFive();
-  const ImportResult result = ImportHistoryFiles(
-      {dir.Write("loto6-all.csv", NumbersOnlyHistoryCsv(draws))}, nullptr);
+  const ImportResult result =
+      ImportHistoryFiles({dir.Write("loto6-all.csv", NumbersOnlyHistoryCsv(draws))}, nullptr);
   ASSERT_TRUE(result.ok) << result.message;
   ASSERT_EQ(result.new_draws.size(), 5u);
   for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -501,15 +502,16 @@ TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"commas in a quoted amount",
-       Cp932(kThirdHeader) + "1,2000/10/5,2,8,10,13,27,30,39,2,2,262,12413,174452,\"4" + commas +
-           "5\",40961900,375200,6900,1000,0\r\n"},
-      {"commas in a result file's payout",
-       Cp932("第1回ロト６,平成12年10月5日\r\n本数字,2,8,10,13,27,30,ボーナス数字,39\r\n１等,2口,\"4") +
-           commas + "5円\"\r\n"},
+      {"commas in a quoted amount", Cp932(kThirdHeader) +
+                                        "1,2000/10/5,2,8,10,13,27,30,39,2,2,262,12413,174452,\"4" +
+                                        commas + "5\",40961900,375200,6900,1000,0\r\n"},
+      {"commas in a result file's payout", Cp932("第1回ロト６,平成12年10月5日\r\n本数字,2,8,10,13,"
+                                                 "27,30,ボーナス数字,39\r\n１等,2口,\"4") +
+                                               commas + "5円\"\r\n"},
       {"one endless line", std::string(size, 'x')},
       {"empty lines", std::string(size, '\n')},
-      {"full-width digits", [&] {
+      {"full-width digits",
+       [&] {
          std::string s = Cp932(kThirdHeader) + "1,2000/10/5,";
          while (s.size() < size) s += "\x82\x4f";  // ０
          return s;
@@ -520,7 +522,8 @@ TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
     const auto start = std::chrono::steady_clock::now();
     const ParsedHistoryFile parsed = ParseHistoryFile(c.bytes, "big.csv");
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1000)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    EXPECT_LT(took, std::chrono::milliseconds(1000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
   }
   double value = 0.0;
   const auto start = std::chrono::steady_clock::now();

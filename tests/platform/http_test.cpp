@@ -128,8 +128,7 @@ TEST_F(HttpTest, StopRequestAndDeadlineEndAStalledTransfer) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   // A deadline already gone sends no request at all.
   const std::size_t asked = server_->requests().size();
-  EXPECT_EQ(DownloadToFile(server_->Url("/stall.html"), target_, options).code,
-            kDownloadDeadline);
+  EXPECT_EQ(DownloadToFile(server_->Url("/stall.html"), target_, options).code, kDownloadDeadline);
   EXPECT_EQ(server_->requests().size(), asked);
 }
 

@@ -153,9 +153,10 @@ TEST_F(DrawSourcesTest, AMissingPerDrawFileMergesTheDrawsBeforeItAndNamesIt) {
   server_->SetMode("/csv/" + OfficialDrawFileName(2033), Mode::kForbidden);
 
   EXPECT_EQ(Run(), kEndRestart);
-  EXPECT_EQ(prompter_.messages,
-            std::vector<std::string>{
-                "第2033回のデータを取得できませんでした (HTTP 403)。第2032回までのデータを追加します"});
+  EXPECT_EQ(
+      prompter_.messages,
+      std::vector<std::string>{
+          "第2033回のデータを取得できませんでした (HTTP 403)。第2032回までのデータを追加します"});
   EXPECT_EQ(StoredDraws(), 2032);
   // Never past the gap, and the next sources are not asked.
   EXPECT_EQ(server_->requested_paths(), OfficialPaths(2030, 2033));
@@ -231,8 +232,8 @@ TEST_F(DrawSourcesTest, DrawsThatBreakTheImportRulesAreRefusedBeforeAnythingIsWr
   const Case cases[] = {
       {"a gap", [](auto& d) { d.erase(d.begin() + 2032); }, "第2033回のデータがありません"},
       {"a date going back", [](auto& d) { d[2034].date = d[2020].date; }, "第2035回の日付"},
-      {"a day after the clock",
-       [](auto& d) { d[2036].date = DrawDateOf(2025, 10, 11); }, "はまだ来ていません"},
+      {"a day after the clock", [](auto& d) { d[2036].date = DrawDateOf(2025, 10, 11); },
+       "はまだ来ていません"},
       {"a bonus among the numbers", [](auto& d) { d[2031].bonus = d[2031].main[0]; },
        "本数字と重複しています"},
   };
@@ -281,7 +282,8 @@ TEST_F(DrawSourcesTest, APageCellThatIsNoNumberRefusesItsDraw) {
   std::string page = ResultsPageBytes(ShippedDraws(2030, 2032));
   const std::size_t doctype = page.find("<!DOCTYPE");
   // A blank before it keeps the line from the clean-up, which drops DOCTYPE lines.
-  page.replace(doctype, page.find('\n', doctype) - doctype, " <!DOCTYPE html [<!ENTITY co \"0\">]>");
+  page.replace(doctype, page.find('\n', doctype) - doctype,
+               " <!DOCTYPE html [<!ENTITY co \"0\">]>");
   const std::string carry = Utf8ToCp932("キャリーオーバー</th>");
   std::size_t at = page.find(carry);
   at = page.find(carry, at + 1);  // the second draw

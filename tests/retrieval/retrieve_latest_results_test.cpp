@@ -169,10 +169,10 @@ TEST_F(RetrievalTest, NewestPageFaultsLeaveTheArchiveUntouched) {
     std::vector<std::string> events;
   };
   // One message: that the fetch failed, with the reason of the one source, and nothing else.
-  const std::vector<std::string> failed = {
-      "wait", "end wait",
-      std::string(kFetchFailedMessage) + "\npages: " + server_->Url(kNewestPagePath) +
-          " を取得できませんでした"};
+  const std::vector<std::string> failed = {"wait", "end wait",
+                                           std::string(kFetchFailedMessage) +
+                                               "\npages: " + server_->Url(kNewestPagePath) +
+                                               " を取得できませんでした"};
   const Case cases[] = {
       {"404", Mode::kNotFound, failed},
       {"stall", Mode::kStall, failed},

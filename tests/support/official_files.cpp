@@ -28,8 +28,8 @@ std::string OfficialDrawFileName(int number) {
 std::string OfficialDrawFile(const DrawRecord& d) {
   std::string text = "A52\r\n" + Heading(d);
   text += "支払期間,令和8年11月27日から令和9年11月26日まで\r\n";
-  text += Format("本数字,%02d,%02d,%02d,%02d,%02d,%02d,ボーナス数字,%02d\r\n", d.main[0],
-                 d.main[1], d.main[2], d.main[3], d.main[4], d.main[5], d.bonus);
+  text += Format("本数字,%02d,%02d,%02d,%02d,%02d,%02d,ボーナス数字,%02d\r\n", d.main[0], d.main[1],
+                 d.main[2], d.main[3], d.main[4], d.main[5], d.bonus);
   for (int g = 0; g < 5; ++g) {
     text += d.units[g] == 0 ? Format("%s,該当なし,該当なし\r\n", kGrades[g])
                             : Format("%s,%.0f口,%.0f円\r\n", kGrades[g], d.units[g], d.prize[g]);
