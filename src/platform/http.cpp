@@ -190,7 +190,11 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
     if (stop.stopped) {
       result.code = kDownloadStopped;
       result.error = "stopped";
-    } else if (stop.past_deadline) {
+    } else if (stop.past_deadline ||
+               (options.deadline && *options.deadline - std::chrono::steady_clock::now() <
+                                        std::chrono::milliseconds(20))) {
+      // The transfer's own time limit was cut to the deadline and may have fired first, a
+      // moment before it.
       result.code = kDownloadDeadline;
       result.error = "the time for the whole run is over";
     } else if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
