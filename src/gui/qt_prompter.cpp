@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <exception>
 
@@ -196,6 +197,8 @@ void QtPrompter::RunWithProgress(std::string_view caption,
 }
 
 void QtPrompter::Pump() {
+  // Work running under RunWithProgress is on a worker thread: the windows are not its own.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   if (since_pump_.isValid() && since_pump_.elapsed() < kPumpIntervalMs) return;
   QCoreApplication::processEvents();
   SyncOpenWindows();

@@ -11,6 +11,8 @@
 namespace tallyroll {
 namespace {
 
+constexpr int kMaxDrawsAhead = 5000;
+
 // The draw of one downloaded per-draw file, or the reason it cannot be used.
 std::optional<DrawRecord> ReadDrawFile(const SourceRun& run, const std::string& name, int number,
                                        std::string& reason) {
@@ -54,6 +56,12 @@ SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
   const int stored = run.stored_count();
   if (*newest <= stored) {
     result.kind = SourceResult::Kind::kUpToDate;
+    return result;
+  }
+  // Two draws a week: a list this far ahead of the history is not the bank's.
+  if (*newest - stored > kMaxDrawsAhead) {
+    result.failure =
+        Format("一覧 loto6.csv の第%d回は保存済みの第%d回から離れすぎています", *newest, stored);
     return result;
   }
 

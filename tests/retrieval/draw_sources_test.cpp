@@ -255,8 +255,6 @@ TEST_F(DrawSourcesTest, TheDeadlineEndsAFetchFromAStallingServer) {
   Set("deadline", "2");
   server_->SetDefaultMode(Mode::kStall);
   const auto start = std::chrono::steady_clock::now();
-  RetrievalContext context;
-  // Each transfer may take far longer than the whole fetch.
   EXPECT_EQ(Run(), 0);
   // Run() limits each transfer to 1.5 s; the whole fetch must end near the 2 s deadline.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
@@ -296,6 +294,61 @@ TEST_F(DrawSourcesTest, APageCellThatIsNoNumberRefusesItsDraw) {
   EXPECT_EQ(StoredDraws(), 2030);
   ASSERT_EQ(prompter_.messages.size(), 1u);
   EXPECT_EQ(prompter_.messages[0].rfind("第2031回のデータを読めません (キャリーオーバー", 0), 0u)
+      << prompter_.messages[0];
+}
+
+// The progress window as the sources see it: every report is kept, and 中止 is pressed when a
+// given line is shown.
+class StoppingProgress : public TaskProgress {
+ public:
+  explicit StoppingProgress(std::string stop_at) : stop_at_(std::move(stop_at)) {}
+  void Report(std::string_view text) override {
+    reports.emplace_back(text);
+    if (text == stop_at_) stop_ = true;
+  }
+  bool StopRequested() const override { return stop_; }
+  std::vector<std::string> reports;
+
+ private:
+  std::string stop_at_;
+  bool stop_ = false;
+};
+
+TEST_F(DrawSourcesTest, ProgressNamesTheDrawAndStopKeepsTheCompleteOnes) {
+  PublishOfficial(2037);
+  FetchRequest request;
+  request.stored = &archive_.table;
+  request.now = LocalNow();
+  request.settings = ReadFetchSettings();
+  StoppingProgress progress("第2033回 / 第2037回");
+
+  const FetchOutcome outcome = RunDrawSources(request, progress);
+
+  EXPECT_EQ(progress.reports, (std::vector<std::string>{
+                                  "一覧 loto6.csv", "第2030回 / 第2037回", "第2031回 / 第2037回",
+                                  "第2032回 / 第2037回", "第2033回 / 第2037回"}));
+  EXPECT_EQ(outcome.kind, FetchOutcome::Kind::kNewDraws);
+  ASSERT_EQ(outcome.draws.size(), 3u);
+  EXPECT_EQ(outcome.draws.back(), RecordFromRow(ShippedHistory(), 2032));
+  EXPECT_EQ(outcome.notes,
+            std::vector<std::string>{"中止したため、取得の済んだ回までを追加します"});
+  EXPECT_TRUE(outcome.failures.empty());
+  // 中止 before anything is complete leaves nothing to add and tries no further source.
+  StoppingProgress at_once("一覧 loto6.csv");
+  const std::size_t asked = server_->requests().size();
+  EXPECT_EQ(RunDrawSources(request, at_once).kind, FetchOutcome::Kind::kStopped);
+  EXPECT_LE(server_->requests().size(), asked + 1);
+}
+
+TEST_F(DrawSourcesTest, AListFarAheadOfTheHistoryIsNotWalked) {
+  Set("sources", "official");
+  DrawRecord far = RecordFromRow(ShippedHistory(), 2030);
+  far.number = 99999;
+  Publish("/csv/loto6.csv", OfficialListFile({far}));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(server_->requested_paths(), std::vector<std::string>{"/csv/loto6.csv"});
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_TRUE(Contains(prompter_.messages[0], "第99999回は保存済みの第2029回から離れすぎています"))
       << prompter_.messages[0];
 }
 
