@@ -39,10 +39,13 @@ SourceResult ReadSource(const std::string& name, const SourceRun& run,
 
 }  // namespace
 
-std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws) {
+std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws,
+                            std::size_t from) {
   const int stored = run.stored_count();
-  double previous = stored > 0 ? run.stored->Date(stored).days() : 0.0;
-  for (std::size_t i = 0; i < draws.size(); ++i) {
+  double previous = from > 0 && from <= draws.size() ? draws[from - 1].date.days()
+                    : stored > 0                     ? run.stored->Date(stored).days()
+                                                     : 0.0;
+  for (std::size_t i = from; i < draws.size(); ++i) {
     const DrawRecord& d = draws[i];
     const int expected = stored + 1 + static_cast<int>(i);
     if (d.number != expected) return Format("第%d回のデータがありません", expected);

@@ -46,7 +46,9 @@ SourceResult ReadPagesSource(const SourceRun& run, const std::string& host);
 
 // Checks draws meant to follow the stored ones: numbers N + 1, N + 2, ..., each a valid draw,
 // dates never going back and never after the clock. Empty when all pass, else the first fault.
-std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws);
+// Draws before `from` are taken as checked already.
+std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws,
+                            std::size_t from = 0);
 
 // The reason of a failed download, for the messages: "HTTP 403", "応答がありません", ...
 std::string DownloadFailureText(const DownloadResult& result);

@@ -87,7 +87,7 @@ SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
     }
     if (draw) {
       result.draws.push_back(*draw);
-      reason = CheckNewerDraws(run, result.draws);
+      reason = CheckNewerDraws(run, result.draws, result.draws.size() - 1);
       if (!reason.empty()) result.draws.pop_back();
     }
     if (!reason.empty()) {
