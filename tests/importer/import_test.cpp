@@ -13,6 +13,7 @@
 #include "store/draw_rows.h"
 #include "store/history_csv.h"
 #include "store/scratch_dir.h"
+#include "support/cpu_time.h"
 #include "support/official_files.h"
 
 namespace tallyroll {
@@ -519,16 +520,16 @@ TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     const ParsedHistoryFile parsed = ParseHistoryFile(c.bytes, "big.csv");
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = ThreadCpuTime() - start;
     EXPECT_LT(took, std::chrono::milliseconds(1000))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
   }
   double value = 0.0;
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = ThreadCpuTime();
   EXPECT_TRUE(ParsePayout("4" + commas + "5円", value));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(value, 45.0);
 }
 

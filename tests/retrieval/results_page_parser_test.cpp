@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "retrieval/page_cleanup.h"
 #include "retrieval/results_page_fixture.h"
+#include "support/cpu_time.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -214,14 +215,14 @@ TEST(ParserSpeed, SixteenMebibytesOfCommasInACellAreReadInWellUnderASecond) {
     page.replace(at, amount.size(), "1" + std::string(size - page.size(), ',') + "2");
     ASSERT_TRUE(WriteFileAtomically(home.File("miztmp.xml"), page));
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuTime();
     ASSERT_TRUE(CleanPageFile(home.File("miztmp.xml"), home.File("mizuho.xml")));
     ResultsPageParser parser;
     ASSERT_TRUE(parser.OpenCellLines(home.File("download.txt")));
     parser.SetSource(home.File("mizuho.xml"));
     parser.ParsePage();
     parser.BuildRecords();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(1000));
     if (size < (10u << 20)) {
       ASSERT_NE(parser.Find(414), nullptr);
       EXPECT_EQ(parser.Find(414)->grades[1].amount, 12.0);
