@@ -220,6 +220,8 @@ void CTallyrollDlg::FetchLatestResults() {
   context.dialog_start_time = flags_.DialogStartTime;
   context.prompter = &prompter();
   context.end_dialog = [this](int code) { EndDialog(code); };
+  context.report = &last_fetch_;
+  last_fetch_ = {};
   FetchLatestResultsCommand(context);
 }
 
