@@ -1,9 +1,11 @@
 #include "app/tallyroll_dlg.h"
 
 #include <array>
+#include <utility>
 
 #include "app/command_ids.h"
 #include "app/front_end_windows.h"
+#include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
@@ -54,11 +56,17 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });
   OnCommand(kCmdCheckForUpdate, [this] { CheckUpdate(); });
-  OnCommand(kCmdCheckTickets, [this] {
-    if (!OpenFrontEndWindow(kCmdCheckTickets, *this)) {
-      prompter().ShowMessage("購入番号の当選確認は tallyroll-cli check で実行できます");
-    }
-  });
+  // Windows only a front end with a screen shows; elsewhere the command names its CLI command.
+  static constexpr std::pair<int, const char*> kFrontEndWindows[] = {
+      {kCmdCheckTickets,
+       "購入番号の当選確認の画面はここでは開けません。tallyroll-cli check で実行してください。"},
+      {kCmdVerify, "検証の画面はここでは開けません。tallyroll-cli verify で実行してください。"},
+  };
+  for (const auto& [command, elsewhere] : kFrontEndWindows) {
+    OnCommand(command, [this, command = command, elsewhere = elsewhere] {
+      if (!OpenFrontEndWindow(command, *this)) prompter().ShowMessage(elsewhere);
+    });
+  }
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
@@ -208,16 +216,13 @@ void CTallyrollDlg::ShowAbout() {
 }
 
 MailSettings CTallyrollDlg::mail_settings() const {
-  return {values_.server, values_.from_address, values_.to_address, values_.sender_name};
+  return MailSettingsOf(values_);
 }
 
 void CTallyrollDlg::EditMailSettings() {
   MailSettings mail = mail_settings();
   RunMailSettingsCommand(mail, prompter());
-  values_.server = mail.server;
-  values_.from_address = mail.from_address;
-  values_.to_address = mail.to_address;
-  values_.sender_name = mail.sender_name;
+  StoreMailSettings(mail, values_);
 }
 
 void CTallyrollDlg::FetchLatestResults() {
@@ -226,6 +231,8 @@ void CTallyrollDlg::FetchLatestResults() {
   context.dialog_start_time = flags_.DialogStartTime;
   context.prompter = &prompter();
   context.end_dialog = [this](int code) { EndDialog(code); };
+  context.report = &last_fetch_;
+  last_fetch_ = {};
   FetchLatestResultsCommand(context);
 }
 

@@ -17,6 +17,7 @@
 #include "pages/sequence_page.h"
 #include "platform/dialog.h"
 #include "platform/oledate.h"
+#include "retrieval/retrieve_latest_results.h"
 #include "settings/main_settings.h"
 #include "store/loaded_archive.h"
 #include "views/main_views.h"
@@ -39,6 +40,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   int count_range() const { return count_range_; }
   const MainSettings& values() const { return values_; }
   RunFlags& flags() { return flags_; }
+  // The outcome of the last 最新データ取得 of this dialog.
+  const FetchReport& last_fetch() const { return last_fetch_; }
   MainViews& views() { return *views_; }
   Analyses& analyses() { return *analyses_; }
   BatchPage& batch_page() { return *batch_; }
@@ -84,6 +87,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   MainSettings values_;
   LoadedArchive archive_;
   RunFlags flags_;
+  FetchReport last_fetch_;
   std::unique_ptr<MainViews> views_;
   std::unique_ptr<CSequencePageDlg> sequence_;
   std::unique_ptr<CCombinationPageDlg> combination_;

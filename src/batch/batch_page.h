@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/batch_page_owner.h"
-#include "mail/smtp_client.h"
+#include "mail/send_mail.h"
 #include "platform/dialog.h"
 
 namespace tallyroll {

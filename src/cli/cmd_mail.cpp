@@ -1,6 +1,7 @@
 // tallyroll-cli mail --subject TEXT [--body-file FILE]: one mail with the home's mail settings.
 #include <ostream>
 
+#include "app/mail_settings_values.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "files/file_names.h"
@@ -23,10 +24,8 @@ int RunMail(CliContext& c) {
   }
   MainSettings settings;
   LoadMainSettings(ProgramFilePath(kFileSettings), settings);
-  MailSettings mail{settings.server, settings.from_address, settings.to_address,
-                    settings.sender_name};
   ScriptedPrompter prompter(c.out);
-  return SendMailCommand(mail, subject, body, prompter, c.out);
+  return SendMailCommand(MailSettingsOf(settings), subject, body, prompter, c.out);
 }
 
 const CliCommandRegistrar kMail("mail", "mail --subject TEXT [--body-file FILE]  send one mail",

@@ -217,6 +217,7 @@ class LineEditBinding : public ControlBinding {
       : ControlBinding(view, model, new QLineEdit(&view)), edit_model_(model) {
     edit_ = static_cast<QLineEdit*>(widget());
     edit_->setReadOnly((model.style() & kEditReadOnly) != 0);
+    if (model.style() & kEditPassword) edit_->setEchoMode(QLineEdit::Password);
     if (model.style() & kEditNumber) {
       // Only digits can be typed; texts the dialog sets (such as "-1") are shown as they are.
       edit_->setValidator(

@@ -13,6 +13,7 @@
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
 #include "gui/tickets_window.h"
+#include "gui/verify_dialog.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
     tallyroll::TakeScreenshotWhenReady(QString::fromStdString(options.screenshot),
                                        &screenshot_written);
   }
-  tallyroll::RegisterTicketsWindow();
   tallyroll::QtPrompter prompter;
+  tallyroll::InstallTicketsWindow();
+  tallyroll::InstallVerifyWindow();
   const int code = tallyroll::RunTallyrollApp(prompter);
   if (!options.screenshot.empty() && !screenshot_written) return 1;
   return code == -1 ? 1 : 0;

@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <exception>
 
 #include "gui/dialog_window.h"
 #include "gui/open_windows.h"
+#include "gui/task_progress_window.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
 
@@ -187,7 +189,16 @@ void QtPrompter::CloseModelessFrom(int depth) {
   }
 }
 
+void QtPrompter::RunWithProgress(std::string_view caption,
+                                 const std::function<void(TaskProgress&)>& work) {
+  SyncOpenWindows();
+  RunWithProgressWindow(Owner(), caption, work);
+  SyncOpenWindows();
+}
+
 void QtPrompter::Pump() {
+  // Work running under RunWithProgress is on a worker thread: the windows are not its own.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   if (since_pump_.isValid() && since_pump_.elapsed() < kPumpIntervalMs) return;
   QCoreApplication::processEvents();
   SyncOpenWindows();

@@ -32,6 +32,9 @@ class QtPrompter : public Prompter {
   int RunModal(Dialog& dialog) override;
   void OpenModeless(Dialog& dialog) override;
   void CloseModeless(Dialog& dialog) override;
+  // On a worker thread, under a progress window with 中止 (gui/task_progress_window.h).
+  void RunWithProgress(std::string_view caption,
+                       const std::function<void(TaskProgress&)>& work) override;
 
   // The fonts of every window; chosen when the first window opens, so that it fits the screen.
   const GuiFonts& FontsFor(const Dialog& first);

@@ -179,7 +179,7 @@ void TicketsWindow::reject() {
   QDialog::reject();
 }
 
-void RegisterTicketsWindow() {
+void InstallTicketsWindow() {
   SetFrontEndWindow(kCmdCheckTickets, [](CTallyrollDlg& main) {
     TicketsWindow window(ProgramFolder() + kTicketFileName, main.draws(), ActiveWindow());
     window.exec();

@@ -45,6 +45,6 @@ class TicketsWindow : public QDialog {
 };
 
 // Makes the menu command open this window over the main window.
-void RegisterTicketsWindow();
+void InstallTicketsWindow();
 
 }  // namespace tallyroll

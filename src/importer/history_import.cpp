@@ -110,6 +110,11 @@ ImportResult ImportHistoryFiles(const std::vector<std::string>& paths,
     if (!bytes) return Refuse(name + " を読めません");
     ParsedHistoryFile parsed = ParseHistoryFile(*bytes, name);
     if (!parsed.ok) return Refuse(parsed.message);
+    if (parsed.layout == HistoryLayout::kDrawList) {
+      // The list beside the per-draw files names draws but holds none of their numbers.
+      if (files.size() == 1) return Refuse(name + " は抽選回の一覧で、抽選データを含みません");
+      continue;
+    }
     if (parsed.records.empty()) return Refuse(name + " に抽選データがありません");
     if (parsed.payouts_missing) result.notes.push_back(parsed.note);
     std::map<int, int> lines_in_file;

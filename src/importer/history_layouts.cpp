@@ -59,12 +59,13 @@ ThirdPartyColumns FindColumns(const std::vector<std::string>& header) {
   ThirdPartyColumns c;
   for (int i = 0; i < static_cast<int>(header.size()); ++i) {
     const std::string& h = header[static_cast<std::size_t>(i)];
-    if (h == "開催回") c.draw = i;
-    if (h == "日付") c.date = i;
-    if (h == "BONUS数字") c.bonus = i;
+    // Two spellings: 開催回,日付,第1数字,...,BONUS数字 and 回号,抽選日,本数字1,...,ボーナス数字1.
+    if (h == "開催回" || h == "回号") c.draw = i;
+    if (h == "日付" || h == "抽選日") c.date = i;
+    if (h == "BONUS数字" || h == "ボーナス数字" || h == "ボーナス数字1") c.bonus = i;
     if (h == "キャリーオーバー") c.carryover = i;
     for (int k = 0; k < 6; ++k) {
-      if (h == Format("第%d数字", k + 1)) c.main[k] = i;
+      if (h == Format("第%d数字", k + 1) || h == Format("本数字%d", k + 1)) c.main[k] = i;
     }
     for (int g = 0; g < 5; ++g) {
       if (h == Format("%d等口数", g + 1)) c.units[g] = i;
@@ -208,6 +209,8 @@ ParsedHistoryFile ParseResultFile(std::string_view text, const std::string& name
       }
     } else if (!f.empty() && GradeOf(f[0]) >= 0) {
       const int g = GradeOf(f[0]);
+      // After the figures the file describes each grade ("1等,申込数字が本数字６個と全て一致").
+      if (grade_line[g] != 0) continue;
       grade_line[g] = line;
       // "8口" is the units and "8247000円" the prize; unmarked values come units first.
       bool have_units = false, have_prize = false;
@@ -261,10 +264,35 @@ HistoryLayout DetectHistoryLayout(std::string_view text) {
   if (IsThirdPartyHeader(SplitCsvFields(FirstTextLine(lines, first)))) {
     return HistoryLayout::kThirdParty;
   }
+  int headings = 0;
   for (std::string_view line : lines) {
-    if (IsResultHeading(SplitCsvFields(line))) return HistoryLayout::kResultFile;
+    // Only lines that may name a draw or its numbers are split.
+    if (line.find("本数字") == std::string_view::npos &&
+        line.find("第") == std::string_view::npos) {
+      continue;
+    }
+    const std::vector<std::string> f = SplitCsvFields(line);
+    if (!f.empty() && f[0] == "本数字") return HistoryLayout::kResultFile;
+    if (IsResultHeading(f)) ++headings;
   }
-  return HistoryLayout::kUnknown;
+  // Several headings without numbers: the list of the published draws. One alone is a result
+  // file that lacks its numbers.
+  return headings > 1    ? HistoryLayout::kDrawList
+         : headings == 1 ? HistoryLayout::kResultFile
+                         : HistoryLayout::kUnknown;
+}
+
+std::optional<int> NewestListedDraw(std::string_view bytes) {
+  std::string text;
+  if (!DecodeImportText(bytes, text)) return std::nullopt;
+  for (std::string_view line : SplitLines(text)) {
+    const std::vector<std::string> f = SplitCsvFields(line);
+    if (!IsResultHeading(f)) continue;
+    int number = 0;
+    if (!ParseDrawNumber(f[0].substr(0, f[0].find("ロト")), number)) return std::nullopt;
+    return number;
+  }
+  return std::nullopt;
 }
 
 ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& name) {
@@ -289,6 +317,12 @@ ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& na
       return ParseThirdParty(text, name);
     case HistoryLayout::kResultFile:
       return ParseResultFile(text, name);
+    case HistoryLayout::kDrawList: {
+      ParsedHistoryFile out;
+      out.ok = true;
+      out.layout = HistoryLayout::kDrawList;
+      return out;
+    }
     case HistoryLayout::kUnknown:
       break;
   }

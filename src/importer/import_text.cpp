@@ -36,8 +36,18 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+// One pass over the text: a cell of a million separators costs a million steps, not their
+// square.
 void RemoveAll(std::string& s, std::string_view what) {
-  for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < s.size();) {
+    if (s.compare(at, what.size(), what) == 0) {
+      at += what.size();
+    } else {
+      s[kept++] = s[at++];
+    }
+  }
+  s.resize(kept);
 }
 
 bool StripSuffix(std::string& s, std::string_view suffix) {

@@ -1,5 +1,7 @@
 #include "mail/mail_settings_dialog.h"
 
+#include "mail/send_mail.h"
+#include "platform/secret_store.h"
 #include "platform/text.h"
 #include "res/templates.h"
 
@@ -12,39 +14,92 @@ std::size_t CharCount(std::string_view utf8) {
   return count;
 }
 
+constexpr int kTextEdits[] = {MailSettingsDialog::kServerEdit, MailSettingsDialog::kFromEdit,
+                              MailSettingsDialog::kToEdit,     MailSettingsDialog::kNameEdit,
+                              MailSettingsDialog::kUserEdit,   MailSettingsDialog::kPasswordEdit};
+
 }  // namespace
 
 MailSettingsDialog::MailSettingsDialog(const MailSettings& settings, Prompter& prompter)
-    : Dialog(FindDialogTemplate(135), prompter), settings_(settings) {}
+    : Dialog(FindDialogTemplate(135), prompter), settings_(settings) {
+  On(kTestButton, Notification::kClicked, [this] { SendTestMail(); });
+}
 
 bool MailSettingsDialog::OnInitDialog() {
   const std::pair<int, const std::string*> fields[] = {
-      {kServerEdit, &settings_.server},
-      {kFromEdit, &settings_.from_address},
-      {kToEdit, &settings_.to_address},
-      {kNameEdit, &settings_.sender_name},
+      {kServerEdit, &settings_.server}, {kFromEdit, &settings_.from_address},
+      {kToEdit, &settings_.to_address}, {kNameEdit, &settings_.sender_name},
+      {kUserEdit, &settings_.user},
   };
   for (const auto& [id, text] : fields) {
     Edit(id).SetLimit(kMaxChars);
     Edit(id).SetText(*text);
   }
+  Edit(kPasswordEdit).SetLimit(kMaxChars);
+  Edit(kPasswordEdit).SetText("");  // a stored password is never shown
+  Edit(kPortEdit).SetLimit(5);
+  Edit(kPortEdit).SetText(settings_.port > 0 ? std::to_string(settings_.port) : "");
+  Check(kStartTlsRadio).SetCheck(settings_.security == MailSecurity::kStartTls);
+  Check(kTlsRadio).SetCheck(settings_.security == MailSecurity::kTls);
+  Check(kNoSecurityRadio).SetCheck(settings_.security == MailSecurity::kNone);
+  return true;
+}
+
+bool MailSettingsDialog::ReadControls(MailSettings& settings) {
+  // The limit stops typing; a longer text can only come from the settings file. As with any
+  // field that fails its check, the dialog stays open so the user can shorten it.
+  for (int id : kTextEdits) {
+    if (CharCount(Edit(id).text()) > static_cast<std::size_t>(kMaxChars)) {
+      prompter().ShowMessage(Format("%d 文字以内で入力してください。", kMaxChars));
+      return false;
+    }
+  }
+  const std::string_view port_text = Trim(Edit(kPortEdit).text());
+  int port = 0;
+  if (!port_text.empty() &&
+      (port_text.find_first_not_of("0123456789") != std::string_view::npos ||
+       port_text.size() > 5 || !ParseLeadingInt(port_text, port) || port < 1 || port > 65535)) {
+    prompter().ShowMessage("ポートは 1 から 65535 の数字で入力してください。");
+    return false;
+  }
+  settings = settings_;
+  settings.server = Edit(kServerEdit).text();
+  settings.from_address = Edit(kFromEdit).text();
+  settings.to_address = Edit(kToEdit).text();
+  settings.sender_name = Edit(kNameEdit).text();
+  settings.user = Edit(kUserEdit).text();
+  settings.port = port;
+  settings.security = Check(kTlsRadio).check()          ? MailSecurity::kTls
+                      : Check(kNoSecurityRadio).check() ? MailSecurity::kNone
+                                                        : MailSecurity::kStartTls;
   return true;
 }
 
 void MailSettingsDialog::OnOK() {
-  // The limit stops typing; a longer text can only come from the settings file. As with any
-  // field that fails its check, the dialog stays open so the user can shorten it.
-  for (int id : {kServerEdit, kFromEdit, kToEdit, kNameEdit}) {
-    if (CharCount(Edit(id).text()) > static_cast<std::size_t>(kMaxChars)) {
-      prompter().ShowMessage(Format("%d 文字以内で入力してください。", kMaxChars));
+  MailSettings settings;
+  if (!ReadControls(settings)) return;
+  const std::string& password = Edit(kPasswordEdit).text();
+  if (!password.empty()) {
+    std::string error;
+    if (StoreMailPassword(SecretServerKey(settings), MailLoginName(settings), password, error) !=
+        SecretStatus::kOk) {
+      prompter().ShowMessage(kNoSecretServiceMessage);
       return;
     }
   }
-  settings_.server = Edit(kServerEdit).text();
-  settings_.from_address = Edit(kFromEdit).text();
-  settings_.to_address = Edit(kToEdit).text();
-  settings_.sender_name = Edit(kNameEdit).text();
+  settings_ = settings;
   EndDialog(kIdOk);
+}
+
+void MailSettingsDialog::SendTestMail() {
+  MailSettings settings;
+  if (!ReadControls(settings)) return;
+  SendMailOptions options;
+  options.timeouts = timeouts_;
+  if (!Edit(kPasswordEdit).text().empty()) options.password = Edit(kPasswordEdit).text();
+  if (SendMail(settings, "Tallyroll テストメール", {"Tallyroll のメール設定のテストです。"},
+               prompter(), options))
+    prompter().ShowMessage("テストメールを送信しました。");
 }
 
 void RunMailSettingsCommand(MailSettings& settings, Prompter& prompter) {

@@ -1,5 +1,5 @@
 // The command-line form of sending a mail: subject from the command line, body lines from a
-// CP932 text file.
+// text file in UTF-8 or CP932.
 #pragma once
 
 #include <iosfwd>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mail/mail_settings.h"
-#include "mail/smtp_client.h"
+#include "mail/send_mail.h"
 #include "platform/prompter.h"
 
 namespace tallyroll {
@@ -18,6 +18,10 @@ namespace tallyroll {
 int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const std::string& body_file, Prompter& prompter, std::ostream& out,
                     const SmtpTimeouts& timeouts = {});
+
+// The text of a body file as UTF-8: a file that is valid UTF-8 (with or without a byte-order
+// mark, which is dropped) is UTF-8; anything else is CP932.
+std::string BodyFileText(std::string_view bytes);
 
 // The lines of a text: split at CR LF, LF or CR; a final line end starts no empty line.
 std::vector<std::string> SplitBodyText(std::string_view utf8);

@@ -37,6 +37,7 @@ enum EditStyle : unsigned {
   kEditReadOnly = 1u << 0,
   kEditNumber = 1u << 1,
   kEditMultiline = 1u << 2,
+  kEditPassword = 1u << 3,  // shows placeholders instead of the characters typed
 };
 
 struct ControlTemplate {

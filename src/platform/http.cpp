@@ -2,11 +2,17 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "platform/fileio.h"
+
+#ifndef TALLYROLL_VERSION
+#error "TALLYROLL_VERSION is set by the build"
+#endif
 
 namespace tallyroll {
 namespace {
@@ -61,19 +67,83 @@ struct EasyHandle {
   }
 };
 
-}  // namespace
+struct UrlParts {
+  std::string scheme, host, port;
+};
 
-DownloadResult DownloadToFile(const std::string& url, const std::string& path,
-                              const DownloadOptions& options) {
-  GlobalInit();
-  DownloadResult result;
-  RemoveFile(path);
+std::optional<UrlParts> SplitUrl(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (!parsed) return std::nullopt;
+  std::optional<UrlParts> parts;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      parts = UrlParts{scheme, host, port};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return parts;
+}
 
+bool IsLoopbackHost(const std::string& host) {
+  return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
+}
+
+struct StopCheck {
+  const DownloadOptions* options = nullptr;
+  bool stopped = false;
+  bool past_deadline = false;
+};
+
+int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* check = static_cast<StopCheck*>(user);
+  if (check->options->stop_requested && check->options->stop_requested()) {
+    check->stopped = true;
+    return 1;
+  }
+  if (check->options->deadline && std::chrono::steady_clock::now() >= *check->options->deadline) {
+    check->past_deadline = true;
+    return 1;
+  }
+  return 0;
+}
+
+bool IsRedirectStatus(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One request of `url` into `path` (created anew); fills `result` and, for a redirect,
+// `location`.
+void PerformOnce(const std::string& url, const std::string& path, const DownloadOptions& options,
+                 DownloadResult& result, std::string& location) {
+  result = {};
+  location.clear();
   EasyHandle easy;
   if (!easy.handle) {
     result.code = CURLE_FAILED_INIT;
     result.error = "cannot start a transfer";
-    return result;
+    return;
+  }
+  long connect_ms = options.connect_timeout_ms;
+  long total_ms = options.total_timeout_ms;
+  if (options.deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          *options.deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) {
+      result.code = kDownloadDeadline;
+      result.error = "the time for the whole run is over";
+      return;
+    }
+    connect_ms = std::min<long>(connect_ms, static_cast<long>(left));
+    total_ms = std::min<long>(total_ms, static_cast<long>(left));
   }
   Sink sink;
   sink.max_bytes = options.max_bytes;
@@ -81,30 +151,35 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
   if (!sink.file) {
     result.code = CURLE_WRITE_ERROR;
     result.error = "cannot create " + path;
-    return result;
+    return;
   }
+  StopCheck stop{&options};
 
   char error_buffer[CURL_ERROR_SIZE] = {};
   const char* protocols = options.https_only ? "https" : "http,https";
   const std::string no_proxy = NoProxyList();
+  const std::string user_agent = UserAgent();
   easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
   easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");
   CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed by DownloadToFile, which checks every hop.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_NOPROXY, no_proxy.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total_ms);
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckStop);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &stop);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Tallyroll/1.0");
+  curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
 
   const CURLcode code = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
@@ -112,17 +187,75 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
 
   if (code != CURLE_OK) {
     result.code = code;
-    if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
+    if (stop.stopped) {
+      result.code = kDownloadStopped;
+      result.error = "stopped";
+    } else if (stop.past_deadline ||
+               (options.deadline && *options.deadline - std::chrono::steady_clock::now() <
+                                        std::chrono::milliseconds(20))) {
+      // The transfer's own time limit was cut to the deadline and may have fired first, a
+      // moment before it.
+      result.code = kDownloadDeadline;
+      result.error = "the time for the whole run is over";
+    } else if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
+      result.code = kDownloadTooLarge;
       result.error = "the answer is larger than the size cap";
     } else {
       result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
     }
+  } else if (IsRedirectStatus(result.status)) {
+    char* target = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) {
+      location = target;
+    }
+    result.code = kDownloadHttpStatus;
+    result.error = "HTTP status " + std::to_string(result.status);
   } else if (result.status != 200) {
     result.code = kDownloadHttpStatus;
     result.error = "HTTP status " + std::to_string(result.status);
   } else if (!closed || sink.write_failed) {
     result.code = CURLE_WRITE_ERROR;
     result.error = "cannot write " + path;
+  }
+}
+
+constexpr int kMaxRedirects = 5;
+
+}  // namespace
+
+std::string UserAgent() {
+  return std::string("Tallyroll/") + TALLYROLL_VERSION;
+}
+
+bool IsTrustedRedirect(const std::string& from, const std::string& to, bool https_only) {
+  const std::optional<UrlParts> a = SplitUrl(from);
+  const std::optional<UrlParts> b = SplitUrl(to);
+  if (!a || !b) return false;
+  if (b->scheme == "https") return true;
+  if (https_only || b->scheme != "http") return false;
+  return IsLoopbackHost(a->host) && a->host == b->host && a->port == b->port;
+}
+
+DownloadResult DownloadToFile(const std::string& url, const std::string& path,
+                              const DownloadOptions& options) {
+  GlobalInit();
+  DownloadResult result;
+  RemoveFile(path);
+  std::string current = url;
+  for (int hop = 0;; ++hop) {
+    std::string location;
+    PerformOnce(current, path, options, result, location);
+    if (location.empty()) break;
+    if (hop == kMaxRedirects) {
+      result.error = "too many redirects";
+      break;
+    }
+    if (!IsTrustedRedirect(url, location, options.https_only)) {
+      result.code = kDownloadUntrustedRedirect;
+      result.error = "redirect to an untrusted address: " + location;
+      break;
+    }
+    current = location;
   }
   if (!result.ok()) RemoveFile(path);
   return result;

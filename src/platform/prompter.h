@@ -2,6 +2,7 @@
 // command-line front end and the tests answer from a script and record what was shown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ struct FileDialogSpec {
   bool prompt_create = false;
 };
 
+// What long work running under RunWithProgress sees of its progress window. Both calls may
+// come from any thread.
+class TaskProgress {
+ public:
+  virtual ~TaskProgress() = default;
+  // The line the window shows, e.g. "第2040回 / 第2158回".
+  virtual void Report(std::string_view text) {}
+  // True once the user pressed 中止.
+  virtual bool StopRequested() const { return false; }
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -42,6 +54,14 @@ class Prompter {
   // Shows a modeless dialog (the progress window) until CloseModeless.
   virtual void OpenModeless(Dialog& dialog) {}
   virtual void CloseModeless(Dialog& dialog) {}
+  // Runs `work` to its end while a progress window titled `caption` shows its reports and
+  // offers 中止. The window runs it on a worker thread and keeps handling its events; `work`
+  // must not touch the prompter or any window. Here: on the calling thread, never stopped.
+  virtual void RunWithProgress(std::string_view caption,
+                               const std::function<void(TaskProgress&)>& work) {
+    TaskProgress progress;
+    work(progress);
+  }
 };
 
 // End codes.

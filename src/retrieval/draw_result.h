@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/oledate.h"
 #include "store/draw_record.h"
@@ -23,6 +24,9 @@ class DrawResult {
   int bonus_number = 0;
   std::array<GradePayout, 5> grades{};  // 1等 .. 5等
   double carryover = 0.0;
+  // Empty when every number cell of the draw read as a number; else which one did not (such a
+  // draw is never merged).
+  std::string unreadable;
 
   // The record the archive merge takes.
   DrawRecord ToRecord() const;

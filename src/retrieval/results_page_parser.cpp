@@ -16,11 +16,18 @@ constexpr std::string_view kValueClass = "txtAR vAM";
 constexpr std::string_view kCarryOverLabel = "キャリーオーバー";
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string RemoveAll(std::string text, std::string_view what) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
-    text.erase(at, what.size());
+// One pass over the text, so that a cell of millions of commas costs millions of steps.
+std::string RemoveAll(std::string_view text, std::string_view what) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.substr(at, what.size()) == what) {
+      at += what.size();
+    } else {
+      out.push_back(text[at++]);
+    }
   }
-  return text;
+  return out;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -51,7 +58,15 @@ OleDateTime ParseDrawDate(std::string_view text) {
 }
 
 double Amount(std::string_view text) {
-  return LeadingNumber(RemoveAll(std::string(text), ","));
+  return LeadingNumber(RemoveAll(text, ","));
+}
+
+// A number cell holds digits (after blanks and an optional sign) or says "該当なし" (none).
+bool ReadsAsNumber(std::string_view text, bool none_allowed) {
+  const std::string_view t = Trim(text);
+  if (none_allowed && t == "該当なし") return true;
+  const std::size_t at = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  return at < t.size() && t[at] >= '0' && t[at] <= '9';
 }
 
 }  // namespace
@@ -60,15 +75,31 @@ DrawResult ParseCellLine(std::string_view line) {
   const std::vector<std::string_view> f = Fields(line);
   auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string_view(); };
   DrawResult r;
-  r.draw_number = LeadingInt(RemoveAll(RemoveAll(std::string(field(1)), "第"), "回"));
+  // Drawn numbers must be there; units and amounts may say 該当なし; amounts lose their commas.
+  enum Cell { kDrawn, kUnits, kAmount };
+  auto check = [&](std::size_t i, const std::string& what, Cell cell) {
+    if (!r.unreadable.empty()) return;
+    const std::string text = cell == kAmount ? RemoveAll(field(i), ",") : std::string(field(i));
+    if (ReadsAsNumber(text, cell != kDrawn)) return;
+    r.unreadable = Format("%s \"%s\"", what.c_str(), TruncateCp932(field(i), 40).c_str());
+  };
+  r.draw_number = LeadingInt(RemoveAll(RemoveAll(field(1), "第"), "回"));
   if (f.size() > 3) r.draw_date = ParseDrawDate(field(3));
-  for (int i = 0; i < 6; ++i) r.main_numbers[i] = LeadingInt(field(5 + i));
+  for (int i = 0; i < 6; ++i) {
+    r.main_numbers[i] = LeadingInt(field(5 + i));
+    check(5 + i, "本数字", kDrawn);
+  }
   r.bonus_number = LeadingInt(field(12));
+  check(12, "ボーナス数字", kDrawn);
   for (int g = 0; g < 5; ++g) {
     r.grades[g].units = LeadingInt(field(14 + 3 * g));
     r.grades[g].amount = Amount(field(15 + 3 * g));
+    const std::string grade = Format("%d等", g + 1);
+    check(14 + 3 * g, grade + "の口数", kUnits);
+    check(15 + 3 * g, grade + "の賞金", kAmount);
   }
   r.carryover = Amount(field(31));
+  check(31, "キャリーオーバー", kAmount);
   return r;
 }
 

@@ -1,15 +1,9 @@
 #include "retrieval/retrieve_latest_results.h"
 
-#include <memory>
-#include <vector>
-
 #include "files/file_names.h"
 #include "platform/clock.h"
-#include "platform/fileio.h"
 #include "platform/text.h"
-#include "retrieval/page_cleanup.h"
-#include "retrieval/results_page_parser.h"
-#include "retrieval/results_pages.h"
+#include "retrieval/draw_sources.h"
 #include "store/archive_merge.h"
 
 namespace tallyroll {
@@ -31,52 +25,52 @@ class WaitCursor {
   bool on_ = true;
 };
 
-struct WorkingFiles {
-  std::string cleaned = ProgramFilePath(kFileResultsXml);
-  std::string downloaded = ProgramFilePath(kFileResultsTempXml);
-  std::string cell_lines = ProgramFilePath(kFileCellLines);
-};
-
-void ParseDownloadedPage(ResultsPageParser& parser, const WorkingFiles& files) {
-  RemoveFile(files.cleaned);
-  CleanPageFile(files.downloaded, files.cleaned);
-  parser.SetSource(files.cleaned);
-  parser.ParsePage();
+std::string AddedText(const std::vector<DrawRecord>& draws) {
+  return draws.size() == 1 ? Format("第%d回の 1 回分を追加しました", draws.front().number)
+                           : Format("第%d回から第%d回までの %zu 回分を追加しました",
+                                    draws.front().number, draws.back().number, draws.size());
 }
 
-// Appends the draws after the stored ones, up to the first one no page gave. True when the
-// archive was rewritten.
-bool MergeNewerDraws(const RetrievalContext& context, const ResultsPageParser& parser) {
-  Prompter& prompter = *context.prompter;
-  const int stored = context.archive->table.draw_count();
-  std::vector<DrawRecord> records;
-  for (const auto& result : parser.records()) {
-    if (result->draw_number <= stored) continue;
-    // Of a draw on two pages, the one Find gives is taken.
-    if (const DrawResult* chosen = parser.Find(result->draw_number); chosen == result.get()) {
-      records.push_back(chosen->ToRecord());
+std::string Lines(const std::string& first, const std::vector<std::string>& more) {
+  std::string text = first;
+  for (const std::string& line : more) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+// The outcome as the user reads it; a rewritten archive sets `rewritten`.
+FetchReport Conclude(const RetrievalContext& context, FetchOutcome& outcome, bool& rewritten) {
+  FetchReport report;
+  report.failures = outcome.failures;
+  report.notes = outcome.notes;
+  switch (outcome.kind) {
+    case FetchOutcome::Kind::kFailed:
+      report.result = FetchReport::Result::kFailed;
+      report.summary = kFetchFailedMessage;
+      break;
+    case FetchOutcome::Kind::kStopped:
+      report.result = FetchReport::Result::kStopped;
+      report.summary = kFetchStoppedMessage;
+      break;
+    case FetchOutcome::Kind::kUpToDate:
+      report.result = FetchReport::Result::kUpToDate;
+      report.summary = kNoNewDataMessage;
+      break;
+    case FetchOutcome::Kind::kNewDraws: {
+      const MergeResult merged =
+          MergeDrawsIntoArchive(ProgramFilePath(kFileArchive), *context.archive, outcome.draws);
+      if (!merged.ok || !merged.written) {
+        report.result = FetchReport::Result::kFailed;
+        report.summary = merged.message.empty() ? kFetchFailedMessage : merged.message;
+        report.notes.clear();
+        break;
+      }
+      rewritten = true;
+      report.result = FetchReport::Result::kUpdated;
+      report.summary = AddedText(outcome.draws);
+      break;
     }
   }
-  int first_missing = 0;
-  const std::vector<DrawRecord> newer = ConsecutiveNewerDraws(records, stored, &first_missing);
-  if (first_missing > 0 && newer.empty()) {
-    prompter.ShowMessage(Format("第%d回のデータが見つかりませんでした", first_missing));
-  } else if (first_missing > 0) {
-    prompter.ShowMessage(
-        Format("第%d回のデータが見つかりませんでした。第%d回までのデータを追加します",
-               first_missing, first_missing - 1));
-  }
-  if (newer.empty()) {
-    prompter.ShowMessage(kNoNewDataMessage);
-    return false;
-  }
-  const MergeResult merged =
-      MergeDrawsIntoArchive(ProgramFilePath(kFileArchive), *context.archive, newer);
-  if (!merged.ok || !merged.written) {
-    prompter.ShowMessage(merged.message.empty() ? kNoNewDataMessage : merged.message);
-    return false;
-  }
-  return true;
+  return report;
 }
 
 }  // namespace
@@ -86,6 +80,10 @@ void FetchLatestResultsCommand(const RetrievalContext& context) {
       context.dialog_start_time.days() - context.archive->table.latest_draw_date().days();
   if (age < 7.0) {
     context.prompter->ShowMessage(kDataIsCurrentMessage);
+    if (context.report) {
+      context.report->result = FetchReport::Result::kCurrent;
+      context.report->summary = kDataIsCurrentMessage;
+    }
     return;
   }
   RetrieveLatestResults(context);
@@ -93,41 +91,32 @@ void FetchLatestResultsCommand(const RetrievalContext& context) {
 
 void RetrieveLatestResults(const RetrievalContext& context) {
   Prompter& prompter = *context.prompter;
-  auto parser = std::make_unique<ResultsPageParser>();
-  const CivilTime now = LocalNow();
-  const WorkingFiles files;
-  const std::string host = ResultsHost();
-  const int stored = context.archive->table.draw_count();
-  int newest_known = stored;
+  FetchRequest request;
+  request.stored = &context.archive->table;
+  request.now = LocalNow();
+  request.settings = ReadFetchSettings();
+  request.download = context.download;
 
-  WaitCursor cursor(context.wait_cursor);
-  parser->OpenCellLines(files.cell_lines);
-  for (const MonthlyPage& page : MonthlyPagesBefore(now)) {
-    const std::string url = PageUrl(host, MonthlyPagePath(page));
-    if (!DownloadToFile(url, files.downloaded, context.download).ok()) continue;
-    ParseDownloadedPage(*parser, files);
+  FetchOutcome outcome;
+  {
+    WaitCursor cursor(context.wait_cursor);
+    prompter.RunWithProgress(kFetchCaption, [&](TaskProgress& progress) {
+      outcome = RunDrawSources(request, progress);
+    });
   }
 
   bool rewritten = false;
-  if (!DownloadToFile(PageUrl(host, kNewestPagePath), files.downloaded, context.download).ok()) {
-    cursor.End();
-    prompter.ShowMessage(kNewestPageFailedMessage);
-  } else {
-    ParseDownloadedPage(*parser, files);
-    parser->BuildRecords();
-    newest_known = parser->newest_draw_number();
-    cursor.End();
+  const FetchReport report = Conclude(context, outcome, rewritten);
+  // The window restarts on the new history without a word unless something is worth saying.
+  if (!rewritten) {
+    prompter.ShowMessage(Lines(report.summary, report.failures));
+  } else if (!report.notes.empty() || !report.failures.empty()) {
+    std::vector<std::string> lines = report.failures;
+    lines.insert(lines.end(), report.notes.begin(), report.notes.end());
+    prompter.ShowMessage(Lines("", lines));
   }
-  if (newest_known > stored) {
-    rewritten = MergeNewerDraws(context, *parser);
-  } else {
-    prompter.ShowMessage(kNoNewDataMessage);
-  }
-
-  RemoveFile(files.downloaded);
-  RemoveFile(files.cleaned);
-  RemoveFile(files.cell_lines);
-  parser->Destroy();
+  if (context.report) *context.report = report;
   if (rewritten && context.end_dialog) context.end_dialog(kEndRestart);
 }
+
 }  // namespace tallyroll

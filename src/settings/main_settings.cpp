@@ -33,6 +33,11 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   ReadText(path, "mail", "fromAddress", s.from_address);
   ReadText(path, "mail", "toAddress", s.to_address);
   ReadText(path, "mail", "name", s.sender_name);
+  ReadText(path, "mail", "port", s.mail_port);
+  ReadText(path, "mail", "security", s.mail_security);
+  ReadText(path, "mail", "user", s.mail_user);
+  ReadText(path, "mail", "password-command", s.password_command);
+  ReadText(path, "mail", "cafile", s.ca_file);
   ReadText(path, "expectation", "range", s.range);
   ReadText(path, "expectation", "count", s.count);
   ReadText(path, "expectation", "prev", s.prev);
@@ -52,6 +57,11 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
   WriteProfileText(path, "mail", "fromAddress", s.from_address);
   WriteProfileText(path, "mail", "toAddress", s.to_address);
   WriteProfileText(path, "mail", "name", s.sender_name);
+  WriteProfileText(path, "mail", "port", s.mail_port);
+  WriteProfileText(path, "mail", "security", s.mail_security);
+  WriteProfileText(path, "mail", "user", s.mail_user);
+  WriteProfileText(path, "mail", "password-command", s.password_command);
+  WriteProfileText(path, "mail", "cafile", s.ca_file);
   WriteProfileText(path, "expectation", "range", s.range);
   WriteProfileText(path, "expectation", "count", s.count);
   WriteProfileText(path, "expectation", "prev", s.prev);

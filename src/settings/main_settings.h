@@ -10,6 +10,8 @@ namespace tallyroll {
 struct MainSettings {
   // "mail": SMTP server, sender address, recipient address, sender name.
   std::string server, from_address, to_address, sender_name;
+  // "mail" as well: "port", "security", "user", "password-command", "cafile" (never a password).
+  std::string mail_port, mail_security, mail_user, password_command, ca_file;
   // "expectation": texts of the edits 1066, 1062 and 1064.
   std::string range, count, prev;
   // "option": check boxes 1068, 1069, 1070, 1073 and the push-like 1072.

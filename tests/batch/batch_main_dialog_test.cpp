@@ -47,6 +47,7 @@ class BatchInMainDialog : public ::testing::Test {
     WriteProfileText(ini, "mail", "fromAddress", "tallyroll@example.com");
     WriteProfileText(ini, "mail", "toAddress", "reader@example.com");
     WriteProfileText(ini, "mail", "name", "予想");
+    WriteProfileText(ini, "mail", "security", "none");
     WriteProfileText(ini, "expectation", "count", "340");
     WriteProfileText(ini, "expectation", "range", "1696");
     WriteProfileText(ini, "command", "calcmode", "0");

@@ -58,6 +58,7 @@ class AutomaticRun : public ::testing::Test {
   void UseServer(const SmtpTestServer& server) {
     ASSERT_TRUE(server.running()) << server.error();
     owner.mail = {server.address(), "batch@example.com", "reader@example.com", "予想"};
+    owner.mail.security = MailSecurity::kNone;
   }
 
   TempHome home;
@@ -202,6 +203,7 @@ TEST(ManualRunMail, SecondMailRepeatsTheFirstTableAndItsCaution) {
   RecordingPrompter prompter;
   FakeOwner owner;
   owner.mail = {server.address(), "batch@example.com", "reader@example.com", ""};
+  owner.mail.security = MailSecurity::kNone;
   BatchPage page(prompter, owner);
   page.Initialize();
   page.Check(kMailCheck).SetCheck(1);

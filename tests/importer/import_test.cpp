@@ -1,6 +1,8 @@
 // Importing history files of every layout into a whole archive or onto a stored history.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "importer/history_import.h"
 #include "importer/history_layouts.h"
 #include "importer/import_text.h"
@@ -11,6 +13,8 @@
 #include "store/draw_rows.h"
 #include "store/history_csv.h"
 #include "store/scratch_dir.h"
+#include "support/cpu_time.h"
+#include "support/official_files.h"
 
 namespace tallyroll {
 namespace {
@@ -428,6 +432,105 @@ TEST(ImportText, ReadsPayoutsAndDecodesBothEncodings) {
   EXPECT_EQ(text, "開催回");
   EXPECT_FALSE(DecodeImportText(std::string("a\0b", 3), text));
   EXPECT_FALSE(DecodeImportText("\x81\x20\xFF", text));
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+std::vector<DrawRecord> FirstFive() {
+  return {Row(kRow1), Row(kRow2), Row(kRow3), Row(kRow4), Row(kRow5)};
+}
+
+TEST(OfficialFiles, TheRealPerDrawFileAndTheListBesideItImportAsAFolder) {
+  ScratchDir dir;
+  MakeDirectories(dir.File("csv"));
+  const std::vector<DrawRecord> draws = FirstFive();
+  for (const DrawRecord& d : draws)
+    dir.Write("csv/" + OfficialDrawFileName(d.number), OfficialDrawFile(d));
+  dir.Write("csv/loto6.csv", OfficialListFile(draws));
+
+  const ImportResult result = ImportHistoryToNewArchive({dir.File("csv")}, dir.File("loto6.arc"));
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+  ASSERT_EQ(result.new_draws.size(), 5u);
+  for (std::size_t i = 0; i < draws.size(); ++i) EXPECT_EQ(result.new_draws[i], draws[i]) << i;
+
+  // The list by itself names draws but holds none.
+  const ImportResult list = ImportHistoryFiles({dir.File("csv/loto6.csv")}, nullptr);
+  EXPECT_FALSE(list.ok);
+  EXPECT_EQ(list.message, "loto6.csv は抽選回の一覧で、抽選データを含みません");
+  EXPECT_EQ(NewestListedDraw(OfficialListFile(draws)), 5);
+  EXPECT_EQ(NewestListedDraw("no list"), std::nullopt);
+}
+
+TEST(OfficialFiles, ADescriptionLineStillRefusesAGradeWithoutFigures) {
+  // Descriptions follow the figures; a description in place of the figures is no payout.
+  const std::string file = Cp932(
+      "A52\r\n第2158回ロト６,数字選択式全国自治宝くじ,令和8年11月26日,東京 宝くじドリーム館\r\n"
+      "本数字,05,13,15,23,27,42,ボーナス数字,16\r\n１等,申込数字が本数字６個と全て一致\r\n");
+  const ParsedHistoryFile parsed = ParseHistoryFile(file, "A1022158.CSV");
+  EXPECT_FALSE(parsed.ok);
+  EXPECT_EQ(parsed.message.rfind("A1022158.CSV の 4 行目: 1等", 0), 0u) << parsed.message;
+}
+
+TEST(NumbersOnlyHistory, TheUtf8LayoutImportsWithZeroPayoutsAndSaysSo) {
+  ScratchDir dir;
+  const std::vector<DrawRecord> draws = FirstFive();
+  const ImportResult result =
+      ImportHistoryFiles({dir.Write("loto6-all.csv", NumbersOnlyHistoryCsv(draws))}, nullptr);
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_EQ(result.new_draws.size(), 5u);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    EXPECT_TRUE(SameNumbers(result.new_draws[i], draws[i]));
+    EXPECT_EQ(result.new_draws[i].date.days(), draws[i].date.days());
+    EXPECT_EQ(result.new_draws[i].prize, (std::array<double, 5>{}));
+    EXPECT_EQ(result.new_draws[i].carryover, 0.0);
+  }
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_NE(result.notes[0].find("loto6-all.csv"), std::string::npos);
+  EXPECT_NE(result.notes[0].find("0 として取り込みます"), std::string::npos);
+}
+
+// Inputs near the download cap, each built to make a quadratic clean-up or parse crawl.
+TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
+  const std::size_t size = 16u << 20;
+  const std::string commas(size - 200, ',');
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"commas in a quoted amount", Cp932(kThirdHeader) +
+                                        "1,2000/10/5,2,8,10,13,27,30,39,2,2,262,12413,174452,\"4" +
+                                        commas + "5\",40961900,375200,6900,1000,0\r\n"},
+      {"commas in a result file's payout", Cp932("第1回ロト６,平成12年10月5日\r\n本数字,2,8,10,13,"
+                                                 "27,30,ボーナス数字,39\r\n１等,2口,\"4") +
+                                               commas + "5円\"\r\n"},
+      {"one endless line", std::string(size, 'x')},
+      {"empty lines", std::string(size, '\n')},
+      {"full-width digits",
+       [&] {
+         std::string s = Cp932(kThirdHeader) + "1,2000/10/5,";
+         while (s.size() < size) s += "\x82\x4f";  // ０
+         return s;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto start = ThreadCpuTime();
+    const ParsedHistoryFile parsed = ParseHistoryFile(c.bytes, "big.csv");
+    const auto took = ThreadCpuTime() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+  }
+  double value = 0.0;
+  const auto start = ThreadCpuTime();
+  EXPECT_TRUE(ParsePayout("4" + commas + "5円", value));
+  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(value, 45.0);
 }
 
 }  // namespace

@@ -2,26 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/smtp_client.h"
+#include <cstdlib>
+
+#include "mail/send_mail.h"
 #include "res/templates.h"
 #include "support/recording_prompter.h"
+#include "support/smtp_server.h"
 
 namespace tallyroll {
 namespace {
 
 const MailSettings kStored{"smtp.example.jp", "taro@example.jp", "hanako@example.jp", "山田太郎"};
 
-TEST(MailSettingsDialog, TemplateHasTheFourEditsInOrderAndTheTwoButtons) {
+TEST(MailSettingsDialog, TemplateHasTheEditsInOrderTheSecurityChoicesAndTheButtons) {
   const DialogTemplate& tpl = FindDialogTemplate(135);
   EXPECT_EQ(tpl.caption, "メール情報");
   std::vector<int> edits_top_to_bottom;
   std::vector<std::string> buttons;
+  std::vector<int> radios;
   for (const ControlTemplate& c : tpl.controls) {
     if (c.kind == ControlKind::kEdit) edits_top_to_bottom.push_back(c.id);
     if (c.kind == ControlKind::kButton) buttons.push_back(std::to_string(c.id) + " " + c.caption);
+    if (c.kind == ControlKind::kRadio) radios.push_back(c.id);
+    // The password is never shown as typed.
+    if (c.id == 1068) {
+      EXPECT_TRUE(c.style & kEditPassword);
+    }
   }
-  EXPECT_EQ(edits_top_to_bottom, (std::vector<int>{1062, 1065, 1063, 1064}));
-  EXPECT_EQ(buttons, (std::vector<std::string>{"1 OK", "2 キャンセル"}));
+  EXPECT_EQ(edits_top_to_bottom, (std::vector<int>{1062, 1065, 1063, 1064, 1066, 1067, 1068}));
+  EXPECT_EQ(radios, (std::vector<int>{1069, 1070, 1071}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"1072 テスト送信", "1 OK", "2 キャンセル"}));
 }
 
 TEST(MailSettingsDialog, OkCopiesTheEditsBackCancelKeepsTheOldValues) {
@@ -53,6 +63,105 @@ TEST(MailSettingsDialog, OkCopiesTheEditsBackCancelKeepsTheOldValues) {
             (MailSettings{"127.0.0.1:2525", "jiro@example.jp", "saburo@example.jp", "鈴木次郎"}));
   EXPECT_EQ(prompter.modal_templates, (std::vector<int>{135, 135}));
   EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST(MailSettingsDialog, PortSecurityAndUserAreShownAndTakenBack) {
+  RecordingPrompter prompter;
+  MailSettings settings = kStored;
+  settings.port = 465;
+  settings.security = MailSecurity::kTls;
+  settings.user = "taro-login";
+  settings.password_command = "pass show mail";
+  settings.ca_file = "/etc/ssl/private-ca.pem";
+  std::vector<std::string> shown;
+  prompter.modal_actions.push_back([&](Dialog& d) {
+    shown = {d.Edit(1066).text(), d.Edit(1067).text(), d.Edit(1068).text(),
+             std::to_string(d.Check(1069).check()) + std::to_string(d.Check(1070).check()) +
+                 std::to_string(d.Check(1071).check())};
+    d.UserSetText(1066, "");
+    d.UserClick(1071);
+    d.UserSetText(1067, "");
+    d.PressOk();
+  });
+  RunMailSettingsCommand(settings, prompter);
+  EXPECT_EQ(shown, (std::vector<std::string>{"465", "taro-login", "", "010"}));
+  EXPECT_EQ(settings.port, 0);
+  EXPECT_EQ(settings.security, MailSecurity::kNone);
+  EXPECT_EQ(settings.user, "");
+  // What the dialog does not show stays as it was.
+  EXPECT_EQ(settings.password_command, "pass show mail");
+  EXPECT_EQ(settings.ca_file, "/etc/ssl/private-ca.pem");
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST(MailSettingsDialog, PortOutsideItsRangeKeepsTheDialogOpen) {
+  for (const char* port : {"0", "65536", "99999"}) {
+    RecordingPrompter prompter;
+    MailSettings settings = kStored;
+    bool still_open = false;
+    prompter.modal_actions.push_back([&](Dialog& d) {
+      d.UserSetText(1066, port);
+      d.PressOk();
+      still_open = !d.ended();
+    });
+    RunMailSettingsCommand(settings, prompter);
+    EXPECT_TRUE(still_open) << port;
+    EXPECT_EQ(prompter.messages,
+              std::vector<std::string>{"ポートは 1 から 65535 の数字で入力してください。"})
+        << port;
+    EXPECT_EQ(settings, kStored) << port;
+  }
+}
+
+TEST(MailSettingsDialog, TestButtonSendsWithTheValuesAsTheyStand) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  MailSettings settings = kStored;
+  prompter.modal_actions.push_back([&](Dialog& d) {
+    d.UserSetText(1062, server.address());
+    d.UserClick(1071);
+    d.UserClick(1072);
+    d.PressCancel();
+  });
+  RunMailSettingsCommand(settings, prompter);
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{"テストメールを送信しました。"});
+  ASSERT_EQ(server.Messages().size(), 1u);
+  EXPECT_NE(server.Messages()[0].find("\r\nTo: hanako@example.jp\r\n"), std::string::npos);
+  EXPECT_EQ(settings, kStored);  // キャンセル: the values tried are not kept
+
+  // A refused test mail says why and nothing else.
+  SmtpTestServer refusing(SmtpTestServer::Mode::kRefuseRcpt);
+  ASSERT_TRUE(refusing.running()) << refusing.error();
+  RecordingPrompter refused;
+  refused.modal_actions.push_back([&](Dialog& d) {
+    d.UserSetText(1062, refusing.address());
+    d.UserClick(1071);
+    d.UserClick(1072);
+    d.PressCancel();
+  });
+  RunMailSettingsCommand(settings, refused);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_EQ(
+      refused.messages[0].rfind("メールサーバーが送信先メールアドレスを受け付けませんでした。", 0),
+      0u);
+}
+
+TEST(MailSettingsDialog, PasswordWithoutSecretServiceIsRefusedAndNothingChanges) {
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);
+  RecordingPrompter prompter;
+  MailSettings settings = kStored;
+  bool still_open = false;
+  prompter.modal_actions.push_back([&](Dialog& d) {
+    d.UserSetText(1068, "app-password");
+    d.PressOk();
+    still_open = !d.ended();
+  });
+  RunMailSettingsCommand(settings, prompter);
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{kNoSecretServiceMessage});
+  EXPECT_EQ(settings, kStored);
 }
 
 TEST(MailSettingsDialog, NoFieldTakesA256thCharacter) {

@@ -37,7 +37,8 @@ TEST_F(SendMailCommandTest, MailsTheCp932BodyFileAndPrintsTheOutcome) {
   RecordingPrompter prompter;
   std::ostringstream out;
 
-  const MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  settings.security = MailSecurity::kNone;
   EXPECT_EQ(SendMailCommand(settings, "2038回Loto6予想", body_file, prompter, out, kQuick), 0);
   EXPECT_EQ(out.str(), "メールを送信しました。\n");
   EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage();
@@ -51,7 +52,8 @@ TEST_F(SendMailCommandTest, MailsTheCp932BodyFileAndPrintsTheOutcome) {
 TEST_F(SendMailCommandTest, UnreadableBodyOrRefusedMailIsNotReportedAsSent) {
   SmtpTestServer server(SmtpTestServer::Mode::kRefuseRcpt);
   ASSERT_TRUE(server.running()) << server.error();
-  const MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  settings.security = MailSecurity::kNone;
 
   RecordingPrompter missing;
   std::ostringstream out;
@@ -66,6 +68,48 @@ TEST_F(SendMailCommandTest, UnreadableBodyOrRefusedMailIsNotReportedAsSent) {
   EXPECT_EQ(SendMailCommand(settings, "件名", "", refused, refused_out, kQuick), 1);
   EXPECT_EQ(refused_out.str(), "メールを送信できませんでした。\n");
   EXPECT_EQ(refused.messages.size(), 1u);
+}
+
+TEST_F(SendMailCommandTest, BodyFileInUtf8WithOrWithoutMarkArrivesUngarbled) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
+  settings.security = MailSecurity::kNone;
+  const std::string text = "予想の結果\n1予, 3,12\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"utf-8", text},
+      {"utf-8 with byte-order mark", "\xEF\xBB\xBF" + text},
+      {"cp932", Utf8ToCp932(text)},
+  };
+  for (const auto& f : files) {
+    const std::string body_file = home_ + "/body.txt";
+    ASSERT_TRUE(WriteFileAtomically(body_file, f.bytes));
+    RecordingPrompter prompter;
+    std::ostringstream out;
+    EXPECT_EQ(SendMailCommand(settings, "件名", body_file, prompter, out, kQuick), 0) << f.name;
+  }
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  for (const std::string& mail : messages) {
+    EXPECT_EQ(DecodeIso2022Jp(mail.substr(mail.find("\r\n\r\n") + 4)),
+              std::optional<std::string>("予想の結果\r\n1予, 3,12\r\n"));
+  }
+}
+
+TEST(BodyFileText, ValidUtf8IsUtf8AndAnythingElseIsCp932) {
+  EXPECT_EQ(BodyFileText("abc"), "abc");
+  EXPECT_EQ(BodyFileText("\xEF\xBB\xBF"
+                         "abc"),
+            "abc");
+  EXPECT_EQ(BodyFileText("\xE4\xBA\x88"), "予");
+  EXPECT_EQ(BodyFileText(Utf8ToCp932("予想")), "予想");
+  // Cut-off, overlong and surrogate forms are no UTF-8.
+  EXPECT_EQ(BodyFileText("\xE4\xBA"), Cp932ToUtf8("\xE4\xBA"));
+  EXPECT_EQ(BodyFileText("\xC0\xAF"), Cp932ToUtf8("\xC0\xAF"));
+  EXPECT_EQ(BodyFileText("\xED\xA0\x80"), Cp932ToUtf8("\xED\xA0\x80"));
 }
 
 TEST(SplitBodyText, SplitsAtEveryLineEndWithoutATrailingEmptyLine) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/fileio.h"
 #include "support/http_server.h"
@@ -59,6 +60,76 @@ TEST_F(HttpTest, DownloadReplacesTheFileAndAsksForNoCachedCopy) {
   const auto headers = server_->requests()[0].headers;
   EXPECT_EQ(headers.count("cache-control") ? headers.at("cache-control") : "", "no-cache");
   EXPECT_EQ(headers.count("pragma") ? headers.at("pragma") : "", "no-cache");
+  // The program names itself and its version.
+  EXPECT_EQ(headers.count("user-agent") ? headers.at("user-agent") : "",
+            std::string("Tallyroll/") + TALLYROLL_PROJECT_VERSION);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyWhereTheFirstAddressMayGo) {
+  Publish("page.html", "the page");
+  // Another loopback address: a different host for the rule, though it is this machine.
+  TestHttpServer other(folder_ + "/www", "127.0.0.2");
+  server_->SetRedirect("/same.html", server_->Url("/page.html"));
+  server_->SetRedirect("/relative.html", "/page.html");
+  server_->SetRedirect("/other-host.html", other.Url("/page.html"));
+  server_->SetRedirect("/other-port.html", "http://127.0.0.1:1/page.html");
+  server_->SetRedirect("/file.html", "file:///etc/hostname");
+  server_->SetRedirect("/loop.html", server_->Url("/loop.html"));
+
+  for (const char* path : {"/same.html", "/relative.html"}) {
+    SCOPED_TRACE(path);
+    const DownloadResult result = DownloadToFile(server_->Url(path), target_, Short());
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(ReadFileBytes(target_).value_or(""), "the page");
+  }
+  for (const char* path : {"/other-host.html", "/other-port.html", "/file.html"}) {
+    SCOPED_TRACE(path);
+    const DownloadResult result = DownloadToFile(server_->Url(path), target_, Short());
+    EXPECT_EQ(result.code, kDownloadUntrustedRedirect) << result.error;
+    EXPECT_FALSE(FileExists(target_));
+  }
+  EXPECT_TRUE(other.requests().empty());
+  const DownloadResult loop = DownloadToFile(server_->Url("/loop.html"), target_, Short());
+  EXPECT_FALSE(loop.ok());
+  EXPECT_FALSE(FileExists(target_));
+
+  // Redirect rule by itself: HTTPS is always trusted, plain HTTP only on the same loopback
+  // host and port, never under https_only.
+  EXPECT_TRUE(IsTrustedRedirect("https://a.example/x", "https://b.example/y", true));
+  EXPECT_TRUE(IsTrustedRedirect("http://a.example/x", "https://b.example/y", false));
+  EXPECT_FALSE(IsTrustedRedirect("https://a.example/x", "http://a.example/y", false));
+  EXPECT_FALSE(IsTrustedRedirect("http://a.example/x", "http://a.example/y", false));
+  EXPECT_TRUE(IsTrustedRedirect("http://127.0.0.1:80/x", "http://127.0.0.1/y", false));
+  EXPECT_FALSE(IsTrustedRedirect("http://127.0.0.1:80/x", "http://127.0.0.1/y", true));
+  EXPECT_FALSE(IsTrustedRedirect("http://127.0.0.1/x", "http://localhost/y", false));
+}
+
+TEST_F(HttpTest, StopRequestAndDeadlineEndAStalledTransfer) {
+  server_->SetMode("/stall.html", TestHttpServer::Mode::kStall);
+  DownloadOptions options;  // the long default limits: only the stop or the deadline end it
+  bool stop = false;
+  options.stop_requested = [&stop] { return stop; };
+  std::thread presser([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+  });
+  auto start = std::chrono::steady_clock::now();
+  DownloadResult result = DownloadToFile(server_->Url("/stall.html"), target_, options);
+  presser.join();
+  EXPECT_EQ(result.code, kDownloadStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_FALSE(FileExists(target_));
+
+  options.stop_requested = nullptr;
+  start = std::chrono::steady_clock::now();
+  options.deadline = start + std::chrono::milliseconds(500);
+  result = DownloadToFile(server_->Url("/stall.html"), target_, options);
+  EXPECT_EQ(result.code, kDownloadDeadline);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  // A deadline already gone sends no request at all.
+  const std::size_t asked = server_->requests().size();
+  EXPECT_EQ(DownloadToFile(server_->Url("/stall.html"), target_, options).code, kDownloadDeadline);
+  EXPECT_EQ(server_->requests().size(), asked);
 }
 
 TEST_F(HttpTest, EveryFailureLeavesNoFileAndEndsInTime) {

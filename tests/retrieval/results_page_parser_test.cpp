@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "retrieval/page_cleanup.h"
 #include "retrieval/results_page_fixture.h"
+#include "support/cpu_time.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -171,6 +174,60 @@ TEST_F(ParserTest, DestroyHandsOnOneMessagePerRecord) {
   SetPumpHook(previous);
   EXPECT_EQ(pumped, 3);
   EXPECT_TRUE(parser_.records().empty());
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+TEST(CellLineTest, ACellThatIsNoNumberIsNamed) {
+  EXPECT_EQ(ParseCellLine(DrawLine("第415回", "2009年12月3日")).unreadable, "");
+  struct Case {
+    std::string from, to, unreadable;
+  };
+  const Case cases[] = {
+      {"|キャリーオーバー|123,456,789.5円", "|キャリーオーバー|円", "キャリーオーバー \"円\""},
+      // An empty cell makes no field: the carry-over is missing from the line.
+      {"|キャリーオーバー|123,456,789.5円", "|キャリーオーバー|", "キャリーオーバー \"\""},
+      {"|240口|", "|口|", "3等の口数 \"口\""},
+      {"|8,900円|", "|,,,|", "4等の賞金 \",,,\""},
+      {"|04|", "|x|", "本数字 \"x\""},
+  };
+  for (const Case& c : cases) {
+    std::string line = DrawLine("第415回", "2009年12月3日");
+    line.replace(line.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(ParseCellLine(line).unreadable, c.unreadable) << line;
+  }
+}
+
+TEST(ParserSpeed, SixteenMebibytesOfCommasInACellAreReadInWellUnderASecond) {
+  // 9 MiB of commas still make a cell the XML reader takes; 16 MiB (the download cap) make a
+  // text node it refuses, and the page adds nothing. Both end quickly.
+  for (const std::size_t size : {9u << 20, 16u << 20}) {
+    SCOPED_TRACE(size);
+    TempHome home;
+    std::string page = ResultsPageBytes({SampleDraw(414, 2009, 11, 26)});
+    const std::string amount = "12,345,600";
+    const std::size_t at = page.find(amount);
+    ASSERT_NE(at, std::string::npos);
+    page.replace(at, amount.size(), "1" + std::string(size - page.size(), ',') + "2");
+    ASSERT_TRUE(WriteFileAtomically(home.File("miztmp.xml"), page));
+
+    const auto start = ThreadCpuTime();
+    ASSERT_TRUE(CleanPageFile(home.File("miztmp.xml"), home.File("mizuho.xml")));
+    ResultsPageParser parser;
+    ASSERT_TRUE(parser.OpenCellLines(home.File("download.txt")));
+    parser.SetSource(home.File("mizuho.xml"));
+    parser.ParsePage();
+    parser.BuildRecords();
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(1000));
+    if (size < (10u << 20)) {
+      ASSERT_NE(parser.Find(414), nullptr);
+      EXPECT_EQ(parser.Find(414)->grades[1].amount, 12.0);
+    }
+  }
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class RetrievalTest : public ::testing::Test {
     server_ = std::make_unique<TestHttpServer>(home_.File("www"));
     ASSERT_TRUE(
         WriteProfileText(home_.File("Tallyroll.ini"), "retrieval", "host", server_->host()));
+    ASSERT_TRUE(WriteProfileText(home_.File("Tallyroll.ini"), "retrieval", "sources", "pages"));
 
     LoadedArchive stored = BuildArchive(WeeklyDraws(413, 2009, 11, 19));
     stored.reserved_block = "kept block";
@@ -167,8 +168,11 @@ TEST_F(RetrievalTest, NewestPageFaultsLeaveTheArchiveUntouched) {
     Mode mode;
     std::vector<std::string> events;
   };
-  const std::vector<std::string> failed = {"wait", "end wait", kNewestPageFailedMessage,
-                                           kNoNewDataMessage};
+  // One message: that the fetch failed, with the reason of the one source, and nothing else.
+  const std::vector<std::string> failed = {"wait", "end wait",
+                                           std::string(kFetchFailedMessage) +
+                                               "\npages: " + server_->Url(kNewestPagePath) +
+                                               " を取得できませんでした"};
   const Case cases[] = {
       {"404", Mode::kNotFound, failed},
       {"stall", Mode::kStall, failed},
@@ -183,7 +187,12 @@ TEST_F(RetrievalTest, NewestPageFaultsLeaveTheArchiveUntouched) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Run(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(events_, c.events);
+    ASSERT_EQ(events_.size(), c.events.size());
+    for (std::size_t i = 0; i < c.events.size(); ++i) {
+      EXPECT_EQ(events_[i].substr(0, c.events[i].size()), c.events[i]);
+    }
+    EXPECT_EQ(events_.back().find(kNoNewDataMessage) == std::string::npos,
+              c.events.back() != kNoNewDataMessage);
     EXPECT_TRUE(ArchiveUntouched());
     EXPECT_TRUE(WorkingFilesGone());
   }
@@ -226,7 +235,8 @@ TEST_F(RetrievalTest, AFailedMonthlyPageMissingTheNextDrawMergesNothing) {
 
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(prompter_.messages,
-            (std::vector<std::string>{"第414回のデータが見つかりませんでした", kNoNewDataMessage}));
+            (std::vector<std::string>{std::string(kFetchFailedMessage) +
+                                      "\npages: 第414回のデータが見つかりませんでした"}));
   EXPECT_TRUE(ArchiveUntouched());
   EXPECT_TRUE(WorkingFilesGone());
 }

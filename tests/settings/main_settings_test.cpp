@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "support/temp_home.h"
@@ -55,7 +57,13 @@ TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
   s.sender_name = "ロト太郎";
   s.positions[0] = 1;
   s.positions[42] = 1;
+  s.mail_port = "587";
+  s.mail_security = "starttls";
+  s.mail_user = "taro";
+  s.password_command = "pass show mail/taro";
+  s.ca_file = "/etc/ssl/ca.pem";
   SaveMainSettings(ini, s);
+  EXPECT_EQ(GetProfileText(ini, "mail", "password-command", ""), "pass show mail/taro");
   // The empty server is written too and reads back as the empty text.
   EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "");
   for (int i = 1; i <= 43; ++i) {
@@ -69,6 +77,10 @@ TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
   EXPECT_EQ(back.min_value1, 1);
   EXPECT_EQ(back.sender_name, "ロト太郎");
   EXPECT_EQ(back.positions, s.positions);
+  EXPECT_EQ(std::vector<std::string>({back.mail_port, back.mail_security, back.mail_user,
+                                      back.password_command, back.ca_file}),
+            std::vector<std::string>(
+                {"587", "starttls", "taro", "pass show mail/taro", "/etc/ssl/ca.pem"}));
 }
 
 }  // namespace

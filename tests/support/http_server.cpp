@@ -46,17 +46,21 @@ std::string Header(int status, const char* reason, std::size_t length) {
 
 }  // namespace
 
-TestHttpServer::TestHttpServer(std::string root_folder) : root_(std::move(root_folder)) {
+TestHttpServer::TestHttpServer(std::string root_folder, const std::string& address_text)
+    : root_(std::move(root_folder)), address_(address_text) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener_ < 0) throw std::runtime_error("socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::inet_pton(AF_INET, address_.c_str(), &address.sin_addr) != 1) {
+    ::close(listener_);
+    throw std::runtime_error("not an IPv4 address: " + address_);
+  }
   address.sin_port = 0;
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener_, 16) != 0) {
     ::close(listener_);
-    throw std::runtime_error("bind/listen on 127.0.0.1");
+    throw std::runtime_error("bind/listen on " + address_);
   }
   socklen_t length = sizeof address;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -78,7 +82,7 @@ TestHttpServer::~TestHttpServer() {
 }
 
 std::string TestHttpServer::host() const {
-  return "127.0.0.1:" + std::to_string(port_);
+  return address_ + ":" + std::to_string(port_);
 }
 
 std::string TestHttpServer::Url(const std::string& path) const {
@@ -88,6 +92,12 @@ std::string TestHttpServer::Url(const std::string& path) const {
 void TestHttpServer::SetMode(const std::string& path, Mode mode) {
   std::lock_guard lock(mutex_);
   modes_[path] = mode;
+}
+
+void TestHttpServer::SetRedirect(const std::string& path, const std::string& location) {
+  std::lock_guard lock(mutex_);
+  modes_[path] = Mode::kRedirect;
+  redirects_[path] = location;
 }
 
 void TestHttpServer::SetDefaultMode(Mode mode) {
@@ -226,6 +236,26 @@ void TestHttpServer::Serve(int client) {
       const std::string body =
           "<HTML><BODY><TABLE><TR><TD class=\"txtAC vAM\">&nbsp;<BR></TD></TABLE></BODY>\n";
       SendAll(client, Header(200, "OK", body.size()) + body);
+      return;
+    }
+    case Mode::kSilent:
+      WaitWhileOpen(client, kStallLimitMs);
+      return;
+    case Mode::kForbidden: {
+      const std::string body = "<html><body>Forbidden</body></html>";
+      SendAll(client, Header(403, "Forbidden", body.size()) + body);
+      return;
+    }
+    case Mode::kRedirect: {
+      std::string location;
+      {
+        std::lock_guard lock(mutex_);
+        location = redirects_[request.path];
+      }
+      const std::string body = "<html><body>Moved</body></html>";
+      std::string head = Header(302, "Found", body.size());
+      head.insert(head.size() - 2, "Location: " + location + "\r\n");
+      SendAll(client, head + body);
       return;
     }
     case Mode::kServerError: {

@@ -21,6 +21,9 @@ class TestHttpServer {
     kNotFound,     // 404 with a small body
     kNotXml,       // 200 with an HTML page that no XML parser accepts
     kServerError,  // 500
+    kForbidden,    // 403, as the bank answers for a file not yet published
+    kRedirect,     // 302 to the address SetRedirect gave
+    kSilent,       // reads the request and never answers, until the client gives up
   };
 
   struct Request {
@@ -29,7 +32,8 @@ class TestHttpServer {
     std::map<std::string, std::string> headers;  // names lower case
   };
 
-  explicit TestHttpServer(std::string root_folder);
+  // Listens on `address` (any 127.x.y.z) at a free port.
+  explicit TestHttpServer(std::string root_folder, const std::string& address = "127.0.0.1");
   ~TestHttpServer();
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -41,6 +45,8 @@ class TestHttpServer {
   // Behaviour for one path; SetDefaultMode for every path without its own.
   void SetMode(const std::string& path, Mode mode);
   void SetDefaultMode(Mode mode);
+  // Answers requests of `path` with a 302 to `location`.
+  void SetRedirect(const std::string& path, const std::string& location);
 
   std::vector<Request> requests() const;
   std::vector<std::string> requested_paths() const;
@@ -52,6 +58,8 @@ class TestHttpServer {
   bool WaitWhileOpen(int client, int ms) const;
 
   std::string root_;
+  std::string address_;
+  std::map<std::string, std::string> redirects_;
   int listener_ = -1;
   int wake_[2] = {-1, -1};
   int port_ = 0;

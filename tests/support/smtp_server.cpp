@@ -76,9 +76,22 @@ bool PortAccepts(int port) {
   return ok;
 }
 
+const char* TlsName(SmtpTestServer::Tls tls) {
+  switch (tls) {
+    case SmtpTestServer::Tls::kStartTls:
+      return "starttls";
+    case SmtpTestServer::Tls::kImplicit:
+      return "implicit";
+    case SmtpTestServer::Tls::kNone:
+      break;
+  }
+  return "none";
+}
+
 }  // namespace
 
-SmtpTestServer::SmtpTestServer(Mode mode) {
+SmtpTestServer::SmtpTestServer(Mode mode, Tls tls, const std::string& login,
+                               const std::string& mechanism) {
   char folder[] = "/tmp/tallyroll-smtp-XXXXXX";
   if (!mkdtemp(folder)) {
     error_ = "cannot create a temporary folder";
@@ -101,8 +114,10 @@ SmtpTestServer::SmtpTestServer(Mode mode) {
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const std::string python = Python();
-  std::vector<std::string> args = {python,    script,  "--port-file", port_file,
-                                   "--store", folder_, "--mode",      ModeName(mode)};
+  std::vector<std::string> args = {
+      python,    script,   "--port-file",       port_file, "--store",
+      folder_,   "--mode", ModeName(mode),      "--tls",   TlsName(tls),
+      "--login", login,    "--login-mechanism", mechanism};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -25,7 +25,17 @@ class SmtpTestServer {
     kMultilineHelo,  // answers HELO with two reply lines, otherwise accepts
   };
 
-  explicit SmtpTestServer(Mode mode = Mode::kAccept);
+  enum class Tls {
+    kNone,      // plain SMTP, no STARTTLS offered
+    kStartTls,  // STARTTLS offered and required before a mail
+    kImplicit,  // TLS from the first byte
+  };
+
+  // With TLS the server has a fresh self-signed certificate for 127.0.0.1 (ca_file()). A login
+  // "user:password" is then required before a mail; mechanism "LOGIN" offers AUTH LOGIN only
+  // (else PLAIN and LOGIN).
+  explicit SmtpTestServer(Mode mode = Mode::kAccept, Tls tls = Tls::kNone,
+                          const std::string& login = "", const std::string& mechanism = "");
   ~SmtpTestServer();
   SmtpTestServer(const SmtpTestServer&) = delete;
   SmtpTestServer& operator=(const SmtpTestServer&) = delete;
@@ -34,11 +44,12 @@ class SmtpTestServer {
   const std::string& error() const { return error_; }  // why it did not start
   int port() const { return port_; }
   std::string address() const;  // "127.0.0.1:<port>", as a server text
+  std::string ca_file() const { return folder_ + "/cert.pem"; }
 
   // Raw bytes (between DATA and the final dot, dot-stuffing removed) of each accepted message.
   std::vector<std::string> Messages() const;
-  // The command lines received, in order: "HELO x", "MAIL FROM:<a>", "RCPT TO:<b>", "DATA",
-  // "QUIT".
+  // The command lines received, in order: "HELO x" or "EHLO x", "STARTTLS", "AUTH PLAIN" (the
+  // mechanism only), "MAIL FROM:<a>", "RCPT TO:<b>", "DATA", "QUIT".
   std::vector<std::string> SessionLog() const;
 
   void Stop();

@@ -18,6 +18,11 @@ Modes:
   close-greeting  accepts the connection and closes it at once
   multiline-helo  answers HELO with a reply of two lines, otherwise accepts
 
+--tls starttls offers STARTTLS and requires it before a mail; --tls implicit speaks TLS from the
+first byte. Either makes a self-signed certificate for 127.0.0.1 first (cert.pem in --store, the
+file a client trusts). --login USER:PASSWORD requires that login (only over TLS);
+--login-mechanism LOGIN offers AUTH LOGIN alone.
+
 The process ends on SIGTERM or when its parent goes away (it reads stdin until EOF).
 """
 
@@ -25,9 +30,11 @@ import argparse
 import asyncio
 import os
 import signal
+import ssl
+import subprocess
 import sys
 
-from aiosmtpd.smtp import SMTP
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Recorder:
@@ -75,7 +82,30 @@ class Handler:
         return "250 OK: queued"
 
 
-def make_protocol(mode, recorder):
+def make_certificate(store):
+    cert = os.path.join(store, "cert.pem")
+    key = os.path.join(store, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                    "subjectAltName=IP:127.0.0.1"], check=True, capture_output=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+def make_authenticator(login):
+    user, _, password = login.partition(":")
+
+    def authenticate(server, session, envelope, mechanism, auth_data):
+        if (isinstance(auth_data, LoginPassword) and auth_data.login == user.encode() and
+                auth_data.password == password.encode()):
+            return AuthResult(success=True)
+        return AuthResult(success=False, handled=False)
+    return authenticate
+
+
+def make_protocol(mode, recorder, tls="none", context=None, login="", mechanism=""):
     class LoggingSMTP(SMTP):
         async def smtp_HELO(self, arg):
             recorder.log("HELO " + (arg or ""))
@@ -104,13 +134,29 @@ def make_protocol(mode, recorder):
                 return
             return await super().smtp_DATA(arg)
 
+        async def smtp_STARTTLS(self, arg):
+            recorder.log("STARTTLS")
+            return await super().smtp_STARTTLS(arg)
+
+        async def smtp_AUTH(self, arg):
+            # The mechanism only: an initial response would carry the password.
+            recorder.log("AUTH " + (arg or "").split(" ")[0])
+            return await super().smtp_AUTH(arg)
+
         async def smtp_QUIT(self, arg):
             recorder.log("QUIT")
             return await super().smtp_QUIT(arg)
 
     handler = Handler(mode, recorder)
-    return lambda: LoggingSMTP(handler, hostname="tallyroll-test", ident="Test SMTP",
-                               data_size_limit=None)
+    options = dict(hostname="tallyroll-test", ident="Test SMTP", data_size_limit=None)
+    if tls == "starttls":
+        options.update(tls_context=context, require_starttls=True)
+    if login:
+        options.update(authenticator=make_authenticator(login), auth_required=True,
+                       auth_require_tls=(tls != "implicit"))
+    if mechanism == "LOGIN":
+        options.update(auth_exclude_mechanism=["PLAIN"])
+    return lambda: LoggingSMTP(handler, **options)
 
 
 async def silent_client(reader, writer, close_at_once):
@@ -130,7 +176,11 @@ async def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--store", required=True)
     parser.add_argument("--mode", default="accept")
+    parser.add_argument("--tls", default="none", choices=["none", "starttls", "implicit"])
+    parser.add_argument("--login", default="")
+    parser.add_argument("--login-mechanism", default="")
     args = parser.parse_args()
+    context = make_certificate(args.store) if args.tls != "none" else None
 
     recorder = Recorder(args.store)
     loop = asyncio.get_running_loop()
@@ -139,7 +189,10 @@ async def main():
         server = await asyncio.start_server(lambda r, w: silent_client(r, w, close),
                                             "127.0.0.1", 0)
     else:
-        server = await loop.create_server(make_protocol(args.mode, recorder), "127.0.0.1", 0)
+        protocol = make_protocol(args.mode, recorder, args.tls, context, args.login,
+                                 args.login_mechanism)
+        server = await loop.create_server(protocol, "127.0.0.1", 0,
+                                          ssl=context if args.tls == "implicit" else None)
 
     port = server.sockets[0].getsockname()[1]
     with open(args.port_file + ".tmp", "w") as f:

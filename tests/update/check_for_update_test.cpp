@@ -190,6 +190,25 @@ TEST_F(UpdateTest, FailuresAndNoEndTheCommand) {
   EXPECT_FALSE(FileExists(home_.File("marker")));
 }
 
+TEST_F(UpdateTest, RedirectsToAnotherHostAreNotFollowed) {
+  // The same files on another loopback address: a plain-HTTP host the first address may not
+  // hand over to, though it is this machine.
+  TestHttpServer other(home_.File("www"), "127.0.0.2");
+  PublishVersion(NewerVersion("#define STR_SHA256 " + Sha256Hex(package_) + "\r\n"));
+  for (const char* path : {kVersionPath, kPackagePath}) {
+    SCOPED_TRACE(path);
+    prompter_.messages.clear();
+    prompter_.yes_no_answers = {true};
+    server_->SetMode(kVersionPath, Mode::kServe);
+    server_->SetRedirect(path, other.Url(path));
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{kUpdateFailedMessage});
+    EXPECT_TRUE(other.requests().empty());
+    ExpectNothingHandedOver();
+  }
+  EXPECT_FALSE(FileExists(home_.File("marker")));
+}
+
 class SupportPageTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,56 @@
+// Sends one plain-text mail with a Japanese subject and body through the configured SMTP
+// server: plain, with STARTTLS or over TLS, with a login when a password is to be had. Every
+// problem reaches the user as a message; the result tells the caller whether the server
+// accepted the mail.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mail/mail_settings.h"
+#include "platform/prompter.h"
+#include "platform/smtp_transport.h"
+
+namespace tallyroll {
+
+// How long a password command may take.
+inline constexpr int kPasswordCommandMs = 30000;
+
+struct SendMailOptions {
+  SmtpTimeouts timeouts;
+  // A password typed just now (the settings dialog's test mail); otherwise the password
+  // command or the Secret Service gives it.
+  std::optional<std::string> password;
+};
+
+// subject and body lines are UTF-8 texts without line ends. Returns true only when the server
+// accepted the mail.
+bool SendMail(const MailSettings& settings, std::string_view subject,
+              const std::vector<std::string>& body_lines, Prompter& prompter,
+              const SendMailOptions& options = {});
+inline bool SendMail(const MailSettings& settings, std::string_view subject,
+                     const std::vector<std::string>& body_lines, Prompter& prompter,
+                     const SmtpTimeouts& timeouts) {
+  return SendMail(settings, subject, body_lines, prompter, SendMailOptions{timeouts, {}});
+}
+
+// The server text split into host and port: "host:port" and "[v6]:port" carry a port; a text
+// with any other colon (a bare IPv6 address) or a port outside 1..65535 is a host name as a
+// whole. port is 0 when the text gives none.
+struct ServerAddress {
+  std::string host;
+  int port = 0;
+};
+ServerAddress ParseServerText(std::string_view server);
+
+// The key under which the Secret Service keeps the password of these settings.
+std::string SecretServerKey(const MailSettings& settings);
+
+// What the user is told when no Secret Service can be reached.
+inline constexpr char kNoSecretServiceMessage[] =
+    "パスワードを保管するデスクトップの Secret Service に接続できません。\n"
+    "設定ファイル Tallyroll.ini の [mail] に password-command を設定してください。";
+
+}  // namespace tallyroll

@@ -1,0 +1,16 @@
+// The first line a command prints: how a password is taken from the user's own password tool
+// (a command line in the user's settings, run by /bin/sh as the user typed it).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tallyroll {
+
+// Runs `command_line` with /bin/sh -c, standard input from /dev/null, and returns the first line
+// of its standard output without the line end. nullopt when the command could not be started,
+// ended with a status other than 0, printed nothing or did not finish within timeout_ms (it is
+// then killed, with everything it started).
+std::optional<std::string> FirstOutputLine(const std::string& command_line, int timeout_ms);
+
+}  // namespace tallyroll

@@ -1,0 +1,129 @@
+#include "retrieval/draw_sources.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "files/file_names.h"
+#include "platform/fileio.h"
+#include "platform/text.h"
+
+namespace tallyroll {
+namespace {
+
+std::string DayText(const OleDateTime& date) {
+  const CivilTime t = date.ToCivil();
+  return Format("%d-%02d-%02d", t.year, t.month, t.day);
+}
+
+// A fresh, uniquely named file in the program folder for the downloads of one run, so that two
+// runs never share one.
+std::string UniqueWorkFile() {
+  std::string pattern = ProgramFilePath(kFileArchive) + ".fetch.XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return ProgramFilePath(kFileResultsTempXml) + ".fetch";
+  ::close(fd);
+  return pattern;
+}
+
+SourceResult ReadSource(const std::string& name, const SourceRun& run,
+                        const FetchSettings& settings) {
+  if (name == "official") return ReadOfficialSource(run, settings.official_base);
+  if (name == "csv") return ReadCsvSource(run, settings.csv_addresses);
+  if (name == "pages") return ReadPagesSource(run, settings.pages_host);
+  SourceResult unknown;
+  unknown.failure = "取得元の名前は official, csv, pages のどれかです";
+  return unknown;
+}
+
+}  // namespace
+
+std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws,
+                            std::size_t from) {
+  const int stored = run.stored_count();
+  double previous = from > 0 && from <= draws.size() ? draws[from - 1].date.days()
+                    : stored > 0                     ? run.stored->Date(stored).days()
+                                                     : 0.0;
+  for (std::size_t i = from; i < draws.size(); ++i) {
+    const DrawRecord& d = draws[i];
+    const int expected = stored + 1 + static_cast<int>(i);
+    if (d.number != expected) return Format("第%d回のデータがありません", expected);
+    const std::string problem = CheckDrawRecord(d);
+    if (!problem.empty()) return Format("第%d回: %s", d.number, problem.c_str());
+    if (d.date.days() < previous) {
+      return Format("第%d回の日付 %s が前の回より前です", d.number, DayText(d.date).c_str());
+    }
+    // A draw of a day after the clock's cannot have been held yet.
+    if (std::floor(d.date.days()) > std::floor(run.now_days)) {
+      return Format("第%d回の日付 %s はまだ来ていません", d.number, DayText(d.date).c_str());
+    }
+    previous = d.date.days();
+  }
+  return {};
+}
+
+std::string DownloadFailureText(const DownloadResult& result) {
+  switch (result.code) {
+    case kDownloadHttpStatus:
+      return Format("HTTP %ld", result.status);
+    case kDownloadUntrustedRedirect:
+      return "HTTPS でも同じホストでもない転送先への転送です";
+    case kDownloadStopped:
+      return "中止しました";
+    case kDownloadDeadline:
+      return "取得全体の制限時間を過ぎました";
+    case kDownloadTooLarge:
+      return "サイズの上限を超えています";
+    default:
+      break;
+  }
+  return result.answered() ? result.error : "応答がありません (" + result.error + ")";
+}
+
+FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress) {
+  FetchOutcome outcome;
+  SourceRun run;
+  run.stored = request.stored;
+  run.now = request.now;
+  run.now_days = OleDateTime::FromCivil(request.now).days();
+  run.download = request.download;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(request.settings.deadline_seconds);
+  if (!run.download.deadline || deadline < *run.download.deadline) run.download.deadline = deadline;
+  run.download.stop_requested = [&progress] { return progress.StopRequested(); };
+  run.progress = &progress;
+  run.work_file = UniqueWorkFile();
+
+  for (const std::string& name : request.settings.sources) {
+    if (progress.StopRequested()) {
+      outcome.kind = FetchOutcome::Kind::kStopped;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= *run.download.deadline) {
+      outcome.failures.push_back(Format("%s: 取得全体の制限時間 (%d 秒) を過ぎました", name.c_str(),
+                                        request.settings.deadline_seconds));
+      break;
+    }
+    SourceResult result = ReadSource(name, run, request.settings);
+    if (result.stopped && result.draws.empty()) {
+      outcome.kind = FetchOutcome::Kind::kStopped;
+      break;
+    }
+    if (result.kind == SourceResult::Kind::kFailed) {
+      outcome.failures.push_back(name + ": " + result.failure);
+      continue;
+    }
+    outcome.kind = result.kind == SourceResult::Kind::kUpToDate ? FetchOutcome::Kind::kUpToDate
+                                                                : FetchOutcome::Kind::kNewDraws;
+    outcome.source = name;
+    outcome.draws = std::move(result.draws);
+    outcome.notes = std::move(result.notes);
+    if (result.stopped) outcome.notes.push_back("中止したため、取得の済んだ回までを追加します");
+    break;
+  }
+  RemoveFile(run.work_file);
+  return outcome;
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,74 @@
+// The sources 最新データ取得 reads draws from, tried in the order of the settings until one
+// brings the history up to date or says that nothing newer exists:
+//  - official: the bank's list file loto6.csv and one A102NNNN.CSV per draw;
+//  - csv: whole-history CSV files in a layout the importer reads;
+//  - pages: the bank's monthly result pages.
+// A run only downloads and checks; it writes nothing but its working files, runs on any thread
+// and shows nothing. The caller merges what it brings.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/http.h"
+#include "platform/oledate.h"
+#include "platform/prompter.h"
+#include "retrieval/fetch_settings.h"
+#include "store/draw_record.h"
+#include "store/draw_table.h"
+
+namespace tallyroll {
+
+// What one source brought.
+struct SourceResult {
+  enum class Kind { kFailed, kUpToDate, kNewDraws } kind = Kind::kFailed;
+  std::vector<DrawRecord> draws;   // the draws after the stored ones, in order, all checked
+  std::vector<std::string> notes;  // for the user beside the new draws (a gap, missing payouts)
+  std::string failure;             // why it failed
+  bool stopped = false;            // the user pressed 中止 while it ran
+};
+
+// What every source works with.
+struct SourceRun {
+  const DrawTable* stored = nullptr;
+  CivilTime now;             // the local clock when the run began
+  double now_days = 0.0;     // the same, as an OLE date: no draw may lie after it
+  DownloadOptions download;  // with the run's deadline and the stop request
+  TaskProgress* progress = nullptr;
+  std::string work_file;  // where downloads go; removed by the runner at the end
+  int stored_count() const { return stored->draw_count(); }
+};
+
+SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base);
+SourceResult ReadCsvSource(const SourceRun& run, const std::vector<std::string>& addresses);
+SourceResult ReadPagesSource(const SourceRun& run, const std::string& host);
+
+// Checks draws meant to follow the stored ones: numbers N + 1, N + 2, ..., each a valid draw,
+// dates never going back and never after the clock. Empty when all pass, else the first fault.
+// Draws before `from` are taken as checked already.
+std::string CheckNewerDraws(const SourceRun& run, const std::vector<DrawRecord>& draws,
+                            std::size_t from = 0);
+
+// The reason of a failed download, for the messages: "HTTP 403", "応答がありません", ...
+std::string DownloadFailureText(const DownloadResult& result);
+
+struct FetchOutcome {
+  enum class Kind { kFailed, kUpToDate, kNewDraws, kStopped } kind = Kind::kFailed;
+  std::string source;                 // the source that ended the run
+  std::vector<DrawRecord> draws;      // to merge
+  std::vector<std::string> notes;     // shown with the merge
+  std::vector<std::string> failures;  // "official: <reason>" for each source that failed
+};
+
+struct FetchRequest {
+  const DrawTable* stored = nullptr;
+  CivilTime now;  // the local clock
+  FetchSettings settings;
+  DownloadOptions download;  // time limits and size cap of each transfer
+};
+
+// Tries the sources in order. The settings' deadline bounds the whole run.
+FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress);
+
+}  // namespace tallyroll

@@ -1,0 +1,31 @@
+// Where 最新データ取得 looks for draws: the [retrieval] keys of the settings file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tallyroll {
+
+inline constexpr char kDefaultSources[] = "official csv pages";
+inline constexpr char kDefaultOfficialBase[] =
+    "https://www.mizuhobank.co.jp/retail/takarakuji/loto/loto6/csv/";
+inline constexpr char kDefaultCsvAddresses[] =
+    "https://loto6.thekyo.jp/data/loto6.csv https://kujishirube.info/loto6/csv/loto6-all.csv";
+inline constexpr int kDefaultDeadlineSeconds = 300;
+
+struct FetchSettings {
+  std::vector<std::string> sources;        // [retrieval] sources: "official", "csv", "pages"
+  std::string official_base;               // [retrieval] official, ending in "/"
+  std::vector<std::string> csv_addresses;  // [retrieval] csv
+  std::string pages_host;                  // [retrieval] host
+  int deadline_seconds = kDefaultDeadlineSeconds;  // [retrieval] deadline, for the whole fetch
+};
+
+// The blank-separated words of a text.
+std::vector<std::string> SplitWords(const std::string& text);
+
+// The settings of the program folder's settings file; an empty or missing key takes its
+// default, a deadline below 1 second too.
+FetchSettings ReadFetchSettings();
+
+}  // namespace tallyroll

@@ -1,0 +1,39 @@
+#include "verify/ticket_grading.h"
+
+#include <algorithm>
+
+#include "store/draw_table.h"
+
+namespace tallyroll {
+
+DrawResult DrawResultOf(const DrawTable& table, int draw) {
+  DrawResult result;
+  for (int c = 0; c < 6; ++c) result.main[c] = table.Number(draw, 3 + c);
+  result.bonus = table.Number(draw, 9);
+  return result;
+}
+
+int GradeOf(const Ticket& ticket, const DrawResult& draw) {
+  auto holds = [&](int number) {
+    return number >= 1 && number <= 43 &&
+           std::find(ticket.begin(), ticket.end(), number) != ticket.end();
+  };
+  int mains = 0;
+  for (int number : draw.main) mains += holds(number);
+  const bool bonus = holds(draw.bonus) &&
+                     std::find(draw.main.begin(), draw.main.end(), draw.bonus) == draw.main.end();
+  switch (mains) {
+    case 6:
+      return 1;
+    case 5:
+      return bonus ? 2 : 3;
+    case 4:
+      return 4;
+    case 3:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,23 @@
+// A ticket of six numbers graded against a draw with the real rules: 1等 all six main numbers,
+// 2等 five and the bonus, 3等 five, 4等 four, 5等 three.
+#pragma once
+
+#include <array>
+
+namespace tallyroll {
+
+class DrawTable;
+
+using Ticket = std::array<int, 6>;
+
+struct DrawResult {
+  std::array<int, 6> main{};
+  int bonus = 0;
+};
+
+DrawResult DrawResultOf(const DrawTable& table, int draw);
+
+// The grade 1..5 the ticket wins, 0 for none.
+int GradeOf(const Ticket& ticket, const DrawResult& draw);
+
+}  // namespace tallyroll

@@ -1,0 +1,484 @@
+#include "mail/send_mail.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+
+#include "iso2022jp.h"
+#include "mail/mail_message.h"
+#include "support/recording_prompter.h"
+#include "support/smtp_server.h"
+
+namespace tallyroll {
+namespace {
+
+using Mode = SmtpTestServer::Mode;
+using Tls = SmtpTestServer::Tls;
+
+// Short limits, so a server that stalls ends a test within a second or two.
+const SmtpTimeouts kQuick{2000, 600};
+
+MailSettings PlainSettingsFor(const SmtpTestServer& server) {
+  MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田太郎"};
+  settings.security = MailSecurity::kNone;
+  return settings;
+}
+
+MailSettings TlsSettingsFor(const SmtpTestServer& server, MailSecurity security,
+                            const std::string& password) {
+  MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田太郎"};
+  settings.security = security;
+  settings.user = "taro";
+  settings.ca_file = server.ca_file();
+  settings.password_command = "printf '%s\\n' '" + password + "'";
+  return settings;
+}
+
+const std::vector<std::string> kBody = {"過去当選分析", " 結, 3,12,25", "1予, 3,12,25,31,40,43"};
+const std::string kJisBody =
+    "\x1b$B2a5nEvA*J,@O\x1b(B\r\n"
+    " \x1b$B7k\x1b(B, 3,12,25\r\n"
+    "1\x1b$BM=\x1b(B, 3,12,25,31,40,43\r\n";
+
+std::string HeaderOf(const std::string& mail) {
+  return mail.substr(0, mail.find("\r\n\r\n") + 2);
+}
+std::string BodyOf(const std::string& mail) {
+  return mail.substr(mail.find("\r\n\r\n") + 4);
+}
+
+// The header lines every mail carries after the classic ones, with the two that change from
+// mail to mail checked by their form.
+void ExpectStandardHeaders(const std::string& header) {
+  EXPECT_TRUE(std::regex_search(
+      header, std::regex("\r\nDate: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9]{1,2} "
+                         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) 20[0-9]{2} "
+                         "[0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}\r\n")))
+      << header;
+  EXPECT_TRUE(
+      std::regex_search(header, std::regex("\r\nMessage-ID: <[0-9A-Za-z.]+@example\\.jp>\r\n")))
+      << header;
+  EXPECT_NE(header.find("\r\nMIME-Version: 1.0\r\n"
+                        "Content-Type: text/plain; charset=ISO-2022-JP\r\n"
+                        "Content-Transfer-Encoding: 7bit\r\n"),
+            std::string::npos)
+      << header;
+}
+
+TEST(SendMail, PlainFormDeliversTheClassicHeaderLinesAndBodyBytesWithTheNewHeaders) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+
+  EXPECT_TRUE(SendMail(PlainSettingsFor(server), "2038回Loto6予想", kBody, prompter, kQuick));
+  EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage();
+
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string classic =
+      "X-Mailer: Rolltally-Mailer\r\n"
+      "Reply-To: taro@example.jp\r\n"
+      "From: =?ISO-2022-JP?B?GyRCOzNFREJATzobKEI=?= <taro@example.jp>\r\n"
+      "To: hanako@example.jp\r\n"
+      "Subject: =?ISO-2022-JP?B?MjAzOBskQjJzGyhCTG90bzYbJEJNPUFbGyhC?= \r\n";
+  EXPECT_EQ(messages[0].substr(0, classic.size()), classic);
+  ExpectStandardHeaders(HeaderOf(messages[0]));
+  EXPECT_EQ(BodyOf(messages[0]), kJisBody);
+  EXPECT_EQ(DecodeIso2022Jp(BodyOf(messages[0])),
+            std::optional<std::string>(kBody[0] + "\r\n" + kBody[1] + "\r\n" + kBody[2] + "\r\n"));
+
+  // No STARTTLS, no login: the plain form says only what it always said.
+  const std::vector<std::string> log = server.SessionLog();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0].substr(0, 5), "EHLO ");
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.begin() + 4),
+            (std::vector<std::string>{"MAIL FROM:<taro@example.jp>", "RCPT TO:<hanako@example.jp>",
+                                      "DATA"}));
+}
+
+TEST(SendMail, EachMailHasItsOwnMessageId) {
+  const MailStamp first = MakeMailStamp("taro@example.jp");
+  const MailStamp second = MakeMailStamp("taro@example.jp");
+  EXPECT_NE(first.message_id, second.message_id);
+  const std::string fallback = MakeMailStamp("no-domain").message_id;
+  EXPECT_EQ(fallback.substr(fallback.find('@')), "@localhost>");
+}
+
+TEST(SendMail, BodyTextCannotEndTheDataEarly) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+
+  // Without the doubled dot on the wire the lone "." would end the mail and "after" would be a
+  // command.
+  const std::vector<std::string> body = {".", ".hidden", "a\r\n.", "after"};
+  ASSERT_TRUE(SendMail(PlainSettingsFor(server), "abc", body, prompter, kQuick))
+      << prompter.LastMessage();
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(BodyOf(messages[0]), ".\r\n.hidden\r\na\r\n.\r\nafter\r\n");
+}
+
+TEST(SendMail, EveryAddressOfTheRecipientListGetsItsOwnRecipientCommand) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  MailSettings settings = PlainSettingsFor(server);
+  settings.to_address = "hanako@example.jp, jiro@example.com,,";
+  ASSERT_TRUE(SendMail(settings, "abc", kBody, prompter, kQuick)) << prompter.LastMessage();
+  const std::vector<std::string> log = server.SessionLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "RCPT TO:<hanako@example.jp>"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "RCPT TO:<jiro@example.com>"), 1);
+  ASSERT_EQ(server.Messages().size(), 1u);
+  EXPECT_NE(server.Messages()[0].find("\r\nTo: hanako@example.jp, jiro@example.com,,\r\n"),
+            std::string::npos);
+}
+
+TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
+  const struct {
+    Mode mode;
+    std::string message;
+  } cases[] = {
+      {Mode::kRefuseMail,
+       "メールサーバーが差出人メールアドレスを受け付けませんでした。\n550 5.7.1 Sender rejected"},
+      {Mode::kAuth553, "認証エラーがありました\n553 5.7.1 Authentication required"},
+      {Mode::kRefuseRcpt,
+       "メールサーバーが送信先メールアドレスを受け付けませんでした。\n"
+       "550 5.1.1 <hanako@example.jp>: Recipient address rejected"},
+      {Mode::kRefuseData,
+       "メールサーバーがメールの送信を受け付けませんでした。\n554 5.5.1 Data refused"},
+      {Mode::kRefuseMessage,
+       "メールサーバーがメールを受け付けませんでした。\n554 5.6.0 Message content rejected"},
+      {Mode::kStallData, "メールサーバーから1秒以内に応答がありませんでした"},
+      {Mode::kStallGreeting, "メールサーバーから1秒以内に応答がありませんでした"},
+      {Mode::kCloseGreeting, "メールサーバーとの接続が切れました"},
+  };
+  for (const auto& c : cases) {
+    SmtpTestServer server(c.mode);
+    ASSERT_TRUE(server.running()) << server.error();
+    RecordingPrompter prompter;
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(SendMail(PlainSettingsFor(server), "件名", kBody, prompter, kQuick)) << c.message;
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(server.Messages().empty()) << c.message;
+  }
+}
+
+TEST(SendMail, HostNameIsResolved) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  MailSettings settings = PlainSettingsFor(server);
+  settings.server = "localhost:" + std::to_string(server.port());
+  EXPECT_TRUE(SendMail(settings, "abc", kBody, prompter, kQuick)) << prompter.LastMessage();
+  EXPECT_EQ(server.Messages().size(), 1u);
+}
+
+TEST(SendMail, PortSettingWinsOverTheServerText) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  MailSettings settings = PlainSettingsFor(server);
+  settings.server = "127.0.0.1:" + std::to_string(SmtpTestServer::UnusedPort());
+  settings.port = server.port();
+  EXPECT_TRUE(SendMail(settings, "abc", kBody, prompter, kQuick)) << prompter.LastMessage();
+  EXPECT_EQ(server.Messages().size(), 1u);
+}
+
+TEST(SendMail, UnreachableUnknownOrMalformedServerIsReported) {
+  RecordingPrompter prompter;
+  MailSettings settings{"127.0.0.1:" + std::to_string(SmtpTestServer::UnusedPort()),
+                        "taro@example.jp", "hanako@example.jp", "山田"};
+  settings.security = MailSecurity::kNone;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{"サーバーソケットに接続失敗"});
+
+  // A server text that would put a user name or a path into the address is no host either.
+  for (const char* name : {"no-such-host.invalid", "localhost:abc", "localhost:70000",
+                           "user@127.0.0.1", "127.0.0.1/x"}) {
+    RecordingPrompter unknown;
+    settings.server = name;
+    EXPECT_FALSE(SendMail(settings, "件名", kBody, unknown, kQuick));
+    EXPECT_EQ(unknown.messages, std::vector<std::string>{std::string(name) + "が見つかりません"});
+  }
+}
+
+TEST(SendMail, FieldsThatWouldBreakTheDialogueAreRefusedBeforeConnecting) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  const MailSettings good = PlainSettingsFor(server);
+  auto with = [&](auto change) {
+    MailSettings s = good;
+    change(s);
+    return s;
+  };
+  const struct {
+    std::string_view name;
+    MailSettings settings;
+    std::string subject;
+    std::string message;
+  } cases[] = {
+      {"empty server", with([](MailSettings& s) { s.server = ""; }), "件名",
+       "サーバーアドレスを入力してください。"},
+      {"line break in server", with([](MailSettings& s) { s.server += "\r\nRSET"; }), "件名",
+       "サーバーアドレスに改行を含めることはできません"},
+      {"line break in sender address",
+       with([](MailSettings& s) { s.from_address = "a@b>\r\nRCPT TO:<x@y"; }), "件名",
+       "差出人メールアドレスに改行を含めることはできません"},
+      {"line break in recipient address",
+       with([](MailSettings& s) { s.to_address = "x@y\nBcc: z@w"; }), "件名",
+       "送信先メールアドレスに改行を含めることはできません"},
+      {"line break in sender name", with([](MailSettings& s) { s.sender_name = "山田\r"; }), "件名",
+       "お名前に改行を含めることはできません"},
+      {"line break in user", with([](MailSettings& s) { s.user = "taro\r\nQUIT"; }), "件名",
+       "ユーザー名に改行を含めることはできません"},
+      {"line break in subject", good, "件名\r\nBcc: z@w", "件名に改行を含めることはできません"},
+      {"empty sender address", with([](MailSettings& s) { s.from_address = ""; }), "件名",
+       "差出人メールアドレスを入力してください"},
+      {"empty recipient address", with([](MailSettings& s) { s.to_address = ""; }), "件名",
+       "送信先メールアドレスを入力してください"},
+      {"only commas as recipients", with([](MailSettings& s) { s.to_address = " , ,"; }), "件名",
+       "送信先メールアドレスを入力してください"},
+  };
+  for (const auto& c : cases) {
+    RecordingPrompter prompter;
+    EXPECT_FALSE(SendMail(c.settings, c.subject, kBody, prompter, kQuick)) << c.name;
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message}) << c.name;
+  }
+  EXPECT_TRUE(server.SessionLog().empty());
+  EXPECT_TRUE(server.Messages().empty());
+}
+
+TEST(SendMailOverTls, StartTlsWithLoginDeliversTheMail) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:s3cret pass");
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+
+  EXPECT_TRUE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "s3cret pass"),
+                       "2038回Loto6予想", kBody, prompter, kQuick))
+      << prompter.LastMessage();
+  EXPECT_TRUE(prompter.messages.empty());
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  ExpectStandardHeaders(HeaderOf(messages[0]));
+  EXPECT_EQ(DecodeIso2022Jp(BodyOf(messages[0])),
+            std::optional<std::string>(kBody[0] + "\r\n" + kBody[1] + "\r\n" + kBody[2] + "\r\n"));
+
+  // The login comes after STARTTLS, the mail after the login.
+  const std::vector<std::string> log = server.SessionLog();
+  const auto at = [&](std::string_view prefix) {
+    return std::find_if(log.begin(), log.end(),
+                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+           log.begin();
+  };
+  ASSERT_LT(at("MAIL"), static_cast<long>(log.size()));
+  EXPECT_LT(at("STARTTLS"), at("AUTH"));
+  EXPECT_LT(at("AUTH"), at("MAIL"));
+}
+
+TEST(SendMailOverTls, ImplicitTlsWithLoginDeliversTheMail) {
+  SmtpTestServer server(Mode::kAccept, Tls::kImplicit, "taro:pw465");
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+
+  EXPECT_TRUE(SendMail(TlsSettingsFor(server, MailSecurity::kTls, "pw465"), "件名", kBody, prompter,
+                       kQuick))
+      << prompter.LastMessage();
+  const std::vector<std::string> messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  ExpectStandardHeaders(HeaderOf(messages[0]));
+  EXPECT_EQ(BodyOf(messages[0]), kJisBody);
+}
+
+TEST(SendMailOverTls, WrongPasswordDeliversNothingAndIsALoginError) {
+  // AUTH PLAIN, and AUTH LOGIN with its two prompts, which the message leaves out.
+  for (const char* mechanism : {"", "LOGIN"}) {
+    SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:right", mechanism);
+    ASSERT_TRUE(server.running()) << server.error();
+    RecordingPrompter prompter;
+
+    EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "wrong"), "件名", kBody,
+                          prompter, kQuick));
+    EXPECT_EQ(prompter.messages,
+              std::vector<std::string>{
+                  "認証エラーがありました\n535 5.7.8 Authentication credentials invalid"})
+        << mechanism;
+    EXPECT_TRUE(server.Messages().empty());
+
+    RecordingPrompter right;
+    EXPECT_TRUE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "right"), "件名", kBody,
+                         right, kQuick))
+        << right.LastMessage();
+    const std::vector<std::string> log = server.SessionLog();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        std::string("AUTH ") + (*mechanism ? mechanism : "PLAIN")),
+              log.end())
+        << mechanism;
+    EXPECT_EQ(server.Messages().size(), 1u);
+  }
+}
+
+TEST(SendMailOverTls, ServerWithoutStartTlsGetsNoLoginAndNoMail) {
+  SmtpTestServer server;  // plain: offers no STARTTLS
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+
+  EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "pw"), "件名", kBody,
+                        prompter, kQuick));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].rfind(
+                "メールサーバーがSTARTTLSに対応していないため、ログインも送信もしませんでした", 0),
+            0u)
+      << prompter.messages[0];
+  for (const std::string& line : server.SessionLog()) {
+    EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("MAIL", 0), std::string::npos) << line;
+  }
+  EXPECT_TRUE(server.Messages().empty());
+}
+
+TEST(SendMailOverTls, TlsAgainstAPlainServerFailsAsTls) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  MailSettings settings = TlsSettingsFor(server, MailSecurity::kTls, "pw");
+  settings.ca_file.clear();  // a plain server has no certificate
+  RecordingPrompter prompter;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].rfind("メールサーバーとTLSで接続できませんでした", 0), 0u)
+      << prompter.messages[0];
+  EXPECT_TRUE(server.Messages().empty());
+}
+
+TEST(SendMailOverTls, CertificateThatIsNotTrustedStopsBeforeTheLogin) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
+  ASSERT_TRUE(server.running()) << server.error();
+  MailSettings settings = TlsSettingsFor(server, MailSecurity::kStartTls, "pw");
+
+  RecordingPrompter system_ca;
+  settings.ca_file.clear();  // the system's CAs know nothing of the self-signed certificate
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, system_ca, kQuick));
+  ASSERT_EQ(system_ca.messages.size(), 1u);
+  EXPECT_EQ(system_ca.messages[0].rfind("メールサーバーの証明書を確認できなかったため", 0), 0u)
+      << system_ca.messages[0];
+
+  RecordingPrompter missing_ca;
+  settings.ca_file = server.ca_file() + ".missing";
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, missing_ca, kQuick));
+  ASSERT_EQ(missing_ca.messages.size(), 1u);
+  EXPECT_NE(missing_ca.messages[0].find(settings.ca_file), std::string::npos)
+      << missing_ca.messages[0];
+
+  for (const std::string& line : server.SessionLog())
+    EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
+  EXPECT_TRUE(server.Messages().empty());
+}
+
+TEST(SendMailOverTls, PasswordCommandThatFailsStopsBeforeConnecting) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
+  ASSERT_TRUE(server.running()) << server.error();
+  for (const char* command : {"exit 3", "true", "printf 'pw\\n'; exit 1"}) {
+    MailSettings settings = TlsSettingsFor(server, MailSecurity::kStartTls, "pw");
+    settings.password_command = command;
+    RecordingPrompter prompter;
+    EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick)) << command;
+    ASSERT_EQ(prompter.messages.size(), 1u) << command;
+    EXPECT_EQ(prompter.messages[0].rfind("password-command からパスワードを得られませんでした", 0),
+              0u)
+        << prompter.messages[0];
+  }
+  EXPECT_TRUE(server.SessionLog().empty());
+}
+
+TEST(SendMailOverTls, WithoutSessionBusARefusedMailPointsToThePasswordCommand) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
+  ASSERT_TRUE(server.running()) << server.error();
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);
+  MailSettings settings = TlsSettingsFor(server, MailSecurity::kStartTls, "pw");
+  settings.password_command.clear();
+  RecordingPrompter prompter;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{
+                                   "認証エラーがありました\n530 5.7.0 Authentication required\n\n" +
+                                   std::string(kNoSecretServiceMessage)});
+  for (const std::string& line : server.SessionLog())
+    EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
+  EXPECT_TRUE(server.Messages().empty());
+
+  // A server that needs no login still gets the mail.
+  SmtpTestServer open_relay(Mode::kAccept, Tls::kStartTls);
+  ASSERT_TRUE(open_relay.running()) << open_relay.error();
+  settings = TlsSettingsFor(open_relay, MailSecurity::kStartTls, "");
+  settings.password_command.clear();
+  RecordingPrompter relayed;
+  EXPECT_TRUE(SendMail(settings, "件名", kBody, relayed, kQuick)) << relayed.LastMessage();
+  EXPECT_EQ(open_relay.Messages().size(), 1u);
+}
+
+TEST(MailHeaderLines, ReplyToOnlyWithSenderAddressAndEmptyNameGivesEmptyWord) {
+  MailSettings settings{"mail.example.jp", "", "hanako@example.jp", ""};
+  const MailStamp stamp{"Thu, 1 Jan 1970 09:00:00 +0900", "<1.2@localhost>"};
+  EXPECT_EQ(MailHeaderLines(settings, "abcd", stamp),
+            (std::vector<std::string>{
+                "X-Mailer: Rolltally-Mailer\r\n",
+                "From: =?ISO-2022-JP?B?"
+                "?= <>\r\n",
+                "To: hanako@example.jp\r\n", "Subject: =?ISO-2022-JP?B?YWJjZA==?= \r\n",
+                "Date: Thu, 1 Jan 1970 09:00:00 +0900\r\n", "Message-ID: <1.2@localhost>\r\n",
+                "MIME-Version: 1.0\r\n", "Content-Type: text/plain; charset=ISO-2022-JP\r\n",
+                "Content-Transfer-Encoding: 7bit\r\n", "\r\n"}));
+}
+
+TEST(MailDate, LocalTimeWithItsOffset) {
+  const struct {
+    const char* zone;
+    std::time_t when;
+    const char* date;
+  } cases[] = {
+      {"JST-9", 0, "Thu, 1 Jan 1970 09:00:00 +0900"},
+      {"EST5", 0, "Wed, 31 Dec 1969 19:00:00 -0500"},
+      {"IST-5:30", 1797622911, "Sat, 19 Dec 2026 01:11:51 +0530"},
+      {"UTC0", 1797622911, "Fri, 18 Dec 2026 19:41:51 +0000"},
+  };
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    EXPECT_EQ(MailDate(c.when), c.date) << c.zone;
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST(ParseServerText, SplitsAPortOnlyWhereItIsUnambiguous) {
+  const struct {
+    const char* text;
+    const char* host;
+    int port;
+  } cases[] = {
+      {"mail.example.jp", "mail.example.jp", 0},
+      {"127.0.0.1:2525", "127.0.0.1", 2525},
+      {"mail.example.jp:587", "mail.example.jp", 587},
+      {"host:0", "host:0", 0},
+      {"host:65536", "host:65536", 0},
+      {"host:25x", "host:25x", 0},
+      {"host:", "host:", 0},
+      {"::1", "::1", 0},
+      {"[::1]:2525", "::1", 2525},
+      {"[::1]", "::1", 0},
+  };
+  for (const auto& c : cases) {
+    ServerAddress parsed = ParseServerText(c.text);
+    EXPECT_EQ(parsed.host, c.host) << c.text;
+    EXPECT_EQ(parsed.port, c.port) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll

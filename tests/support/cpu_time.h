@@ -1,0 +1,17 @@
+// The CPU time the calling thread has used: a time bound that other programs on a busy machine
+// cannot push over.
+#pragma once
+
+#include <time.h>
+
+#include <chrono>
+
+namespace tallyroll {
+
+inline std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+}  // namespace tallyroll
