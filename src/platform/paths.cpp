@@ -42,34 +42,76 @@ std::string ExecutableFolder() {
   return WithSlash(exe.parent_path().string());
 }
 
+namespace {
+// share/tallyroll as the build lays it out beside the programs.
+std::string BuildTreeDataFolder() {
+  return ExecutableFolder() + "share/tallyroll/";
+}
+bool RunFromBuildFolder() {
+  return IsDirectory(BuildTreeDataFolder());
+}
+bool& ChosenByDefault() {
+  static bool chosen = false;
+  return chosen;
+}
+}  // namespace
+
+std::string ShippedDataFolder() {
+  if (RunFromBuildFolder()) return BuildTreeDataFolder();
+  return WithSlash(ExecutableFolder() + TALLYROLL_DATA_FROM_BIN);
+}
+
+std::string UserDataFolder() {
+  std::string data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+    data = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    data = std::string(home) + "/.local/share";
+  } else {
+    data = "/tmp";
+  }
+  return WithSlash(data) + "tallyroll/";
+}
+
 std::string ResolveProgramFolder(const std::string& explicit_home) {
   std::string chosen;
+  ChosenByDefault() = false;
   if (!explicit_home.empty()) {
     chosen = explicit_home;
   } else if (const char* env = std::getenv("TALLYROLL_HOME"); env && *env) {
     chosen = env;
+  } else if (RunFromBuildFolder() && Writable(ExecutableFolder())) {
+    chosen = ExecutableFolder();
   } else {
-    std::string exe = ExecutableFolder();
-    if (Writable(exe)) {
-      chosen = exe;
-    } else {
-      std::string data;
-      if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        data = xdg;
-      } else if (const char* home = std::getenv("HOME"); home && *home) {
-        data = std::string(home) + "/.local/share";
-      } else {
-        data = "/tmp";
-      }
-      chosen = WithSlash(data) + "tallyroll";
-      MakeDirectories(chosen);
-      std::string archive = WithSlash(chosen) + "loto6.arc";
-      if (!FileExists(archive)) CopyFileBytes(exe + "loto6.arc", archive);
-    }
+    chosen = UserDataFolder();
+    ChosenByDefault() = true;
   }
   MakeDirectories(chosen);
+  // Absolute once, so that nothing started later (the update program) depends on the
+  // working folder.
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(chosen, ec);
+  if (!ec) chosen = absolute.lexically_normal().string();
   SetProgramFolder(chosen);
   return ProgramFolder();
+}
+
+bool ProgramFolderIsDefault() {
+  return ChosenByDefault();
+}
+
+bool SeedShippedArchive(const std::string& folder) {
+  const std::string archive = WithSlash(folder) + "loto6.arc";
+  if (FileExists(archive)) return false;
+  const std::string tmp = WithSlash(folder) + ".loto6.arc.seed" + UniqueTempName(folder);
+  if (!CopyFileBytes(ShippedDataFolder() + "loto6.arc", tmp)) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  // link() fails when the name exists, so an archive that appeared meanwhile stays.
+  const bool linked = ::link(tmp.c_str(), archive.c_str()) == 0;
+  std::remove(tmp.c_str());
+  return linked;
 }
 
 const char* ProgramName() {

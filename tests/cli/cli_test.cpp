@@ -29,7 +29,7 @@ TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
   EXPECT_TRUE(exported.out == expected);
   // The build ships the same archive.
   EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+            *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {
@@ -195,7 +195,7 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
             std::string::npos);
   // The second import finds nothing newer and writes nothing.
   EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+            *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, AMissingPayoutColumnIsNotedOnceByBothImports) {
