@@ -131,16 +131,17 @@ TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
   }
 }
 
-TEST(SendMail, HostNameIsResolvedAndGreetedWithoutItsPort) {
+// The loopback address, not a name: no test leans on the machine's hosts file.
+TEST(SendMail, ServerIsGreetedByItsHostWithoutThePort) {
   SmtpTestServer server;
   ASSERT_TRUE(server.running()) << server.error();
   RecordingPrompter prompter;
   MailSettings settings = SettingsFor(server);
-  settings.server = "localhost:" + std::to_string(server.port());
+  settings.server = "127.0.0.1:" + std::to_string(server.port());
   EXPECT_TRUE(SendMail(settings, "abc", kBody, prompter, kQuick)) << prompter.LastMessage();
   const std::vector<std::string> log = server.SessionLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.front(), "HELO localhost");
+  EXPECT_EQ(log.front(), "HELO 127.0.0.1");
   EXPECT_EQ(server.Messages().size(), 1u);
 }
 
@@ -151,7 +152,7 @@ TEST(SendMail, UnreachableOrUnknownServerIsReported) {
   EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
   EXPECT_EQ(prompter.messages, std::vector<std::string>{"サーバーソケットに接続失敗"});
 
-  for (const char* name : {"no-such-host.invalid", "localhost:abc", "localhost:70000"}) {
+  for (const char* name : {"no-such-host.invalid", "127.0.0.1:abc", "127.0.0.1:70000"}) {
     RecordingPrompter unknown;
     settings.server = name;
     EXPECT_FALSE(SendMail(settings, "件名", kBody, unknown, kQuick));
