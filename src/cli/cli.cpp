@@ -96,8 +96,8 @@ int RunCli(int argc, char** argv) {
   }
   ResolveProgramFolder(home);
   FolderLock lock;
-  if (!TakeProgramFolder(lock, ReadsOnly(name) ? FolderLock::Mode::kShared
-                                                : FolderLock::Mode::kExclusive)) {
+  if (!TakeProgramFolder(
+          lock, ReadsOnly(name) ? FolderLock::Mode::kShared : FolderLock::Mode::kExclusive)) {
     std::cerr << "tallyroll-cli: " << lock.message() << "\n";
     return 1;
   }

@@ -53,7 +53,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // in an optimised build as an overlapping copy).
   std::string hidden(1, '.');
   hidden.append(target.filename().string()).append(".XXXXXX");
-  std::string tmp = target.parent_path().empty() ? hidden : (target.parent_path() / hidden).string();
+  std::string tmp =
+      target.parent_path().empty() ? hidden : (target.parent_path() / hidden).string();
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
