@@ -35,18 +35,19 @@ set(CPACK_PACKAGE_VENDOR "Tallyroll")
 set(CPACK_PACKAGE_CONTACT "Tallyroll maintainers <maintainers@tallyroll.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LOTO6 draw history analysis and prediction tool")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tallyroll loads the LOTO6 draw history, derives follow-up sequences, scores number\n"
-    "selections against past draws and writes CSV reports. It comes as a Qt window\n"
-    "(tallyroll) and a command-line program (tallyroll-cli).")
+    "Tallyroll loads the LOTO6 draw history, derives follow-up sequences, scores number \
+selections against past draws and writes CSV reports. It comes as a Qt window (tallyroll) and \
+a command-line program (tallyroll-cli).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_LICENSE GPL-3.0-or-later)
-# The libraries' packages come from dpkg-shlibdeps; the Japanese fonts the window needs
-# and the desktop hand-over are named here.
+# The libraries' packages come from dpkg-shlibdeps; Qt's platform plugins (the window's
+# display connection), the Japanese fonts the window needs and the desktop hand-over are named
+# here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TALLYROLL_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 endif()
 include(CPack)
