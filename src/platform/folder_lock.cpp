@@ -65,6 +65,7 @@ FolderLock::~FolderLock() {
 FolderLock::FolderLock(FolderLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       taken_at_(other.taken_at_),
+      unlocked_(std::exchange(other.unlocked_, false)),
       message_(std::move(other.message_)) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
@@ -72,6 +73,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     Release();
     fd_ = std::exchange(other.fd_, -1);
     taken_at_ = other.taken_at_;
+    unlocked_ = std::exchange(other.unlocked_, false);
     message_ = std::move(other.message_);
   }
   return *this;
@@ -81,7 +83,18 @@ bool FolderLock::Take(const std::string& folder, Mode mode) {
   Release();
   message_.clear();
   const std::string path = WithSlash(folder) + kLockFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A folder this user cannot write: lock an existing lock file through a read-only
+    // descriptor (flock does not care); without one, this program cannot write here either,
+    // so there is nothing to keep apart.
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
+      taken_at_ = std::time(nullptr);
+      unlocked_ = true;
+      return true;
+    }
+  }
   if (fd < 0) {
     message_ = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
     return false;
@@ -108,6 +121,7 @@ bool FolderLock::Take(const std::string& folder, Mode mode) {
 void FolderLock::Release() {
   if (fd_ >= 0) ::close(fd_);  // closing the only descriptor drops the lock
   fd_ = -1;
+  unlocked_ = false;
 }
 
 std::string FolderInUseMessage(const std::string& folder) {
@@ -121,7 +135,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t before) {
 
 bool TakeProgramFolder(FolderLock& lock, FolderLock::Mode mode) {
   if (!lock.Take(ProgramFolder(), mode)) return false;
-  if (mode == FolderLock::Mode::kExclusive) {
+  if (mode == FolderLock::Mode::kExclusive && lock.held()) {
     RemoveStaleTemporaryFiles(ProgramFolder(), lock.taken_at());
   }
   if (ProgramFolderIsDefault()) SeedShippedArchive(ProgramFolder());

@@ -27,7 +27,10 @@ class FolderLock {
   bool Take(const std::string& folder, Mode mode);
   void Release();
 
+  // True while the lock is held. A folder that this user cannot write and that has no lock
+  // file is taken without a lock (unlocked()): the program cannot write there anyway.
   bool held() const { return fd_ >= 0; }
+  bool unlocked() const { return unlocked_; }
   const std::string& message() const { return message_; }
   // When the lock was taken (wall clock).
   std::time_t taken_at() const { return taken_at_; }
@@ -35,6 +38,7 @@ class FolderLock {
  private:
   int fd_ = -1;
   std::time_t taken_at_ = 0;
+  bool unlocked_ = false;
   std::string message_;
 };
 

@@ -51,6 +51,16 @@ TEST(FolderLock, ALinkAtTheLockFileIsNotFollowed) {
   EXPECT_FALSE(FileExists(outside));
 }
 
+TEST(FolderLock, AFolderThatCannotBeWrittenStillStarts) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  TempHome home;
+  ASSERT_EQ(::chmod(home.path().c_str(), 0555), 0);
+  FolderLock lock;
+  EXPECT_TRUE(lock.Take(home.path(), Mode::kExclusive)) << lock.message();
+  EXPECT_TRUE(lock.unlocked());
+  ::chmod(home.path().c_str(), 0755);
+}
+
 void Age(const std::string& path, std::time_t when) {
   utimbuf times{when, when};
   ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
