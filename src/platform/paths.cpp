@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,10 +81,9 @@ std::string ResolveProgramFolder(const std::string& explicit_home) {
     chosen = explicit_home;
   } else if (const char* env = std::getenv("TALLYROLL_HOME"); env && *env) {
     chosen = env;
-  } else if (RunFromBuildFolder() && Writable(ExecutableFolder())) {
-    chosen = ExecutableFolder();
   } else {
-    chosen = UserDataFolder();
+    chosen = RunFromBuildFolder() && Writable(ExecutableFolder()) ? ExecutableFolder()
+                                                                  : UserDataFolder();
     ChosenByDefault() = true;
   }
   MakeDirectories(chosen);
@@ -103,15 +103,22 @@ bool ProgramFolderIsDefault() {
 bool SeedShippedArchive(const std::string& folder) {
   const std::string archive = WithSlash(folder) + "loto6.arc";
   if (FileExists(archive)) return false;
-  const std::string tmp = WithSlash(folder) + ".loto6.arc.seed" + UniqueTempName(folder);
-  if (!CopyFileBytes(ShippedDataFolder() + "loto6.arc", tmp)) {
-    std::remove(tmp.c_str());
-    return false;
-  }
+  const auto bytes = ReadFileBytes(ShippedDataFolder() + "loto6.arc");
+  if (!bytes) return false;
+  // The temporary file has the atomic rewrite's name, so a killed copy is removed at a later
+  // start like any other.
+  std::string tmp = WithSlash(folder) + ".loto6.arc.XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size()) &&
+            ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
   // link() fails when the name exists, so an archive that appeared meanwhile stays.
-  const bool linked = ::link(tmp.c_str(), archive.c_str()) == 0;
-  std::remove(tmp.c_str());
-  return linked;
+  ok = ok && ::link(tmp.c_str(), archive.c_str()) == 0;
+  ::unlink(tmp.c_str());
+  return ok;
 }
 
 const char* ProgramName() {

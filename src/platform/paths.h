@@ -11,7 +11,8 @@ void SetProgramFolder(std::string folder);
 // Chooses the program folder, made absolute: an explicit home, else $TALLYROLL_HOME; else, for
 // a program run from its build folder, that folder when it can be written; else (an installed
 // program, even run as root) the user's data folder, $XDG_DATA_HOME/tallyroll or
-// ~/.local/share/tallyroll. Creates it and returns it; seeding is left to SeedShippedArchive.
+// ~/.local/share/tallyroll. Creates it and returns it; seeding is left to SeedShippedArchive
+// (done for a folder chosen by default).
 std::string ResolveProgramFolder(const std::string& explicit_home);
 // True when the folder was chosen by default (no --home, no $TALLYROLL_HOME): such a folder
 // is seeded with the shipped archive.
