@@ -89,9 +89,11 @@ std::string ResolveProgramFolder(const std::string& explicit_home) {
   MakeDirectories(chosen);
   // Absolute once, so that nothing started later (the update program) depends on the
   // working folder.
+  // The folder exists now, so its real path can be taken ("..", links and all).
   std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(chosen, ec);
-  if (!ec) chosen = absolute.lexically_normal().string();
+  std::filesystem::path absolute = std::filesystem::weakly_canonical(chosen, ec);
+  if (ec) absolute = std::filesystem::absolute(chosen, ec);
+  if (!ec) chosen = absolute.string();
   SetProgramFolder(chosen);
   return ProgramFolder();
 }
