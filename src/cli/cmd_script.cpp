@@ -30,6 +30,11 @@ int RunScript(CliContext& c) {
   prompter.SetMainRunner([&runner](Dialog& main) { return runner.RunMain(main); });
   int code = RunTallyrollApp(prompter);
   c.out << "END " << code << "\n";
+  if (!runner.started()) {
+    c.err << "tallyroll-cli script: the main dialog did not start"
+          << (prompter.messages().empty() ? "" : ": " + prompter.messages().back()) << "\n";
+    return 1;
+  }
   return runner.errors() == 0 ? 0 : 1;
 }
 

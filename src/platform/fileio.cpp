@@ -49,9 +49,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::filesystem::path target(path);
+  // ".name.XXXXXX" beside the file, built by appending (GCC 12 misreads "." + name + "..."
+  // in an optimised build as an overlapping copy).
+  std::string hidden(1, '.');
+  hidden.append(target.filename().string()).append(".XXXXXX");
   std::string tmp =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  if (target.parent_path().empty()) tmp = "." + target.filename().string() + ".XXXXXX";
+      target.parent_path().empty() ? hidden : (target.parent_path() / hidden).string();
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -28,8 +28,7 @@ TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
   expected.replace(expected.find(zeros), zeros.size(), "\n2000,2025-05-19,1,2,");
   EXPECT_TRUE(exported.out == expected);
   // The build ships the same archive.
-  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {
@@ -195,8 +194,7 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
   EXPECT_NE(draws.out.find("2130_(12,18,35,40,41,43, 3)\n2131_( 0, 0, 0, 0, 0, 0, 0)\n"),
             std::string::npos);
   // The second import finds nothing newer and writes nothing.
-  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, AMissingPayoutColumnIsNotedOnceByBothImports) {
