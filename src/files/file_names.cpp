@@ -96,6 +96,16 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
   }
 }
 
+bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count) {
+  if (draw_count <= 0 || header_bytes.empty() || !IsRegularFileNoFollow(path)) return false;
+  const auto stamp = ReadFileBytes(WorkFolder() + "/" + kStampFile);
+  if (!stamp || stamp->size() < 4 || stamp->compare(0, 4, StampBytes(draw_count)) != 0) {
+    return false;
+  }
+  const auto report = ReadFileBytes(path);
+  return report && std::string_view(*report).starts_with(header_bytes);
+}
+
 void DeleteWorkFiles(Prompter& prompter) {
   if (!prompter.AskYesNo("これまで作成してきたファイルが削除されます。よろしいですか？")) return;
   const std::string folder = WorkFolder();
