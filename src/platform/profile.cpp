@@ -146,6 +146,12 @@ class ProfileText {
   std::unordered_map<std::string, std::vector<std::size_t>> by_name_;  // in file order
 };
 
+// A file written is always one that can be read back.
+bool Save(const std::string& path, const ProfileText& text) {
+  const std::string bytes = text.Serialize();
+  return bytes.size() <= kMaxProfileBytes && WriteFileAtomically(path, bytes);
+}
+
 struct LoadedProfile {
   ReadStatus status = ReadStatus::kMissing;
   ProfileText text;
@@ -217,7 +223,7 @@ bool WriteProfileText(const std::string& path, std::string_view section, std::st
   LoadedProfile profile = Load(path);
   if (!profile.writable()) return false;
   profile.text.Set(Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(value));
-  return WriteFileAtomically(path, profile.text.Serialize());
+  return Save(path, profile.text);
 }
 
 ProfileBatch::ProfileBatch(const std::string& path) {
@@ -235,8 +241,7 @@ bool ProfileBatch::Commit() {
   owner_ = false;
   std::unique_ptr<Batch> batch = std::move(TheBatch());
   if (!batch->dirty) return true;
-  return batch->profile.writable() &&
-         WriteFileAtomically(batch->path, batch->profile.text.Serialize());
+  return batch->profile.writable() && Save(batch->path, batch->profile.text);
 }
 
 }  // namespace tallyroll

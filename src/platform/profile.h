@@ -4,7 +4,8 @@
 // per read (once per batch) and indexed, so reads and writes take time linear in its size.
 //
 // A file that is there but cannot be read (not a regular file, no permission, larger than
-// kMaxProfileBytes) reads as empty and is never written over: writes to it fail.
+// kMaxProfileBytes) reads as empty and is never written over: writes to it fail, as do writes
+// that would make the file larger than kMaxProfileBytes.
 #pragma once
 
 #include <cstddef>
