@@ -335,3 +335,28 @@ TEST(CliTest, QuotedAnswersMayHoldBlanks) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// A script run whose 保存して終了 cannot save ends with a non-zero exit code; the settings
+// "file" (here a folder) is named at the start and left as it was.
+TEST(CliTest, ScriptEndsNonZeroWhenTheSettingsCannotBeSaved) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_TRUE(MakeDirectories(home.File("Tallyroll.ini")));
+  CommandResult r = Cli(home, {"script", "-"}, "end ok\n");
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めません (通常のファイルではありません)。\n" +
+                       home.File("Tallyroll.ini")),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めなかったので、設定を保存しません。"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("END 2\n"), std::string::npos) << "the window stayed open: " << r.out;
+  EXPECT_TRUE(IsDirectory(home.File("Tallyroll.ini")));
+}
+
+}  // namespace
+}  // namespace tallyroll
