@@ -121,6 +121,11 @@ std::string ReadFailureText(ReadStatus status) {
   return "ファイルを読めません";
 }
 
+std::string ReadFailureNote(ReadStatus status) {
+  if (status == ReadStatus::kOk || status == ReadStatus::kMissing) return {};
+  return " (" + ReadFailureText(status) + ")";
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   FileRead read = ReadRegularFile(path);
   if (!read.ok()) return std::nullopt;
@@ -222,6 +227,11 @@ bool FileExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsRegularFileNoFollow(const std::string& path) {

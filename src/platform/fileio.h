@@ -28,6 +28,9 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
 // Why a read failed, for the user: "通常のファイルではありません" and the like.
 std::string ReadFailureText(ReadStatus status);
+// " (通常のファイルではありません)" and the like, to follow "X を読めません"; empty for a missing
+// file, whose name says enough.
+std::string ReadFailureNote(ReadStatus status);
 
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
@@ -69,6 +72,7 @@ std::FILE* CreateFreshFile(const std::string& path, const char* mode = "wb");
 
 bool FileExists(const std::string& path);  // a file or a folder
 bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);  // following links
 // A regular file at this very name (a link there does not count).
 bool IsRegularFileNoFollow(const std::string& path);
 bool RemoveFile(const std::string& path);  // true when it is gone afterwards
