@@ -67,8 +67,6 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
                               const DownloadOptions& options) {
   GlobalInit();
   DownloadResult result;
-  RemoveFile(path);
-
   EasyHandle easy;
   if (!easy.handle) {
     result.code = CURLE_FAILED_INIT;
@@ -77,7 +75,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
   }
   Sink sink;
   sink.max_bytes = options.max_bytes;
-  sink.file = std::fopen(path.c_str(), "wb");
+  // Created new at its name: a link left there is removed, never followed.
+  sink.file = CreateFreshFile(path);
   if (!sink.file) {
     result.code = CURLE_WRITE_ERROR;
     result.error = "cannot create " + path;

@@ -15,7 +15,7 @@
 #include "support/http_server.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
-#include "update/sha256.h"
+#include "platform/sha256.h"
 
 namespace tallyroll {
 namespace {
