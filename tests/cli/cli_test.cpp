@@ -360,3 +360,38 @@ TEST(CliTest, ScriptEndsNonZeroWhenTheSettingsCannotBeSaved) {
 
 }  // namespace
 }  // namespace tallyroll
+
+#include <cmath>
+
+#include "store/archive_writer.h"
+#include "store/draw_rows.h"
+
+namespace tallyroll {
+namespace {
+
+// An archive whose draw date is no calendar date (NaN, infinite, ±1e300) is damage: export
+// says so and leaves an existing output file as it was, instead of writing a year that no
+// import would take back.
+TEST(CliTest, ExportRefusesAnArchiveWithADateOutOfRange) {
+  for (double days : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300}) {
+    SCOPED_TRACE(days);
+    TempHome home;
+    std::vector<DrawRecord> records(2);
+    for (int j = 0; j < 2; ++j) {
+      records[j].number = j + 1;
+      records[j].date = OleDateTime(36804.0 + 7 * j);
+      records[j].main = {1, 2, 3, 4, 5, 6 + j};
+      records[j].bonus = 43;
+    }
+    records[1].date = OleDateTime(days);
+    ASSERT_EQ(WriteArchiveFile(home.File("loto6.arc"), BuildArchive(records)), "");
+    ASSERT_TRUE(WriteFileAtomically(home.File("out.csv"), "mine"));
+    CommandResult r = Cli(home, {"export", home.File("out.csv")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("2 行 2 列の日付が範囲外です"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(home.File("out.csv")).value_or(""), "mine");
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll
