@@ -21,6 +21,8 @@ void ReadInt(const std::string& path, const char* section, const std::string& ke
 }  // namespace
 
 void LoadMainSettings(const std::string& path, MainSettings& s) {
+  // One read of the file for every key (joins a batch the caller has open).
+  ProfileBatch batch(path);
   s.count = "-1";
   s.prev = "0";
   s.range = "-1";

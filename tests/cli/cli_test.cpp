@@ -395,3 +395,29 @@ TEST(CliTest, ExportRefusesAnArchiveWithADateOutOfRange) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The window's analyses through the script interface: Esc at 数値入力 of 連番当選分析 and
+// 最良選択分析 with nothing selected leave the chosen file as it was; a completed run replaces it.
+TEST(CliTest, AnAnalysisReplacesTheChosenFileOnlyWhenItCompletes) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string mine = home.File("mine.csv");
+  ASSERT_TRUE(WriteFileAtomically(mine, "my data"));
+  CommandResult r = Cli(
+      home, {"script", "-"},
+      "answer file " + mine + " cancel\nmenu 32783\n" + "answer file " + mine + "\nmenu 32782\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("MSG 中止しました\n"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFileBytes(mine).value_or(""), "my data");
+
+  r = Cli(home, {"script", "-"}, "answer file " + mine + " number 43\nmenu 32783\n");
+  EXPECT_NE(r.out.find("MSG 終了しました\n"), std::string::npos) << r.out;
+  const std::string report = ReadFileBytes(mine).value_or("");
+  EXPECT_TRUE(report.starts_with("Mode,No1,")) << report.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace tallyroll
