@@ -1,7 +1,5 @@
 // The frame the four analyses share (the menu command with its save dialog, report reuse and
 // copy, the pre-run reset, the report file) and the past-winning analysis.
-#include <sys/stat.h>
-
 #include <array>
 #include <filesystem>
 
@@ -41,7 +39,7 @@ void SetProgressText(Dialog* batch, const std::string& text) {
 // Why no report can be made in the work folder, when the folder says so.
 std::string WhyNoReport() {
   const std::string folder = WorkFolder();
-  if (!IsDirectory(folder)) return "作業フォルダ " + folder + " がありません。";
+  if (!IsDirectory(folder)) return "作業フォルダ " + folder + " を作成できません。";
   if (!FolderWritable(folder)) return "作業フォルダ " + folder + " に書き込めません。";
   return {};
 }
@@ -75,9 +73,7 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   // Only this analysis's finished report for this history is reused; whatever else stands at
   // the name (junk, an empty file, a folder, a link, another history's report) goes, so that
   // the run computes the report again.
-  struct stat st {};
-  if (::lstat(path->c_str(), &st) != 0 ||
-      ReportReusable(*path, CsvReport::Encode(header), key.draw_count)) {
+  if (!NameTaken(*path) || ReportReusable(*path, CsvReport::Encode(header), key.draw_count)) {
     return path;
   }
   if (!RemoveFile(*path)) {

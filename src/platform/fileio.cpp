@@ -224,6 +224,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -240,9 +245,7 @@ bool IsRegularFileNoFollow(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-  if (std::remove(path.c_str()) == 0) return true;
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) != 0;
+  return std::remove(path.c_str()) == 0 || !NameTaken(path);
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {

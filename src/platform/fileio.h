@@ -71,6 +71,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 std::FILE* CreateFreshFile(const std::string& path, const char* mode = "wb");
 
 bool FileExists(const std::string& path);  // a file or a folder
+bool NameTaken(const std::string& path);   // anything at all, a dangling link too
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);  // following links
 // A regular file at this very name (a link there does not count).

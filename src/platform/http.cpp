@@ -67,6 +67,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
                               const DownloadOptions& options) {
   GlobalInit();
   DownloadResult result;
+  RemoveFile(path);
+
   EasyHandle easy;
   if (!easy.handle) {
     result.code = CURLE_FAILED_INIT;
