@@ -1,6 +1,7 @@
 #include "files/file_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -128,6 +129,19 @@ TEST(FileNamesTest, TheStampIsNeverWrittenThroughALink) {
   EXPECT_FALSE(FileExists(outside + "/dangling"));
   EXPECT_EQ(*ReadFileBytes(outside + "/existing"), "keep");
   std::filesystem::remove_all(outside);
+}
+
+// A stamp that is there but cannot be read (here a FIFO, which must not hold the start either)
+// counts as another history: the reports go and the stamp is written anew.
+TEST(FileNamesTest, AStampThatCannotBeReadCountsAsAnotherHistory) {
+  TempHome home;
+  ASSERT_TRUE(MakeDirectories(home.File("Data")));
+  ASSERT_EQ(::mkfifo(home.File("Data/rowvalue.bin").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileAtomically(home.File("Data/a.csv"), "x"));
+  PrepareWorkFolder(500);
+  EXPECT_FALSE(FileExists(home.File("Data/a.csv")));
+  EXPECT_TRUE(IsRegularFileNoFollow(home.File("Data/rowvalue.bin")));
+  EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(500));
 }
 
 }  // namespace
