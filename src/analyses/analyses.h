@@ -116,7 +116,10 @@ class Analyses {
   void SyncViews();
 
   // Reports.
-  std::optional<std::string> ReportPath(unsigned report_id, int extra);
+  // The report's name, with whatever stands there that is not this analysis's finished report
+  // for this history (made with `header`) removed; nullopt, with the user told, when it cannot
+  // be removed.
+  std::optional<std::string> ReportPath(unsigned report_id, int extra, const std::string& header);
   bool OpenReport(const std::string& path, const std::string& header);
   bool CloseReport();
   void DestroyEvaluatedSelections();

@@ -4,20 +4,11 @@
 
 namespace tallyroll {
 
-CsvReport::~CsvReport() {
-  Close();
-}
-
 bool CsvReport::Open(const std::string& path) {
-  Close();
-  file_ = std::fopen(path.c_str(), "wb");
-  path_ = path;
-  failed_ = false;
-  return file_ != nullptr;
+  return file_.Open(path);
 }
 
-void CsvReport::Write(std::string_view text) {
-  if (!file_) return;
+std::string CsvReport::Encode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 16);
   const std::string cp932 = Utf8ToCp932(text);
@@ -25,17 +16,20 @@ void CsvReport::Write(std::string_view text) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fflush(file_) != 0) {
-    failed_ = true;
-  }
+  return bytes;
 }
 
-bool CsvReport::Close() {
-  if (!file_) return true;
-  const bool ok = std::fclose(file_) == 0 && !failed_;
-  file_ = nullptr;
-  return ok;
+void CsvReport::Write(std::string_view text) {
+  if (file_.is_open()) file_.Write(Encode(text));
+}
+
+bool CsvReport::Close(bool keep) {
+  if (!file_.is_open()) return true;
+  if (!keep) {
+    file_.Discard();
+    return true;
+  }
+  return file_.Commit();
 }
 
 }  // namespace tallyroll

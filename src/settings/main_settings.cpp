@@ -21,6 +21,8 @@ void ReadInt(const std::string& path, const char* section, const std::string& ke
 }  // namespace
 
 void LoadMainSettings(const std::string& path, MainSettings& s) {
+  // One read of the file for every key (joins a batch the caller has open).
+  ProfileBatch batch(path);
   // Assigned from strings, not literals: GCC 12 misreads a literal assigned to a string member
   // in an optimised build as an overlapping copy.
   static const std::string kUnset = "-1", kZero = "0";

@@ -334,3 +334,89 @@ TEST(CliTest, QuotedAnswersMayHoldBlanks) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// A script run whose 保存して終了 cannot save ends with a non-zero exit code; the settings
+// "file" (here a folder) is named at the start and left as it was.
+TEST(CliTest, ScriptEndsNonZeroWhenTheSettingsCannotBeSaved) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_TRUE(MakeDirectories(home.File("Tallyroll.ini")));
+  CommandResult r = Cli(home, {"script", "-"}, "end ok\n");
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めません (通常のファイルではありません)。\n" +
+                       home.File("Tallyroll.ini")),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めなかったので、設定を保存しません。"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("END 2\n"), std::string::npos) << "the window stayed open: " << r.out;
+  EXPECT_TRUE(IsDirectory(home.File("Tallyroll.ini")));
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+#include <cmath>
+
+#include "store/archive_writer.h"
+#include "store/draw_rows.h"
+
+namespace tallyroll {
+namespace {
+
+// An archive whose draw date is no calendar date (NaN, infinite, ±1e300) is damage: export
+// says so and leaves an existing output file as it was, instead of writing a year that no
+// import would take back.
+TEST(CliTest, ExportRefusesAnArchiveWithADateOutOfRange) {
+  for (double days : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300}) {
+    SCOPED_TRACE(days);
+    TempHome home;
+    std::vector<DrawRecord> records(2);
+    for (int j = 0; j < 2; ++j) {
+      records[j].number = j + 1;
+      records[j].date = OleDateTime(36804.0 + 7 * j);
+      records[j].main = {1, 2, 3, 4, 5, 6 + j};
+      records[j].bonus = 43;
+    }
+    records[1].date = OleDateTime(days);
+    ASSERT_EQ(WriteArchiveFile(home.File("loto6.arc"), BuildArchive(records)), "");
+    ASSERT_TRUE(WriteFileAtomically(home.File("out.csv"), "mine"));
+    CommandResult r = Cli(home, {"export", home.File("out.csv")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("2 行 2 列の日付が範囲外です"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(home.File("out.csv")).value_or(""), "mine");
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The window's analyses through the script interface: Esc at 数値入力 of 連番当選分析 and
+// 最良選択分析 with nothing selected leave the chosen file as it was; a completed run replaces it.
+TEST(CliTest, AnAnalysisReplacesTheChosenFileOnlyWhenItCompletes) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string mine = home.File("mine.csv");
+  ASSERT_TRUE(WriteFileAtomically(mine, "my data"));
+  CommandResult r = Cli(
+      home, {"script", "-"},
+      "answer file " + mine + " cancel\nmenu 32783\n" + "answer file " + mine + "\nmenu 32782\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("MSG 中止しました\n"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFileBytes(mine).value_or(""), "my data");
+
+  r = Cli(home, {"script", "-"}, "answer file " + mine + " number 43\nmenu 32783\n");
+  EXPECT_NE(r.out.find("MSG 終了しました\n"), std::string::npos) << r.out;
+  const std::string report = ReadFileBytes(mine).value_or("");
+  EXPECT_TRUE(report.starts_with("Mode,No1,")) << report.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace tallyroll
