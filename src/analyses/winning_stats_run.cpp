@@ -128,12 +128,8 @@ void Analyses::ReplaySteps(int& start, int width, int origin) {
     window.start = start;
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
-    Evaluation e;
-    const double amount = views_.SelectionRefresh(1, &e, &table_.sequence_wins());
     StepScore score;
-    for (int g = 1; g <= 5; ++g) score.units[g] = e.units[g - 1];
-    score.two_hit = e.two_hit;
-    score.amount = amount;
+    score.amount = views_.SelectionRefresh(1, &score, &table_.sequence_wins());
     table_.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
     ++start;
     if (flags_.StopRequested) break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "scoring/step_score.h"
 #include "stats/follow_up.h"
 #include "store/draw_table.h"
 
@@ -85,6 +86,44 @@ std::array<int, 44> RanksOfCounts(const std::array<int, 44>& counts) {
   std::stable_sort(ranks.begin() + 1, ranks.end(),
                    [&](int x, int y) { return counts[x] < counts[y]; });
   return ranks;
+}
+
+// Per hits (0..6) and whether the bonus position is chosen, the bit of the grade won (bit g
+// for grade g), 0 below three hits.
+constexpr std::array<std::uint8_t, 14> GradeBits(bool without_grade_one) {
+  std::array<std::uint8_t, 14> bits{};
+  for (int hits = 3; hits <= 6; ++hits) {
+    for (int bonus = 0; bonus <= 1; ++bonus) {
+      const int grade = GradeOfHits(hits, bonus != 0);
+      if (grade == 1 && without_grade_one) continue;
+      bits[2 * hits + bonus] = static_cast<std::uint8_t>(1 << grade);
+    }
+  }
+  return bits;
+}
+constexpr std::array<std::uint8_t, 14> kGradeBits = GradeBits(false);
+constexpr std::array<std::uint8_t, 14> kGradeBitsWithoutOne = GradeBits(true);
+
+// The hot loop of every search: one AND and one popcount per sequence, the grade from a table.
+[[gnu::target_clones("popcnt", "default")]] SelectionTotals SumTotals(
+    const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+    PositionMask selection, bool without_grade_one = false) {
+  const std::uint8_t* bits = without_grade_one ? kGradeBitsWithoutOne.data() : kGradeBits.data();
+  int units = 0;
+  int draws = 0;
+  for (std::size_t i = 0; i < steps; ++i, mains += kSequencesPerStep,
+                   bonuses += kSequencesPerStep) {
+    unsigned grades = 0;
+    for (int k = 0; k < kSequencesPerStep; ++k) {
+      const int hits = std::popcount(mains[k] & selection);
+      const int bonus = (bonuses[k] & selection) != 0;
+      const unsigned bit = bits[2 * hits + bonus];
+      grades |= bit;
+      units += bit != 0;  // a sequence wins at most one unit
+    }
+    draws += std::popcount(grades);
+  }
+  return {units, draws};
 }
 
 }  // namespace
@@ -203,7 +242,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
   }
   std::array<bool, 44> deleted = params.deletion.Apply(nullptr);
 
-  result.steps_.reserve(static_cast<std::size_t>(n - width - begin));
+  const auto step_count = static_cast<std::size_t>(n - width - begin);
+  result.steps_.reserve(step_count);
+  result.main_masks_.reserve(kSequencesPerStep * step_count);
+  result.bonus_masks_.reserve(kSequencesPerStep * step_count);
   for (int start = begin; start + width < n; ++start) {
     const int end = start + width;
     StepEntry entry;
@@ -247,6 +289,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       }
     }
     result.steps_.push_back(entry);
+    for (int k = 1; k <= 7; ++k) {
+      result.main_masks_.push_back(entry.main_ranks[k]);
+      result.bonus_masks_.push_back(PositionBit(entry.bonus_rank[k]));
+    }
 
     if (!params.order) {
       matrix.AddPair(draws(start - 1), draws(start), -1);
@@ -272,29 +318,49 @@ StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
   for (int k = 1; k <= 7; ++k) {
     const PositionMask chosen = patterns[k];
     const int hits = std::popcount(step.main_ranks[k] & chosen);
-    switch (hits) {
-      case 6:
-        ++score.units[1];
-        break;
-      case 5:
-        ++score.units[(chosen & PositionBit(step.bonus_rank[k])) != 0 ? 2 : 3];
-        break;
-      case 4:
-        ++score.units[4];
-        break;
-      case 3:
-        ++score.units[5];
-        break;
-      case 2:
-        ++score.two_hit;
-        break;
-      default:
-        break;
-    }
+    GradeSequence(hits, (chosen & PositionBit(step.bonus_rank[k])) != 0, score);
     if (hits >= 3 && sequence_wins) ++(*sequence_wins)[k];
   }
   for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step.prize[g];
   return score;
+}
+
+int StepTable::StepIndexOfTarget(int draw) const {
+  if (steps_.empty()) return -1;
+  const long long index = static_cast<long long>(draw) - steps_.front().target;
+  return index >= 0 && index < static_cast<long long>(steps_.size()) ? static_cast<int>(index)
+                                                                      : -1;
+}
+
+SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) const {
+  const SelectionTotals totals =
+      SumTotals(main_masks_.data(), bonus_masks_.data(), steps_.size(), selection);
+  const int origin = excluded_origin != 0 ? StepIndexOfTarget(excluded_origin) : -1;
+  if (origin < 0) return totals;
+  // Put the origin step's own contribution right: its grade-1 units and its 1等 draw go.
+  const std::size_t at = static_cast<std::size_t>(origin) * kSequencesPerStep;
+  const SelectionTotals own = SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection);
+  const SelectionTotals kept =
+      SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection, /*without_grade_one=*/true);
+  return {totals.total_units - own.total_units + kept.total_units,
+          totals.grade_draws - own.grade_draws + kept.grade_draws};
+}
+
+WinningStatsTable EvaluateSelection(const StepTable& steps, const SequencePatterns& patterns,
+                                    int excluded_origin) {
+  WinningStatsTable table;
+  const int n = steps.draw_count();
+  const int width = steps.params().width;
+  for (int start = steps.first_start(); static_cast<long long>(start) + width < n; ++start) {
+    const StepEntry* step = steps.StepAt(start);
+    const int target = step ? step->target : start + width + 1;
+    StepScore score = step ? ScoreStep(*step, patterns, &table.sequence_wins()) : StepScore{};
+    if (score.units[1] > 0 && excluded_origin != 0 && target == excluded_origin) {
+      RemoveOriginWin(score, step->prize[1]);
+    }
+    table.AddStep(target, score);
+  }
+  return table;
 }
 
 }  // namespace tallyroll
