@@ -16,8 +16,7 @@ bool CsvReport::Open(const std::string& path) {
   return file_ != nullptr;
 }
 
-void CsvReport::Write(std::string_view text) {
-  if (!file_) return;
+std::string CsvReport::Encode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 16);
   const std::string cp932 = Utf8ToCp932(text);
@@ -25,6 +24,12 @@ void CsvReport::Write(std::string_view text) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
+  return bytes;
+}
+
+void CsvReport::Write(std::string_view text) {
+  if (!file_) return;
+  const std::string bytes = Encode(text);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
       std::fflush(file_) != 0) {
     failed_ = true;

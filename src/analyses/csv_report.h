@@ -23,6 +23,9 @@ class CsvReport {
   // Text in UTF-8 with "\n" line ends; ignored while no report is open.
   void Write(std::string_view text);
 
+  // Text in UTF-8 with "\n" line ends as the bytes of a report: CP932 with CR LF.
+  static std::string Encode(std::string_view text);
+
   // Closes the file (nothing when none is open). False when any write since Open failed, so
   // the caller can refuse to keep an incomplete report.
   bool Close();

@@ -222,7 +222,7 @@ ExhaustiveResult RunExhaustiveSearch(const StepTable& steps, const ExhaustiveOpt
     Cell c;
     c.main = steps.main_masks()[i];
     c.bonus = steps.bonus_masks()[i];
-    c.step = static_cast<std::uint32_t>(i / kSequencesPerStep);
+    c.step = static_cast<std::uint32_t>(i / kLanesPerStep);
     c.origin = static_cast<int>(c.step) == origin ? 1 : 0;
     // A sequence holding fewer than three target numbers among the positions never wins.
     if (std::popcount(c.main & options.positions) >= 3) s.cells.push_back(c);

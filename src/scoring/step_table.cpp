@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "scoring/step_score.h"
+#include "scoring/totals_kernel.h"
 #include "stats/follow_up.h"
 #include "store/draw_table.h"
 
@@ -86,44 +87,6 @@ std::array<int, 44> RanksOfCounts(const std::array<int, 44>& counts) {
   std::stable_sort(ranks.begin() + 1, ranks.end(),
                    [&](int x, int y) { return counts[x] < counts[y]; });
   return ranks;
-}
-
-// Per hits (0..6) and whether the bonus position is chosen, the bit of the grade won (bit g
-// for grade g), 0 below three hits.
-constexpr std::array<std::uint8_t, 14> GradeBits(bool without_grade_one) {
-  std::array<std::uint8_t, 14> bits{};
-  for (int hits = 3; hits <= 6; ++hits) {
-    for (int bonus = 0; bonus <= 1; ++bonus) {
-      const int grade = GradeOfHits(hits, bonus != 0);
-      if (grade == 1 && without_grade_one) continue;
-      bits[2 * hits + bonus] = static_cast<std::uint8_t>(1 << grade);
-    }
-  }
-  return bits;
-}
-constexpr std::array<std::uint8_t, 14> kGradeBits = GradeBits(false);
-constexpr std::array<std::uint8_t, 14> kGradeBitsWithoutOne = GradeBits(true);
-
-// The hot loop of every search: one AND and one popcount per sequence, the grade from a table.
-[[gnu::target_clones("popcnt", "default")]] SelectionTotals SumTotals(
-    const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
-    PositionMask selection, bool without_grade_one = false) {
-  const std::uint8_t* bits = without_grade_one ? kGradeBitsWithoutOne.data() : kGradeBits.data();
-  int units = 0;
-  int draws = 0;
-  for (std::size_t i = 0; i < steps; ++i, mains += kSequencesPerStep,
-                   bonuses += kSequencesPerStep) {
-    unsigned grades = 0;
-    for (int k = 0; k < kSequencesPerStep; ++k) {
-      const int hits = std::popcount(mains[k] & selection);
-      const int bonus = (bonuses[k] & selection) != 0;
-      const unsigned bit = bits[2 * hits + bonus];
-      grades |= bit;
-      units += bit != 0;  // a sequence wins at most one unit
-    }
-    draws += std::popcount(grades);
-  }
-  return {units, draws};
 }
 
 }  // namespace
@@ -244,8 +207,8 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
 
   const auto step_count = static_cast<std::size_t>(n - width - begin);
   result.steps_.reserve(step_count);
-  result.main_masks_.reserve(kSequencesPerStep * step_count);
-  result.bonus_masks_.reserve(kSequencesPerStep * step_count);
+  result.main_masks_.reserve(kLanesPerStep * step_count);
+  result.bonus_masks_.reserve(kLanesPerStep * step_count);
   for (int start = begin; start + width < n; ++start) {
     const int end = start + width;
     StepEntry entry;
@@ -289,9 +252,9 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       }
     }
     result.steps_.push_back(entry);
-    for (int k = 1; k <= 7; ++k) {
-      result.main_masks_.push_back(entry.main_ranks[k]);
-      result.bonus_masks_.push_back(PositionBit(entry.bonus_rank[k]));
+    for (int k = 1; k <= kLanesPerStep; ++k) {
+      result.main_masks_.push_back(k <= 7 ? entry.main_ranks[k] : 0);
+      result.bonus_masks_.push_back(k <= 7 ? PositionBit(entry.bonus_rank[k]) : 0);
     }
 
     if (!params.order) {
@@ -338,7 +301,7 @@ SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) c
   const int origin = excluded_origin != 0 ? StepIndexOfTarget(excluded_origin) : -1;
   if (origin < 0) return totals;
   // Put the origin step's own contribution right: its grade-1 units and its 1等 draw go.
-  const std::size_t at = static_cast<std::size_t>(origin) * kSequencesPerStep;
+  const std::size_t at = static_cast<std::size_t>(origin) * kLanesPerStep;
   const SelectionTotals own = SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection);
   const SelectionTotals kept =
       SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection, /*without_grade_one=*/true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scoring/position_signature.h"
+#include "scoring/totals_kernel.h"
 #include "scoring/winning_stats_table.h"
 
 namespace tallyroll {
@@ -51,17 +52,10 @@ struct StepEntry {
 // The 43 numbers of a sequence in rank order (deleted numbers included).
 using SequenceOrder = std::array<std::uint8_t, 43>;
 
-// The two figures the best-selection search ranks a selection by.
-struct SelectionTotals {
-  int total_units = 0;  // units of grades 1..5 over all steps
-  int grade_draws = 0;  // per grade the steps that won it, summed over the grades
-
-  bool operator==(const SelectionTotals&) const = default;
-};
-
-// The sequences of every stored step in a row: entry 7 * i + k - 1 belongs to step i and
-// sequence k. The scorers that run millions of evaluations read these.
-inline constexpr int kSequencesPerStep = 7;
+// The sequences of every stored step in a row, eight lanes to a step so that one step fills
+// one 512-bit register: entry 8 * i + k - 1 belongs to step i and sequence k, lane 8 is empty.
+// The scorers that run millions of evaluations read these.
+inline constexpr int kLanesPerStep = 8;
 
 class StepTable {
  public:
