@@ -32,7 +32,8 @@ std::string SelectionLabel(PositionMask selection, int range, int base) {
 
 std::string TimeLeftText(double seconds) {
   if (seconds >= 60.0) {
-    return Format("残り約%d分%02d秒", static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60);
+    return Format("残り約%d分%02d秒", static_cast<int>(seconds) / 60,
+                  static_cast<int>(seconds) % 60);
   }
   return Format("残り約%d秒", static_cast<int>(seconds + 0.5));
 }
@@ -81,7 +82,8 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   flags_.StopRequested = 0;
   const ExhaustiveResult found =
       RunExhaustiveSearch(steps, options, [&](const ExhaustiveProgress& p) {
-        const double part = p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
+        const double part =
+            p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
         progress.bar().SetPos(static_cast<int>(1000.0 * part));
         progress.Static(1054).SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
         PumpOneMessage();

@@ -55,8 +55,8 @@ struct Search {
   const ExhaustiveOptions& options;
   std::vector<int> bits;  // bit index (position - 1) of the positions to choose from
   std::vector<Cell> cells;
-  int prefix_length = 0;                        // positions fixed by a task
-  std::vector<std::array<int, 2>> tasks;        // indices into `bits`
+  int prefix_length = 0;                  // positions fixed by a task
+  std::vector<std::array<int, 2>> tasks;  // indices into `bits`
   std::atomic<std::size_t> next_task{0};
   std::atomic<std::uint64_t> done{0};
   std::atomic<bool> stop{false};
@@ -94,8 +94,7 @@ class Worker {
  private:
   // The cells of `from` with position bit `bit` chosen that can still reach three hits with
   // `remaining` more positions.
-  static void Extend(const std::vector<Cell>& from, std::vector<Cell>& to, int bit,
-                     int remaining) {
+  static void Extend(const std::vector<Cell>& from, std::vector<Cell>& to, int bit, int remaining) {
     to.clear();
     for (const Cell& c : from) {
       Cell e = c;
@@ -260,10 +259,9 @@ ExhaustiveResult RunExhaustiveSearch(const StepTable& steps, const ExhaustiveOpt
       report.total = total;
       const double elapsed =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-      report.seconds_left =
-          report.done > 0 ? elapsed * static_cast<double>(total - report.done) /
-                                static_cast<double>(report.done)
-                          : 0.0;
+      report.seconds_left = report.done > 0 ? elapsed * static_cast<double>(total - report.done) /
+                                                  static_cast<double>(report.done)
+                                            : 0.0;
       lock.unlock();
       const bool go_on = progress(report);
       lock.lock();

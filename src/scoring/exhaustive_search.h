@@ -13,11 +13,11 @@
 namespace tallyroll {
 
 struct ExhaustiveOptions {
-  int k = 6;                              // positions per selection
+  int k = 6;                               // positions per selection
   PositionMask positions = kAllPositions;  // the positions to choose from
-  int top = 100;                          // selections kept
-  int excluded_origin = 0;                // see StepTable::Totals
-  int threads = 0;                        // 0: one per core
+  int top = 100;                           // selections kept
+  int excluded_origin = 0;                 // see StepTable::Totals
+  int threads = 0;                         // 0: one per core
 };
 
 struct RankedSelection {

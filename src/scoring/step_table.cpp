@@ -291,8 +291,7 @@ StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
 int StepTable::StepIndexOfTarget(int draw) const {
   if (steps_.empty()) return -1;
   const long long index = static_cast<long long>(draw) - steps_.front().target;
-  return index >= 0 && index < static_cast<long long>(steps_.size()) ? static_cast<int>(index)
-                                                                      : -1;
+  return index >= 0 && index < static_cast<long long>(steps_.size()) ? static_cast<int>(index) : -1;
 }
 
 SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) const {

@@ -13,14 +13,14 @@ constexpr int kLanes = 8;
 
 // Grade draws of one step from the lanes with 3, 4, 5 and 6 hits and the lanes whose bonus
 // position is chosen: 5等, 4等, 3等 (five without the bonus), 2等 (five with it), 1等.
-inline int GradeDrawsOf(unsigned three, unsigned four, unsigned five, unsigned six,
-                        unsigned bonus, bool without_grade_one) {
+inline int GradeDrawsOf(unsigned three, unsigned four, unsigned five, unsigned six, unsigned bonus,
+                        bool without_grade_one) {
   return (three != 0) + (four != 0) + ((five & ~bonus) != 0) + ((five & bonus) != 0) +
          (!without_grade_one && six != 0);
 }
 
-SelectionTotals Portable(const PositionMask* mains, const PositionMask* bonuses,
-                         std::size_t steps, PositionMask selection, bool without_grade_one) {
+SelectionTotals Portable(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+                         PositionMask selection, bool without_grade_one) {
   SelectionTotals totals;
   for (std::size_t i = 0; i < steps; ++i, mains += kLanes, bonuses += kLanes) {
     unsigned by_hits[7] = {};
@@ -31,16 +31,18 @@ SelectionTotals Portable(const PositionMask* mains, const PositionMask* bonuses,
     }
     totals.total_units += std::popcount(by_hits[3] | by_hits[4] | by_hits[5]) +
                           (without_grade_one ? 0 : std::popcount(by_hits[6]));
-    totals.grade_draws += GradeDrawsOf(by_hits[3], by_hits[4], by_hits[5], by_hits[6], bonus,
-                                       without_grade_one);
+    totals.grade_draws +=
+        GradeDrawsOf(by_hits[3], by_hits[4], by_hits[5], by_hits[6], bonus, without_grade_one);
   }
   return totals;
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx512f,avx512vpopcntdq")]] SelectionTotals Avx512(
-    const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
-    PositionMask selection, bool without_grade_one) {
+[[gnu::target("avx512f,avx512vpopcntdq")]] SelectionTotals Avx512(const PositionMask* mains,
+                                                                  const PositionMask* bonuses,
+                                                                  std::size_t steps,
+                                                                  PositionMask selection,
+                                                                  bool without_grade_one) {
   const __m512i chosen = _mm512_set1_epi64(static_cast<long long>(selection));
   const __m512i three = _mm512_set1_epi64(3), four = _mm512_set1_epi64(4),
                 five = _mm512_set1_epi64(5), six = _mm512_set1_epi64(6);
@@ -74,8 +76,8 @@ Kernel ChooseKernel() {
 
 }  // namespace
 
-SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses,
-                          std::size_t steps, PositionMask selection, bool without_grade_one) {
+SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+                          PositionMask selection, bool without_grade_one) {
   static const Kernel kernel = ChooseKernel();
   return kernel(mains, bonuses, steps, selection, without_grade_one);
 }

@@ -19,8 +19,7 @@ struct SelectionTotals {
 
 // `mains` and `bonuses` hold 8 * `steps` masks (lane 8 of each step empty). With
 // `without_grade_one` six hits win nothing (the exclusion of an origin draw).
-SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses,
-                          std::size_t steps, PositionMask selection,
-                          bool without_grade_one = false);
+SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+                          PositionMask selection, bool without_grade_one = false);
 
 }  // namespace tallyroll

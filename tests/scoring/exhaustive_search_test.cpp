@@ -43,9 +43,9 @@ TEST(GradeRule, TableOfHits) {
     bool bonus;
     int grade;
   };
-  const Case cases[] = {{6, false, 1}, {6, true, 1},       {5, true, 2},  {5, false, 3},
-                        {4, true, 4},  {3, false, 5},      {2, false, kTwoHit},
-                        {1, true, kNoWin}, {0, false, kNoWin}};
+  const Case cases[] = {{6, false, 1},       {6, true, 1},      {5, true, 2},
+                        {5, false, 3},       {4, true, 4},      {3, false, 5},
+                        {2, false, kTwoHit}, {1, true, kNoWin}, {0, false, kNoWin}};
   for (const Case& c : cases) {
     StepScore score;
     EXPECT_EQ(GradeSequence(c.hits, c.bonus, score), c.grade) << c.hits << c.bonus;
