@@ -275,8 +275,10 @@ SequencePatterns SamePatternForAll(PositionMask positions) {
   return patterns;
 }
 
-StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
-                    std::array<int, 8>* sequence_wins) {
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] StepScore ScoreStep(const StepEntry& step,
+                                                                const SequencePatterns& patterns,
+                                                                std::array<int, 8>* sequence_wins) {
   StepScore score;
   for (int k = 1; k <= 7; ++k) {
     const PositionMask chosen = patterns[k];
