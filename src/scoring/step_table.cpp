@@ -279,13 +279,27 @@ SequencePatterns SamePatternForAll(PositionMask positions) {
 [[gnu::target_clones("popcnt", "default")]] StepScore ScoreStep(const StepEntry& step,
                                                                 const SequencePatterns& patterns,
                                                                 std::array<int, 8>* sequence_wins) {
-  StepScore score;
+  // GradeOfHits by table: a switch here costs a mispredicted jump per sequence.
+  static constexpr auto kGrades = [] {
+    std::array<std::uint8_t, 14> grades{};
+    for (int hits = 0; hits <= 6; ++hits) {
+      for (int bonus = 0; bonus <= 1; ++bonus) {
+        grades[2 * hits + bonus] = static_cast<std::uint8_t>(GradeOfHits(hits, bonus != 0));
+      }
+    }
+    return grades;
+  }();
+  std::array<int, 8> by_grade{};  // 1..5 the grades, kTwoHit the two-hit units
   for (int k = 1; k <= 7; ++k) {
     const PositionMask chosen = patterns[k];
     const int hits = std::popcount(step.main_ranks[k] & chosen);
-    GradeSequence(hits, (chosen & PositionBit(step.bonus_rank[k])) != 0, score);
-    if (hits >= 3 && sequence_wins) ++(*sequence_wins)[k];
+    const int bonus = (chosen & PositionBit(step.bonus_rank[k])) != 0;
+    ++by_grade[kGrades[2 * hits + bonus]];
+    if (sequence_wins) (*sequence_wins)[k] += hits >= 3;
   }
+  StepScore score;
+  for (int g = 1; g <= 5; ++g) score.units[g] = by_grade[g];
+  score.two_hit = by_grade[kTwoHit];
   for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step.prize[g];
   return score;
 }
