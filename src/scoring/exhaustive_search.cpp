@@ -12,6 +12,10 @@
 
 #include "scoring/step_score.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tallyroll {
 namespace {
 
@@ -41,6 +45,15 @@ constexpr std::array<std::array<std::uint8_t, 14>, 2> GradeBitTable() {
   return table;
 }
 constexpr auto kGradeBitTable = GradeBitTable();
+
+#if defined(__x86_64__)
+// Whether the leaves can be scored 64 last positions at a time.
+const bool kWideLeaves = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512bitalg");
+}();
+#endif
 
 // Worst on top, so the heap keeps the best N.
 struct BetterFirst {
@@ -107,7 +120,14 @@ class Worker {
   void Descend(int depth, int next, PositionMask mask) {
     if (s_.stop.load(std::memory_order_relaxed)) return;
     if (depth == k_ - 1) {
-      for (int i = next; i < p_; ++i) Leaf(lists_[depth], s_.bits[i], mask);
+#if defined(__x86_64__)
+      if (kWideLeaves && s_.options.wide) {
+        WideLeaves(lists_[depth], next, mask);
+      } else
+#endif
+      {
+        for (int i = next; i < p_; ++i) Leaf(lists_[depth], s_.bits[i], mask);
+      }
       pending_ += static_cast<std::uint64_t>(p_ - next);
       if (pending_ >= 65536) Flush();
       return;
@@ -117,6 +137,67 @@ class Worker {
       Descend(depth + 1, i + 1, mask | PositionMask{1} << s_.bits[i]);
     }
   }
+
+#if defined(__x86_64__)
+  // Adds the 64 byte counters to the two halves of 16-bit counters and clears them.
+  [[gnu::target("avx512f,avx512bw")]] static void Fold(__m512i& bytes, __m512i& low,
+                                                       __m512i& high) {
+    // The zero-masking extracts: the plain ones trip a false uninitialised warning.
+    low =
+        _mm512_add_epi16(low, _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 0)));
+    high = _mm512_add_epi16(high,
+                            _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, bytes, 1)));
+    bytes = _mm512_setzero_si512();
+  }
+
+  // All last positions at once, one byte lane per position (lane = bit index): per cell the
+  // grade bit it wins with a last position among its main numbers, at its bonus, or elsewhere.
+  // Byte counters are folded into 16-bit ones before they can overflow.
+  [[gnu::target("avx512f,avx512bw,avx512bitalg")]] void WideLeaves(const std::vector<Cell>& cells,
+                                                                   int next, PositionMask mask) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi8(1);
+    __m512i units8 = zero, draws8 = zero, step_grades = zero;
+    __m512i units_lo = zero, units_hi = zero, draws_lo = zero, draws_hi = zero;
+    std::uint32_t step = cells.empty() ? 0 : cells.front().step;
+    // A step adds at most 5 grade draws to a lane and each cell at most 1 unit; a step has at
+    // most 7 cells. Folding at a step boundary every 40 steps keeps the bytes below 256.
+    int steps_since_fold = 0;
+    for (const Cell& c : cells) {
+      if (c.step != step) {
+        draws8 = _mm512_add_epi8(draws8, _mm512_popcnt_epi8(step_grades));
+        step_grades = zero;
+        step = c.step;
+        if (++steps_since_fold == 40) {
+          Fold(units8, units_lo, units_hi);
+          Fold(draws8, draws_lo, draws_hi);
+          steps_since_fold = 0;
+        }
+      }
+      const auto& bits = kGradeBitTable[c.origin];
+      const __m512i outside = _mm512_set1_epi8(static_cast<char>(bits[2 * c.hits + c.bonus_hit]));
+      const __m512i in_main =
+          _mm512_set1_epi8(static_cast<char>(bits[2 * (c.hits + 1) + c.bonus_hit]));
+      const __m512i at_bonus = _mm512_set1_epi8(static_cast<char>(bits[2 * c.hits + 1]));
+      __m512i grade = _mm512_mask_mov_epi8(outside, c.main, in_main);
+      grade = _mm512_mask_mov_epi8(grade, c.bonus, at_bonus);
+      step_grades = _mm512_or_si512(step_grades, grade);
+      units8 = _mm512_mask_add_epi8(units8, _mm512_test_epi8_mask(grade, grade), units8, one);
+    }
+    draws8 = _mm512_add_epi8(draws8, _mm512_popcnt_epi8(step_grades));
+    Fold(units8, units_lo, units_hi);
+    Fold(draws8, draws_lo, draws_hi);
+    alignas(64) std::uint16_t units[64], draws[64];
+    _mm512_store_si512(units, units_lo);
+    _mm512_store_si512(units + 32, units_hi);
+    _mm512_store_si512(draws, draws_lo);
+    _mm512_store_si512(draws + 32, draws_hi);
+    for (int i = next; i < p_; ++i) {
+      const int bit = s_.bits[i];
+      Offer({mask | PositionMask{1} << bit, {units[bit], draws[bit]}});
+    }
+  }
+#endif
 
   void Leaf(const std::vector<Cell>& cells, int bit, PositionMask mask) {
     int units = 0;

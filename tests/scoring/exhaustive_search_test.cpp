@@ -115,17 +115,21 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
 
     for (int threads : {1, 4}) {
       for (int top : {static_cast<int>(expected.size()), 7}) {
-        ExhaustiveOptions options;
-        options.k = c.k;
-        options.positions = positions;
-        options.top = top;
-        options.threads = threads;
-        options.excluded_origin = origin;
-        const ExhaustiveResult result = RunExhaustiveSearch(steps, options);
-        EXPECT_TRUE(result.completed);
-        EXPECT_EQ(result.evaluated, expected.size()) << c.what;
-        const std::vector<RankedSelection> want(expected.begin(), expected.begin() + top);
-        EXPECT_EQ(result.best, want) << c.what << ", " << threads << " threads, top " << top;
+        for (bool wide : {true, false}) {
+          ExhaustiveOptions options;
+          options.wide = wide;
+          options.k = c.k;
+          options.positions = positions;
+          options.top = top;
+          options.threads = threads;
+          options.excluded_origin = origin;
+          const ExhaustiveResult result = RunExhaustiveSearch(steps, options);
+          EXPECT_TRUE(result.completed);
+          EXPECT_EQ(result.evaluated, expected.size()) << c.what;
+          const std::vector<RankedSelection> want(expected.begin(), expected.begin() + top);
+          EXPECT_EQ(result.best, want)
+              << c.what << ", " << threads << " threads, top " << top << (wide ? ", wide" : "");
+        }
       }
     }
   }
