@@ -19,8 +19,11 @@ inline int GradeDrawsOf(unsigned three, unsigned four, unsigned five, unsigned s
          (!without_grade_one && six != 0);
 }
 
-SelectionTotals Portable(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
-                         PositionMask selection, bool without_grade_one) {
+}  // namespace
+
+SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask* bonuses,
+                                  std::size_t steps, PositionMask selection,
+                                  bool without_grade_one) {
   SelectionTotals totals;
   for (std::size_t i = 0; i < steps; ++i, mains += kLanes, bonuses += kLanes) {
     unsigned by_hits[7] = {};
@@ -36,6 +39,8 @@ SelectionTotals Portable(const PositionMask* mains, const PositionMask* bonuses,
   }
   return totals;
 }
+
+namespace {
 
 #if defined(__x86_64__)
 [[gnu::target("avx512f,avx512vpopcntdq")]] SelectionTotals Avx512(const PositionMask* mains,
@@ -71,7 +76,7 @@ Kernel ChooseKernel() {
     return Avx512;
   }
 #endif
-  return Portable;
+  return SumTotalsPortable;
 }
 
 }  // namespace

@@ -21,5 +21,9 @@ struct SelectionTotals {
 // `without_grade_one` six hits win nothing (the exclusion of an origin draw).
 SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
                           PositionMask selection, bool without_grade_one = false);
+// The same without vector instructions: what SumTotals runs on processors without AVX-512.
+SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask* bonuses,
+                                  std::size_t steps, PositionMask selection,
+                                  bool without_grade_one = false);
 
 }  // namespace tallyroll

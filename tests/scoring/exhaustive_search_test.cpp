@@ -70,8 +70,13 @@ TEST(SelectionTotals, EqualTheWholeEvaluation) {
     selections.push_back(mask);
   }
   const int origin = steps.steps()[70].target;
+  const std::size_t all_steps = static_cast<std::size_t>(steps.step_count());
   for (PositionMask mask : selections) {
     EXPECT_EQ(steps.Totals(mask), OrdinaryTotals(steps, mask, 0)) << Describe(mask);
+    EXPECT_EQ(
+        SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), all_steps, mask),
+        steps.Totals(mask))
+        << Describe(mask);
     EXPECT_EQ(steps.Totals(mask, origin), OrdinaryTotals(steps, mask, origin)) << Describe(mask);
   }
   // Every position chosen: six hits in every sequence, one 1等 draw per step.
