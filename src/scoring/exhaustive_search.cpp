@@ -30,6 +30,17 @@ struct Cell {
   std::uint8_t origin = 0;  // 1 at the step whose grade-1 win does not count
 };
 
+// The live cells of one depth in a buffer that holds all of them, so that filtering into it
+// never allocates or clears.
+struct CellList {
+  std::vector<Cell> cells;
+  std::size_t size = 0;
+  const Cell* begin() const { return cells.data(); }
+  const Cell* end() const { return cells.data() + size; }
+  bool empty() const { return size == 0; }
+  const Cell& front() const { return cells.front(); }
+};
+
 // Per origin flag, hits 0..6 and bonus hit: the bit of the grade won (bit g for grade g).
 constexpr std::array<std::array<std::uint8_t, 14>, 2> GradeBitTable() {
   std::array<std::array<std::uint8_t, 14>, 2> table{};
@@ -79,12 +90,13 @@ class Worker {
  public:
   explicit Worker(Search& s) : s_(s), k_(s.options.k), p_(static_cast<int>(s.bits.size())) {
     lists_.resize(static_cast<std::size_t>(k_) + 1);
-    for (auto& list : lists_) list.reserve(s.cells.size());
+    for (CellList& list : lists_) list.cells.resize(s.cells.size());
   }
 
   void Run() {
     // Below three positions nothing can hit three times: every selection scores zero.
-    lists_[0] = k_ >= 3 ? s_.cells : std::vector<Cell>{};
+    std::copy(s_.cells.begin(), s_.cells.end(), lists_[0].cells.begin());
+    lists_[0].size = k_ >= 3 ? s_.cells.size() : 0;
     while (!s_.stop.load(std::memory_order_relaxed)) {
       const std::size_t t = s_.next_task.fetch_add(1, std::memory_order_relaxed);
       if (t >= s_.tasks.size()) break;
@@ -107,14 +119,19 @@ class Worker {
  private:
   // The cells of `from` with position bit `bit` chosen that can still reach three hits with
   // `remaining` more positions.
-  static void Extend(const std::vector<Cell>& from, std::vector<Cell>& to, int bit, int remaining) {
-    to.clear();
+  // Written without a branch on the filter, which no predictor guesses: every cell is stored
+  // and the end moves on only past the cells kept.
+  static void Extend(const CellList& from, CellList& to, int bit, int remaining) {
+    Cell* out = to.cells.data();
+    std::size_t kept = 0;
     for (const Cell& c : from) {
-      Cell e = c;
+      Cell& e = out[kept];
+      e = c;
       e.hits = static_cast<std::uint8_t>(c.hits + ((c.main >> bit) & 1));
       e.bonus_hit = static_cast<std::uint8_t>(c.bonus_hit | ((c.bonus >> bit) & 1));
-      if (e.hits + remaining >= 3) to.push_back(e);
+      kept += e.hits + remaining >= 3;
     }
+    to.size = kept;
   }
 
   void Descend(int depth, int next, PositionMask mask) {
@@ -153,8 +170,8 @@ class Worker {
   // All last positions at once, one byte lane per position (lane = bit index): per cell the
   // grade bit it wins with a last position among its main numbers, at its bonus, or elsewhere.
   // Byte counters are folded into 16-bit ones before they can overflow.
-  [[gnu::target("avx512f,avx512bw,avx512bitalg")]] void WideLeaves(const std::vector<Cell>& cells,
-                                                                   int next, PositionMask mask) {
+  [[gnu::target("avx512f,avx512bw,avx512bitalg")]] void WideLeaves(const CellList& cells, int next,
+                                                                   PositionMask mask) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i one = _mm512_set1_epi8(1);
     __m512i units8 = zero, draws8 = zero, step_grades = zero;
@@ -199,7 +216,7 @@ class Worker {
   }
 #endif
 
-  void Leaf(const std::vector<Cell>& cells, int bit, PositionMask mask) {
+  void Leaf(const CellList& cells, int bit, PositionMask mask) {
     int units = 0;
     int draws = 0;
     unsigned grades = 0;
@@ -238,7 +255,7 @@ class Worker {
   Search& s_;
   const int k_;
   const int p_;
-  std::vector<std::vector<Cell>> lists_;  // the live cells per depth
+  std::vector<CellList> lists_;  // the live cells per depth
   TopHeap heap_;
   std::uint64_t pending_ = 0;
 };
