@@ -193,8 +193,10 @@ class Worker {
       }
       const auto& bits = kGradeBitTable[c.origin];
       const __m512i outside = _mm512_set1_epi8(static_cast<char>(bits[2 * c.hits + c.bonus_hit]));
+      // With all six main positions chosen already no last position adds a hit.
+      const int hits_with = c.hits < 6 ? c.hits + 1 : 6;
       const __m512i in_main =
-          _mm512_set1_epi8(static_cast<char>(bits[2 * (c.hits + 1) + c.bonus_hit]));
+          _mm512_set1_epi8(static_cast<char>(bits[2 * hits_with + c.bonus_hit]));
       const __m512i at_bonus = _mm512_set1_epi8(static_cast<char>(bits[2 * c.hits + 1]));
       __m512i grade = _mm512_mask_mov_epi8(outside, c.main, in_main);
       grade = _mm512_mask_mov_epi8(grade, c.bonus, at_bonus);

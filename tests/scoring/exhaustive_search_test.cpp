@@ -99,6 +99,10 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
       {"K=3 over 12 positions, origin excluded", 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 40},
       {"K=5 over 10 positions", 5, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, -1},
       {"K=2: nothing can win", 2, {1, 2, 3, 4, 5}, -1},
+      {"K=8 over 10 positions: the last position after six hits",
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       -1},
   };
   for (const Case& c : cases) {
     const PositionMask positions = MaskOfPositions(c.positions);
