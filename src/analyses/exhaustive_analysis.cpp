@@ -55,6 +55,8 @@ void Analyses::ExhaustiveSearchCommand() {
   views_.EnterBusyState();
   const int result = RunExhaustiveAnalysis(*destination, k);
   for (int row : remembered) positions.SetSel(row, true);
+  // The run may have switched the deleted numbers off: the sequences show it.
+  views_.RefreshSequences();
   views_.LeaveBusyState();
   if (!failed_) prompter().ShowMessage(LoadResourceString(result == 1 ? 112 : 113));
 }
