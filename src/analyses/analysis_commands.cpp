@@ -21,6 +21,7 @@ constexpr int kPastWinningCommand = 32781;
 constexpr int kBestSelectionCommand = 32782;
 constexpr int kConsecutiveCommand = 32783;
 constexpr int kBestDeletionCommand = 32784;
+constexpr int kExhaustiveSearchCommand = 32800;
 constexpr int kProgressEdit = 1161;  // on the batch page
 
 FileDialogSpec CsvSaveDialog() {
@@ -139,6 +140,7 @@ void Analyses::PreRunReset() {
 }
 
 void Analyses::AnalysisCommand(int command) {
+  if (command == kExhaustiveSearchCommand) return ExhaustiveSearchCommand();
   if (running()) return;
   RunGuard guard(*this);
   ListBoxControl& positions = main_.List(ids::kPositionList);

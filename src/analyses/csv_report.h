@@ -29,7 +29,7 @@ class CsvReport {
   // away. False when it was to be kept but a write failed, so nothing was put in place.
   bool Close(bool keep = true);
 
-  // The bytes Write puts into the file for `text`.
+  // Text in UTF-8 with "\n" line ends as the bytes of a report: CP932 with CR LF.
   static std::string Encode(std::string_view text);
 
  private:

@@ -418,5 +418,41 @@ TEST(CliTest, AnAnalysisReplacesTheChosenFileOnlyWhenItCompletes) {
   EXPECT_TRUE(report.starts_with("Mode,No1,")) << report.substr(0, 40);
 }
 
+TEST(CliExhaustive, WritesTheBestSelectionsAndRefusesBadOptions) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult run = Cli(home, {"analyze", "exhaustive", "--k", "3", "--positions", "1-9", "--top",
+                                 "4", "--count", "30", "--out", home.File("ex.csv")});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("MSG 終了しました\n"), std::string::npos) << run.out;
+  const std::optional<std::string> report = ReadFileBytes(home.File("ex.csv"));
+  ASSERT_TRUE(report.has_value());
+  // The header and four blocks of four rows, CP932 with CR LF as every report.
+  std::size_t lines = 0;
+  for (std::size_t at = report->find("\r\n"); at != std::string::npos;
+       at = report->find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u + 4u * 4u);
+  EXPECT_EQ(report->rfind("Mode,No1,No2,No3,", 0), 0u);
+  EXPECT_EQ(report->find("No4"), std::string::npos);
+  // The batch page's reader takes the report like a best-selection report.
+  CommandResult best = Cli(home, {"best-row", home.File("ex.csv")});
+  EXPECT_EQ(best.exit_code, 0) << best.out << best.err;
+  EXPECT_NE(best.out.find("count: 3\n"), std::string::npos) << best.out;
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"analyze", "exhaustive", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "4", "--positions", "1-3", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "44", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2", "--top", "0", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2", "--select", "1-6", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2"}}) {
+    const CommandResult refused = Cli(home, args);
+    EXPECT_EQ(refused.exit_code, 2) << args[2] << " " << refused.out << refused.err;
+  }
+  EXPECT_FALSE(FileExists(home.File("x.csv")));
+}
+
 }  // namespace
 }  // namespace tallyroll
