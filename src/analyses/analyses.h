@@ -34,7 +34,7 @@ class Analyses {
   Analyses(const Analyses&) = delete;
   Analyses& operator=(const Analyses&) = delete;
 
-  // Registers 計算 (1020), 計算中止 (1033) and the menu commands 32781..32784.
+  // Registers 計算 (1020), 計算中止 (1033) and the menu commands 32781..32784 and 32800.
   void Bind();
 
   // One winning-statistics evaluation of the current selection over the last `count` draws.
@@ -64,6 +64,20 @@ class Analyses {
   int RunBestSelectionAnalysis(std::string* report_path);
   int RunConsecutiveAnalysis(std::string* report_path);
   int RunBestDeletionAnalysis(std::string* report_path);
+
+  // Menu command 全探索分析: K is the number of positions selected in the 選択 list; asks where
+  // to save the report, then searches with the progress window up and 計算中止 usable.
+  void ExhaustiveSearchCommand();
+  // The search and its report (the best selections, best first, in the best-selection
+  // report's rows). Returns 1 when it completed and the report was written, 0 when it was
+  // stopped (nothing written) or the report could not be written (last_run_failed).
+  int RunExhaustiveAnalysis(const std::string& destination, int k);
+  // The positions the exhaustive search chooses from and the selections it keeps: all 43 and
+  // 100 unless a caller (the command line) sets others.
+  void set_exhaustive_scope(PositionMask positions, int top) {
+    exhaustive_positions_ = positions;
+    exhaustive_top_ = top;
+  }
 
   // True when the last analysis could not start (a refused input) or could not write its
   // report; the user was told why, the run returned 0 and left no report behind.
@@ -116,7 +130,10 @@ class Analyses {
   void SyncViews();
 
   // Reports.
-  std::optional<std::string> ReportPath(unsigned report_id, int extra);
+  // The report's name, with whatever stands there that is not this analysis's finished report
+  // for this history (made with `header`) removed; nullopt, with the user told, when it cannot
+  // be removed.
+  std::optional<std::string> ReportPath(unsigned report_id, int extra, const std::string& header);
   bool OpenReport(const std::string& path, const std::string& header);
   bool CloseReport();
   void DestroyEvaluatedSelections();
@@ -139,6 +156,8 @@ class Analyses {
   std::optional<StepTable> steps_;
   const DrawTable* steps_table_ = nullptr;  // the table steps_ was built from
   std::optional<PendingSync> pending_;
+  PositionMask exhaustive_positions_ = kAllPositions;
+  int exhaustive_top_ = 100;
 };
 
 }  // namespace tallyroll

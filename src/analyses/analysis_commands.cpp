@@ -21,6 +21,7 @@ constexpr int kPastWinningCommand = 32781;
 constexpr int kBestSelectionCommand = 32782;
 constexpr int kConsecutiveCommand = 32783;
 constexpr int kBestDeletionCommand = 32784;
+constexpr int kExhaustiveSearchCommand = 32800;
 constexpr int kProgressEdit = 1161;  // on the batch page
 
 FileDialogSpec CsvSaveDialog() {
@@ -36,6 +37,14 @@ void SetProgressText(Dialog* batch, const std::string& text) {
   if (auto* edit = dynamic_cast<EditControl*>(batch->Find(kProgressEdit))) edit->SetText(text);
 }
 
+// Why no report can be made in the work folder, when the folder says so.
+std::string WhyNoReport() {
+  const std::string folder = WorkFolder();
+  if (!IsDirectory(folder)) return "作業フォルダ " + folder + " を作成できません。";
+  if (!FolderWritable(folder)) return "作業フォルダ " + folder + " に書き込めません。";
+  return {};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) &&
@@ -47,7 +56,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 // ---------------------------------------------------------------------------------------------
 // Report file
 
-std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra) {
+std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
+                                                const std::string& header) {
   ReportKey key;
   key.count = views_.TargetCountValue();
   key.range = views_.RangeValue();
@@ -59,13 +69,28 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra) {
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
   key.draw_count = views_.draw_count();
-  return ReportFilePath(report_id, key, prompter());
+  std::optional<std::string> path = ReportFilePath(report_id, key, prompter());
+  if (!path) return path;
+  // Only this analysis's finished report for this history is reused; whatever else stands at
+  // the name (junk, an empty file, a folder, a link, another history's report) goes, so that
+  // the run computes the report again.
+  if (!NameTaken(*path) || ReportReusable(*path, CsvReport::Encode(header), key.draw_count)) {
+    return path;
+  }
+  if (!RemoveFile(*path)) {
+    failed_ = true;
+    prompter().ShowMessage(
+        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
+    return std::nullopt;
+  }
+  return path;
 }
 
 bool Analyses::OpenReport(const std::string& path, const std::string& header) {
   if (!report_.Open(path)) {
     failed_ = true;
-    prompter().ShowMessage(Format("レポートファイルを作成できません。\n%s", path.c_str()));
+    prompter().ShowMessage(
+        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path.c_str()));
     return false;
   }
   report_.Write(header);
@@ -77,7 +102,8 @@ bool Analyses::CloseReport() {
   if (!report_.is_open()) return true;
   flags_.ReportFileOpen = 0;
   const std::string path = report_.path();
-  if (report_.Close()) return true;
+  // Only a completed run puts its report in place; a stopped one leaves nothing at the name.
+  if (report_.Close(!flags_.StopRequested && !failed_)) return true;
   // An incomplete report must never be reused as if it were whole.
   failed_ = true;
   RemoveFile(path);
@@ -114,6 +140,7 @@ void Analyses::PreRunReset() {
 }
 
 void Analyses::AnalysisCommand(int command) {
+  if (command == kExhaustiveSearchCommand) return ExhaustiveSearchCommand();
   if (running()) return;
   RunGuard guard(*this);
   ListBoxControl& positions = main_.List(ids::kPositionList);
@@ -133,7 +160,7 @@ void Analyses::AnalysisCommand(int command) {
       views_.EnterBusyState();
       busy = true;
     }
-    if (FileExists(*destination)) RemoveFile(*destination);
+    // The chosen file stays as it is until a run completes; then a copy replaces it whole.
     std::string report;
     int result = 0;
     switch (command) {
@@ -151,18 +178,17 @@ void Analyses::AnalysisCommand(int command) {
         break;
     }
     if (!failed_) {
-      bool saved = true;
-      if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
-        saved = CopyFileBytes(report, *destination);
-        if (!saved) {
-          ask.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
-        }
-      }
       if (result == 1) {
+        bool saved = true;
+        if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
+          saved = CopyFileBytes(report, *destination);
+          if (!saved) {
+            ask.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
+          }
+        }
         if (saved) ask.ShowMessage(LoadResourceString(112));
       } else {
-        // A stopped run is never reused.
-        if (!report.empty()) RemoveFile(report);
+        // A stopped run put no report in place, and the chosen file is left as it was.
         ask.ShowMessage(LoadResourceString(113));
       }
     }
@@ -182,7 +208,8 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const std::optional<std::string> path = ReportPath(kReportPastWinning, 0);
+  const std::string header = PastWinningReportHeader();
+  const std::optional<std::string> path = ReportPath(kReportPastWinning, 0, header);
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
@@ -194,7 +221,7 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   }
   views_.EnterBusyState();
   flags_.StopRequested = 0;
-  if (!OpenReport(*path, PastWinningReportHeader())) {
+  if (!OpenReport(*path, header)) {
     views_.LeaveBusyState();
     flags_.ExcludeOriginHit = 0;
     return 0;

@@ -28,7 +28,7 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
     return 0;
   }
   main_.List(ids::kResultList).ResetContent();
-  const std::optional<std::string> path = ReportPath(kReportBestDeletion, 0);
+  const std::optional<std::string> path = ReportPath(kReportBestDeletion, 0, ReportHeader(k - 1));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;

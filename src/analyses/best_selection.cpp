@@ -47,7 +47,7 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
     return 0;
   }
   main_.List(ids::kResultList).ResetContent();
-  const std::optional<std::string> path = ReportPath(kReportBestSelection, 0);
+  const std::optional<std::string> path = ReportPath(kReportBestSelection, 0, ReportHeader(k));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;

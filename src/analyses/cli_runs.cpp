@@ -39,7 +39,8 @@ bool WholeInt(const std::string& text, int& value) {
   return true;
 }
 
-// "1,2,5-8": positions 1..43.
+}  // namespace
+
 bool ParsePositions(const std::string& text, std::vector<int>& positions) {
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -61,6 +62,8 @@ bool ParsePositions(const std::string& text, std::vector<int>& positions) {
   }
   return true;
 }
+
+namespace {
 
 // Answers for the user what a menu command asks, and passes every message on.
 class AnsweringPrompter : public Prompter {
@@ -214,6 +217,7 @@ int RunAnalysisFromCli(Analyses& analyses, const std::string& kind, const CliRun
   if (kind == "best") command = 32782;
   if (kind == "consecutive") command = 32783;
   if (kind == "deletion") command = 32784;
+  if (kind == "exhaustive") command = 32800;
   if (command == 0) {
     err << "analyze wants past, best, consecutive or deletion\n";
     return 2;

@@ -22,6 +22,9 @@ struct CliRunOptions {
   std::string out;                            // --out FILE
 };
 
+// "1,2,5-8": positions 1..43, appended to `positions`; false for anything else.
+bool ParsePositions(const std::string& text, std::vector<int>& positions);
+
 // Takes the options above out of `args`. Empty on success, else what is wrong.
 std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& options);
 

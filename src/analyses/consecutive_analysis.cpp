@@ -28,7 +28,7 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
     ask.ShowMessage(Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
     return 0;
   }
-  const std::optional<std::string> path = ReportPath(kReportConsecutive, n);
+  const std::optional<std::string> path = ReportPath(kReportConsecutive, n, ReportHeader(n));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;

@@ -19,6 +19,8 @@ namespace {
 // window breathe every so many steps keeps 計算中止 usable without slowing the run down.
 constexpr int kStepsPerPump = 512;
 
+constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
+
 bool Checked(const Dialog& dialog, int id) {
   const auto* check = dynamic_cast<const CheckControl*>(dialog.Find(id));
   return check && check->check() != 0;
@@ -40,6 +42,7 @@ void Analyses::Bind() {
   for (int command : {32781, 32782, 32783, 32784}) {
     main_.OnCommand(command, [this, command] { AnalysisCommand(command); });
   }
+  main_.OnCommand(kExhaustiveSearchCommand, [this] { ExhaustiveSearchCommand(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,12 +131,8 @@ void Analyses::ReplaySteps(int& start, int width, int origin) {
     window.start = start;
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
-    Evaluation e;
-    const double amount = views_.SelectionRefresh(1, &e, &table_.sequence_wins());
     StepScore score;
-    for (int g = 1; g <= 5; ++g) score.units[g] = e.units[g - 1];
-    score.two_hit = e.two_hit;
-    score.amount = amount;
+    score.amount = views_.SelectionRefresh(1, &score, &table_.sequence_wins());
     table_.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
     ++start;
     if (flags_.StopRequested) break;

@@ -16,8 +16,9 @@ inline constexpr int kCmdAppearanceCount = 32786;
 inline constexpr int kCmdDeleteWorkFiles = 32788;
 inline constexpr int kCmdCheckForUpdate = 32790;
 inline constexpr int kCmdImportHistory = 32791;
-inline constexpr int kCmdCheckTickets = 32802;
+inline constexpr int kCmdExhaustiveSearch = 32800;
 inline constexpr int kCmdVerify = 32801;
+inline constexpr int kCmdCheckTickets = 32802;
 inline constexpr int kSysCmdAbout = 16;
 
 }  // namespace tallyroll

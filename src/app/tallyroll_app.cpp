@@ -1,19 +1,28 @@
 #include "app/tallyroll_app.h"
 
 #include "app/tallyroll_dlg.h"
+#include "files/file_names.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 
 namespace tallyroll {
 
-int RunTallyrollApp(Prompter& prompter) {
+int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
+  bool told_unreadable = false;
   for (;;) {
     CTallyrollDlg dialog(prompter);
     dialog.ExchangeSettings(0);
+    if (!dialog.settings_unreadable().empty() && !told_unreadable) {
+      told_unreadable = true;
+      prompter.ShowMessage(
+          Format("設定ファイルを読み込めません (%s)。\n%s\n既定の設定で起動します。"
+                 "この設定ファイルには保存しません。",
+                 dialog.settings_unreadable().c_str(), ProgramFilePath(kFileSettings).c_str()));
+    }
     int code = prompter.RunModal(dialog);
+    if (outcome && dialog.settings_save_failed()) outcome->settings_not_saved = true;
     switch (code) {
-      case kIdOk:
-        dialog.ExchangeSettings(1);
-        return code;
+      case kIdOk:  // the dialog saved its settings before it ended
       case kIdCancel:
       case -1:
       case kEndUpdate:

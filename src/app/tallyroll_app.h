@@ -5,7 +5,13 @@ namespace tallyroll {
 
 class Prompter;
 
-// Runs main dialogs until one ends with a code that ends the program; returns that code.
-int RunTallyrollApp(Prompter& prompter);
+// What the caller should know about a run besides its end code.
+struct AppRunOutcome {
+  bool settings_not_saved = false;  // 保存して終了 was chosen and the save failed
+};
+
+// Runs main dialogs until one ends with a code that ends the program; returns that code. A
+// settings file that cannot be read is named at the start; the run goes on with the defaults.
+int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome = nullptr);
 
 }  // namespace tallyroll

@@ -70,11 +70,15 @@ void CTallyrollDlg::BindFrame() {
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
-void CTallyrollDlg::ExchangeSettings(int direction) {
+bool CTallyrollDlg::ExchangeSettings(int direction) {
   const std::string path = ProgramFilePath(kFileSettings);
   // One rewrite of the file for the whole save (and one read for the whole load).
   ProfileBatch batch(path);
   if (direction == 0) {
+    const ReadStatus status = ProfileFileStatus(path);
+    settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
+                               ? std::string()
+                               : ReadFailureText(status);
     LoadMainSettings(path, values_);
   } else {
     SaveMainSettings(path, values_);
@@ -82,6 +86,23 @@ void CTallyrollDlg::ExchangeSettings(int direction) {
   deletion_->ExchangeSettings(path, direction);
   batch_->ExchangeSettings(path, direction);
   combination_->ExchangeSettings(path, direction);
+  return batch.Commit();
+}
+
+bool CTallyrollDlg::SaveSettingsOrSay() {
+  const std::string path = ProgramFilePath(kFileSettings);
+  if (!settings_unreadable_.empty()) {
+    prompter().ShowMessage(
+        Format("設定ファイルを読み込めなかったので、設定を保存しません。\n%s\n%s", path.c_str(),
+               settings_unreadable_.c_str()));
+  } else if (ExchangeSettings(1)) {
+    settings_save_failed_ = false;
+    return true;
+  } else {
+    prompter().ShowMessage(Format("設定を保存できませんでした。\n%s", path.c_str()));
+  }
+  settings_save_failed_ = true;
+  return false;
 }
 
 void CTallyrollDlg::CopyValuesToControls() {
@@ -198,6 +219,8 @@ void CTallyrollDlg::OnOK() {
   for (int i = 0; i < 43; ++i) values_.positions[i] = positions.IsSelected(i) ? 1 : 0;
   deletion_->CopyControlsToMembers();
   combination_->CopyControlsToMembers();
+  // Saved while the window is still open, so that a failed save leaves the user in it.
+  if (!SaveSettingsOrSay()) return;
   EndDialog(kIdOk);
 }
 

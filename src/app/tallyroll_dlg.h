@@ -30,8 +30,14 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   explicit CTallyrollDlg(Prompter& prompter);
   ~CTallyrollDlg() override;
 
-  // 0 loads the settings file into the dialog, 1 saves the dialog into it.
-  void ExchangeSettings(int direction);
+  // 0 loads the settings file into the dialog, 1 saves the dialog into it. A save returns
+  // false, having changed nothing, when the file cannot be written or could not be read.
+  bool ExchangeSettings(int direction);
+  // Why the settings file found at the load cannot be read, empty when it can (or is missing).
+  // The dialog then runs on the defaults and never saves over that file.
+  const std::string& settings_unreadable() const { return settings_unreadable_; }
+  // True after 保存して終了 failed to save (and the dialog stayed open), until a save works.
+  bool settings_save_failed() const { return settings_save_failed_; }
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }
@@ -56,6 +62,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
 
  private:
   void BindFrame();
+  // Saves the settings; tells the user and returns false when they could not be saved.
+  bool SaveSettingsOrSay();
   bool Load();
   void ShowLowerList(int tab_id);
   void CopyValuesToControls();
@@ -96,6 +104,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;
   int count_range_ = 0;
+  std::string settings_unreadable_;
+  bool settings_save_failed_ = false;
 };
 
 }  // namespace tallyroll

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 
 namespace tallyroll {
@@ -19,11 +20,20 @@ std::vector<CliCommandEntry>& Registry() {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: tallyroll-cli [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] COMMAND ...\n"
+         "       tallyroll-cli --version | --help\n"
          "commands:\n";
   std::vector<CliCommandEntry> sorted = Registry();
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const auto& c : sorted) out << "  " << c.usage << "\n";
+}
+
+// Commands that only read the program folder share its lock; every other command may write.
+bool ReadsOnly(const std::string& command) {
+  for (const char* name : {"draws", "listings", "export", "best-row"}) {
+    if (command == name) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -62,6 +72,9 @@ int RunCli(int argc, char** argv) {
         return 2;
       }
       FixClock(*now);
+    } else if (args[i] == "--version") {
+      std::cout << "tallyroll-cli " << TALLYROLL_VERSION << "\n";
+      return 0;
     } else if (args[i] == "--help" || args[i] == "-h") {
       PrintUsage(std::cout);
       return 0;
@@ -82,6 +95,12 @@ int RunCli(int argc, char** argv) {
     return 2;
   }
   ResolveProgramFolder(home);
+  FolderLock lock;
+  if (!TakeProgramFolder(
+          lock, ReadsOnly(name) ? FolderLock::Mode::kShared : FolderLock::Mode::kExclusive)) {
+    std::cerr << "tallyroll-cli: " << lock.message() << "\n";
+    return 1;
+  }
   CliContext context{std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()),
                      std::cout, std::cerr};
   return it->command(context);

@@ -4,6 +4,7 @@
 
 #include "analyses/cli_runs.h"
 #include "app/tallyroll_dlg.h"
+#include "cli/cmd_exhaustive.h"
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
@@ -34,6 +35,7 @@ int RunAnalyze(CliContext& c) {
   }
   const std::string kind = c.args.front();
   c.args.erase(c.args.begin());
+  if (kind == "exhaustive") return RunExhaustiveAnalyze(c);
   CliRunOptions options;
   if (std::string problem = TakeCliRunOptions(c.args, options);
       !problem.empty() || !c.args.empty()) {
@@ -55,7 +57,8 @@ const CliCommandRegistrar kCalc(
 const CliCommandRegistrar kAnalyze(
     "analyze",
     "analyze past|best|consecutive|deletion --out FILE [--select LIST] [--n N] "
-    "[--exclude-origin yes|no] [--count C] [--range W] [--base B] [--order 0|1]",
+    "[--exclude-origin yes|no] [--count C] [--range W] [--base B] [--order 0|1]\n"
+    "  analyze exhaustive --k K [--positions LIST] [--top N] --out FILE [--count C] ...",
     RunAnalyze);
 
 }  // namespace

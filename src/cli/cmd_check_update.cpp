@@ -1,4 +1,5 @@
 // tallyroll-cli check-update: バージョンアップ as the menu runs it, printing its messages.
+#include <algorithm>
 #include <ostream>
 
 #include "app/command_ids.h"
@@ -6,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "update/check_for_update.h"
 
 namespace tallyroll {
 namespace {
@@ -19,9 +21,21 @@ int RunCheckUpdate(CliContext& c) {
   }
   ScriptedPrompter prompter(c.out);
   if (yes) prompter.Queue({ScriptAnswer::kYes, {}});
-  int code =
-      RunOnMainDialog(prompter, [](CTallyrollDlg& main) { main.Command(kCmdCheckForUpdate); });
+  bool started = false;
+  int code = RunOnMainDialog(
+      prompter, [](CTallyrollDlg& main) { main.Command(kCmdCheckForUpdate); }, &started);
   c.out << "END " << code << "\n";
+  const auto& shown = prompter.messages();
+  if (!started) {
+    c.err << "tallyroll-cli check-update: the main dialog did not start"
+          << (shown.empty() ? "" : ": " + shown.back()) << "\n";
+    return 1;
+  }
+  // The check itself reports a failure only by its message.
+  if (std::find(shown.begin(), shown.end(), kUpdateFailedMessage) != shown.end()) {
+    c.err << "tallyroll-cli check-update: " << kUpdateFailedMessage << "\n";
+    return 1;
+  }
   return code == kIdCancel || code == kEndUpdate ? 0 : 1;
 }
 

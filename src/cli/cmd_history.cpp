@@ -1,10 +1,11 @@
 // tallyroll-cli import FILE.csv / export [FILE.csv]: the archive to and from a history CSV.
-#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "cli/commands.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
+#include "platform/fileio.h"
 #include "store/history_csv.h"
 
 namespace tallyroll {
@@ -26,19 +27,24 @@ int RunExport(CliContext& c) {
     c.err << "usage: tallyroll-cli export [FILE.csv]\n";
     return 2;
   }
-  std::ofstream file;
-  std::ostream* out = &c.out;
-  if (!c.args.empty()) {
-    file.open(c.args[0], std::ios::binary);
-    if (!file) {
-      c.err << "tallyroll-cli: cannot write " << c.args[0] << "\n";
-      return 1;
-    }
-    out = &file;
+  if (c.args.empty()) {
+    HistoryCsvResult result = ExportArchiveToCsv(ProgramFilePath(kFileArchive), c.out);
+    if (!result.ok) c.err << result.message << "\n";
+    return result.ok ? 0 : 1;
   }
-  HistoryCsvResult result = ExportArchiveToCsv(ProgramFilePath(kFileArchive), *out);
-  if (!result.ok) c.err << result.message << "\n";
-  return result.ok ? 0 : 1;
+  // The file is replaced whole, and only by a complete export: a damaged archive leaves it as
+  // it was.
+  std::ostringstream text;
+  HistoryCsvResult result = ExportArchiveToCsv(ProgramFilePath(kFileArchive), text);
+  if (!result.ok) {
+    c.err << result.message << "\n";
+    return 1;
+  }
+  if (!WriteFileAtomically(c.args[0], text.str())) {
+    c.err << "tallyroll-cli: cannot write " << c.args[0] << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 const CliCommandRegistrar kImport(

@@ -28,9 +28,16 @@ int RunScript(CliContext& c) {
   ScriptedPrompter prompter(c.out);
   ScriptRunner runner(*in, c.out, prompter);
   prompter.SetMainRunner([&runner](Dialog& main) { return runner.RunMain(main); });
-  int code = RunTallyrollApp(prompter);
+  AppRunOutcome outcome;
+  int code = RunTallyrollApp(prompter, &outcome);
   c.out << "END " << code << "\n";
-  return runner.errors() == 0 ? 0 : 1;
+  if (!runner.started()) {
+    c.err << "tallyroll-cli script: the main dialog did not start"
+          << (prompter.messages().empty() ? "" : ": " + prompter.messages().back()) << "\n";
+    return 1;
+  }
+  // A save that failed is a failed run, as a bad line is.
+  return runner.errors() == 0 && !outcome.settings_not_saved ? 0 : 1;
 }
 
 const CliCommandRegistrar kScript("script", "script FILE|-   run window actions, one per line",

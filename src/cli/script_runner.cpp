@@ -121,6 +121,7 @@ int ScriptRunner::RunMain(Dialog& main) {
     current_ = nullptr;
     return main.end_code();
   }
+  started_ = true;
   std::string line;
   while (!main.ended() && std::getline(in_, line)) {
     ++line_number_;

@@ -18,6 +18,8 @@ class ScriptRunner {
   // unfinished script ends the dialog as Cancel). Returns the end code.
   int RunMain(Dialog& main);
   int errors() const { return errors_; }
+  // True once a main dialog has started (it did not when the folder has no draw history).
+  bool started() const { return started_; }
 
  private:
   bool RunLine(Dialog& main, const std::string& line);
@@ -28,6 +30,7 @@ class ScriptRunner {
   ScriptedPrompter& prompter_;
   int line_number_ = 0;
   int errors_ = 0;
+  bool started_ = false;
   long long stop_countdown_ = -1;
   Dialog* current_ = nullptr;
 };

@@ -70,6 +70,7 @@ std::optional<ScriptAnswer> ScriptedPrompter::Next() {
 
 void ScriptedPrompter::ShowMessage(std::string_view text) {
   out_ << "MSG " << text << "\n";
+  messages_.emplace_back(text);
 }
 
 bool ScriptedPrompter::AskYesNo(std::string_view text) {

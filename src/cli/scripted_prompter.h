@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 
@@ -24,6 +25,8 @@ class ScriptedPrompter : public Prompter {
   void SetMainRunner(std::function<int(Dialog&)> runner) { main_runner_ = std::move(runner); }
 
   void ShowMessage(std::string_view text) override;
+  // Every message shown so far, in order.
+  const std::vector<std::string>& messages() const { return messages_; }
   bool AskYesNo(std::string_view text) override;
   std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) override;
   std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) override;
@@ -34,6 +37,7 @@ class ScriptedPrompter : public Prompter {
   int AnswerDialog(Dialog& dialog);
 
   std::ostream& out_;
+  std::vector<std::string> messages_;
   std::deque<ScriptAnswer> answers_;
   std::function<int(Dialog&)> main_runner_;
 };

@@ -1,6 +1,7 @@
 #include "files/file_names.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/fileio.h"
@@ -26,6 +27,16 @@ std::string StampBytes(int n) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return bytes;
+}
+
+bool AnyReportLeft(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec) && WildcardMatch("*.csv", entry.path().filename().string())) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,10 +76,15 @@ void PrepareWorkFolder(int draw_count) {
   if (!FileExists(folder)) MakeDirectories(folder);
   if (draw_count <= 0) return;
   const std::string stamp = folder + "/" + kStampFile;
-  // A stamp that is missing, short or unreadable counts as a different number of draws.
+  // A stamp that is short or cannot be read counts as a different number of draws; a missing
+  // one is only created.
   auto bytes = ReadFileBytes(stamp);
   if (bytes && bytes->size() >= 4 && bytes->compare(0, 4, StampBytes(draw_count)) == 0) return;
-  if (bytes) DeleteMatching(folder, "*.csv");
+  if (NameTaken(stamp)) {
+    DeleteMatching(folder, "*.csv");
+    // A report that could not be deleted keeps the old stamp, so that it is never reused.
+    if (AnyReportLeft(folder)) return;
+  }
   WriteFileAtomically(stamp, StampBytes(draw_count));
 }
 
@@ -94,6 +110,16 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
       prompter.ShowMessage("IDがありません");
       return std::nullopt;
   }
+}
+
+bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count) {
+  if (draw_count <= 0 || header_bytes.empty() || !IsRegularFileNoFollow(path)) return false;
+  const auto stamp = ReadFileBytes(WorkFolder() + "/" + kStampFile);
+  if (!stamp || stamp->size() < 4 || stamp->compare(0, 4, StampBytes(draw_count)) != 0) {
+    return false;
+  }
+  const auto report = ReadFileBytes(path);
+  return report && std::string_view(*report).starts_with(header_bytes);
 }
 
 void DeleteWorkFiles(Prompter& prompter) {

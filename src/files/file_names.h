@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallyroll {
 
@@ -59,6 +60,11 @@ void PrepareWorkFolder(int draw_count);
 // (after the work folder and stamp have been handled as for a report).
 std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& key,
                                           Prompter& prompter);
+
+// Whether what stands at a report's name is a finished report of this analysis for this history:
+// a regular file (a link does not count) that begins with `header_bytes` (the header line as
+// the report writes it) in a work folder whose stamp says `draw_count` draws.
+bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count);
 
 // Menu 一時ファイル削除: asks, then deletes every *.csv of the work folder.
 void DeleteWorkFiles(Prompter& prompter);

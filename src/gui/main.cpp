@@ -1,5 +1,5 @@
 // tallyroll: the Qt window.
-//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]
+//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE] | --version
 // TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
 // tallyroll-cli.
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "gui/screenshot.h"
 #include "gui/tickets_window.h"
 #include "gui/verify_dialog.h"
+#include "gui/window_start.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -44,6 +45,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     } else {
       std::fprintf(stderr,
                    "usage: tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]\n"
+                   "       tallyroll --version\n"
                    "unknown argument \"%s\"\n",
                    arg);
       return false;
@@ -55,6 +57,13 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that it needs no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("tallyroll %s\n", TALLYROLL_VERSION);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallyroll::ProgramName()));
   QApplication::setWindowIcon(tallyroll::AppIcon());
@@ -62,13 +71,15 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   Options options;
   if (!ParseArguments(argc, argv, options)) return 2;
-  tallyroll::ResolveProgramFolder(options.home);
+  tallyroll::QtPrompter prompter;
+  // The window may rewrite every file of the folder: it owns it for its whole life.
+  tallyroll::FolderLock lock;
+  if (!tallyroll::TakeWindowFolder(options.home, lock, prompter)) return 1;
   bool screenshot_written = false;
   if (!options.screenshot.empty()) {
     tallyroll::TakeScreenshotWhenReady(QString::fromStdString(options.screenshot),
                                        &screenshot_written);
   }
-  tallyroll::QtPrompter prompter;
   tallyroll::InstallTicketsWindow();
   tallyroll::InstallVerifyWindow();
   const int code = tallyroll::RunTallyrollApp(prompter);

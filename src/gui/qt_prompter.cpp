@@ -90,8 +90,8 @@ std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogSpec& spec) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The save dialog asks before it creates a file, not before it replaces one.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt's own confirmation asks before an existing file is replaced; a new one is asked about
+  // below when the caller wants it.
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
   if (!spec.initial_name.empty()) dialog.selectFile(ToQt(spec.initial_name));

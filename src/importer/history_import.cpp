@@ -106,9 +106,10 @@ ImportResult ImportHistoryFiles(const std::vector<std::string>& paths,
   std::map<int, SourcedDraw> draws;  // by draw number
   for (const std::string& path : files) {
     const std::string name = fs::path(path).filename().string();
-    std::optional<std::string> bytes = IsDirectory(path) ? std::nullopt : ReadFileBytes(path);
-    if (!bytes) return Refuse(name + " を読めません");
-    ParsedHistoryFile parsed = ParseHistoryFile(*bytes, name);
+    // Regular files only: a FIFO or a device is refused with the reason, never waited on.
+    const FileRead read = ReadRegularFile(path);
+    if (!read.ok()) return Refuse(name + " を読めません" + ReadFailureNote(read.status));
+    ParsedHistoryFile parsed = ParseHistoryFile(read.bytes, name);
     if (!parsed.ok) return Refuse(parsed.message);
     if (parsed.layout == HistoryLayout::kDrawList) {
       // The list beside the per-draw files names draws but holds none of their numbers.

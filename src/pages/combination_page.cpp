@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "pages/grading.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "scoring/step_score.h"
 #include "views/control_ids.h"
 #include "views/draw_details.h"
 #include "views/line_parsing.h"
@@ -97,7 +97,7 @@ void CCombinationPageDlg::Prepare(int scoring_flag, SequenceWinCount* win_count)
     }
   }
   e.amount = ShowDrawDetails(main.List(ids::kCombinationPrizeList), views_.table(),
-                             views_.window().target, scoring_flag, e.units, e.two_hit);
+                             views_.window().target, scoring_flag, e);
   result_ = e;
 }
 

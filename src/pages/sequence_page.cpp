@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "pages/grading.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
@@ -70,7 +69,7 @@ void CSequencePageDlg::Prepare(int scoring_flag, SequenceWinCount* win_count) {
     }
   }
   e.amount = ShowDrawDetails(main.List(ids::kSequencePrizeList), views_.table(),
-                             views_.window().target, scoring_flag, e.units, e.two_hit);
+                             views_.window().target, scoring_flag, e);
   result_ = e;
 }
 

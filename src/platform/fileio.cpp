@@ -7,20 +7,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tallyroll {
 namespace {
+
 long long& FailAfter() {
   static long long fail_after = -1;
   return fail_after;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes everything; `written` counts the bytes of this file so far, for the test hook.
+bool WriteAll(int fd, std::string_view bytes, long long& written) {
   std::size_t limit = bytes.size();
-  bool inject = FailAfter() >= 0 && static_cast<unsigned long long>(FailAfter()) < bytes.size();
-  if (inject) limit = static_cast<std::size_t>(FailAfter());
+  const long long room = FailAfter() - written;
+  const bool inject = FailAfter() >= 0 && room < static_cast<long long>(bytes.size());
+  if (inject) limit = room > 0 ? static_cast<std::size_t>(room) : 0;
   std::size_t done = 0;
   while (done < limit) {
     ssize_t n = ::write(fd, bytes.data() + done, limit - done);
@@ -30,58 +31,196 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+  written += static_cast<long long>(done);
   return !inject;
 }
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+void SyncFolder(const std::string& folder) {
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
 }  // namespace
 
 void SetWriteFailureAfter(long long bytes) {
   FailAfter() = bytes;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(buffer).str();
+FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
+  FileRead result;
+  // Non-blocking, so that a FIFO without a writer cannot hold the open; the type is checked on
+  // the open descriptor before a single byte is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.status =
+        errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    result.status = ReadStatus::kUnreadable;
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    result.status = ReadStatus::kNotRegular;
+    return result;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    ::close(fd);
+    result.status = ReadStatus::kTooLarge;
+    return result;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      result.status = ReadStatus::kUnreadable;
+      return result;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read is still held to the limit.
+    if (bytes.size() > max_bytes) {
+      ::close(fd);
+      result.status = ReadStatus::kTooLarge;
+      return result;
+    }
+  }
+  ::close(fd);
+  result.bytes = std::move(bytes);
+  return result;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::string ReadFailureText(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::kOk:
+      return {};
+    case ReadStatus::kMissing:
+      return "ファイルがありません";
+    case ReadStatus::kNotRegular:
+      return "通常のファイルではありません";
+    case ReadStatus::kTooLarge:
+      return "ファイルが大きすぎます";
+    case ReadStatus::kUnreadable:
+      break;
+  }
+  return "ファイルを読めません";
+}
+
+std::string ReadFailureNote(ReadStatus status) {
+  if (status == ReadStatus::kOk || status == ReadStatus::kMissing) return {};
+  return " (" + ReadFailureText(status) + ")";
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  FileRead read = ReadRegularFile(path);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+// --- AtomicFile -------------------------------------------------------------------------------
+
+AtomicFile::~AtomicFile() {
+  Discard();
+}
+
+bool AtomicFile::Open(const std::string& path) {
+  Discard();
   std::filesystem::path target(path);
-  std::string tmp =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  if (target.parent_path().empty()) tmp = "." + target.filename().string() + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // ".name.XXXXXX" beside the file, built by appending (GCC 12 misreads "." + name + "..."
+  // in an optimised build as an overlapping copy).
+  std::string hidden(1, '.');
+  hidden.append(target.filename().string()).append(".XXXXXX");
+  std::string temp =
+      target.parent_path().empty() ? hidden : (target.parent_path() / hidden).string();
+  // mkstemp creates with O_EXCL: a name that is taken (by a link or anything else) is never
+  // opened, and the rename later replaces whatever stands at the target's name itself.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  fd_ = fd;
+  failed_ = false;
+  path_ = path;
+  temp_ = std::move(temp);
+  written_ = 0;
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, bytes, written_)) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFile::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_ && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
   if (ok) {
-    // Keep the permissions of the file being replaced; new files get the usual 0644 less umask.
+    // Keep the permissions of the file being replaced; new files get 0666 less umask.
     struct stat st {};
-    mode_t mode = 0644;
-    if (::stat(path.c_str(), &st) == 0) {
+    mode_t mode = 0;
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       mode = st.st_mode & 07777;
     } else {
-      mode_t mask = ::umask(0);
+      const mode_t mask = ::umask(0);
       ::umask(mask);
       mode = 0666 & ~mask;
     }
-    ::chmod(tmp.c_str(), mode);
-    ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    ::chmod(temp_.c_str(), mode);
+    ok = std::rename(temp_.c_str(), path_.c_str()) == 0;
   }
   if (!ok) {
-    std::remove(tmp.c_str());
+    std::remove(temp_.c_str());
+    temp_.clear();
     return false;
   }
+  temp_.clear();
   // Make the rename itself durable.
-  std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(FolderOf(path_));
   return true;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    std::remove(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFile file;
+  return file.Open(path) && file.Write(bytes) && file.Commit();
+}
+
+std::FILE* CreateFreshFile(const std::string& path, const char* mode) {
+  const bool read_too = std::string_view(mode).find('+') != std::string_view::npos;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return nullptr;
+  const int fd =
+      ::open(path.c_str(),
+             (read_too ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (!file) ::close(fd);
+  return file;
 }
 
 bool FileExists(const std::string& path) {
@@ -89,14 +228,28 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsRegularFileNoFollow(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool RemoveFile(const std::string& path) {
-  if (std::remove(path.c_str()) == 0) return true;
-  return !FileExists(path);
+  return std::remove(path.c_str()) == 0 || !NameTaken(path);
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {
@@ -108,6 +261,11 @@ bool MakeDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return IsDirectory(path);
+}
+
+bool FolderWritable(const std::string& folder) {
+  // As the program's own rights decide (not those of the user who started it).
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace tallyroll

@@ -1,21 +1,86 @@
-// Whole-file reads and writes. Writes go to a temporary file beside the target, are flushed to
-// disk and then renamed over it, so a failure never leaves a half-written file behind.
+// Whole-file reads and writes. Reads open regular files only (a FIFO or a device in place of a
+// file is refused at once, never waited on). Every file the program writes is created afresh
+// at its own name and never through a link found there: finished files go to a temporary file
+// beside the target, are flushed to disk and then renamed over it, so a failure never leaves a
+// half-written file behind; working files are created exclusively after removing whatever
+// stood at their name.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tallyroll {
 
+enum class ReadStatus { kOk, kMissing, kNotRegular, kTooLarge, kUnreadable };
+
+struct FileRead {
+  ReadStatus status = ReadStatus::kOk;
+  std::string bytes;  // the content when status is kOk
+  bool ok() const { return status == ReadStatus::kOk; }
+};
+
+inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
+
+// Reads a regular file (following links to it) of at most `max_bytes` bytes.
+FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
+// Why a read failed, for the user: "通常のファイルではありません" and the like.
+std::string ReadFailureText(ReadStatus status);
+// " (通常のファイルではありません)" and the like, to follow "X を読めません"; empty for a missing
+// file, whose name says enough.
+std::string ReadFailureNote(ReadStatus status);
+
 std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// A file written in pieces and put in place whole: Open creates a temporary file beside the
+// target (never following a link), Commit flushes it and renames it over the target, and
+// anything not committed is removed (Discard, or the destructor).
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // False when the temporary file cannot be created (the folder is missing or read-only).
+  bool Open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  // False once any write has failed; later writes are ignored.
+  bool Write(std::string_view bytes);
+  // Puts the file in place; false (and the target untouched) when anything failed.
+  bool Commit();
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+  long long written_ = 0;  // for the test hook below
+  std::string path_;
+  std::string temp_;
+};
+
 // Returns false (and leaves any old file untouched) when the file cannot be written completely.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A working file created new at exactly `path`: whatever stood there (a file, a link) is
+// removed first, and the new file is created exclusively, so no link is ever followed. `mode`
+// is "wb" or "w+b". nullptr when it cannot be created.
+std::FILE* CreateFreshFile(const std::string& path, const char* mode = "wb");
+
 bool FileExists(const std::string& path);  // a file or a folder
+bool NameTaken(const std::string& path);   // anything at all, a dangling link too
 bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);  // following links
+// A regular file at this very name (a link there does not count).
+bool IsRegularFileNoFollow(const std::string& path);
 bool RemoveFile(const std::string& path);  // true when it is gone afterwards
 bool CopyFileBytes(const std::string& from, const std::string& to);
 bool MakeDirectories(const std::string& path);
+// True when files can be created in the folder.
+bool FolderWritable(const std::string& folder);
 
 // Test hook: makes WriteFileAtomically fail after this many bytes of the temporary file
 // (negative: never). Lets tests prove that an interrupted rewrite keeps the old file.

@@ -147,7 +147,8 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
   }
   Sink sink;
   sink.max_bytes = options.max_bytes;
-  sink.file = std::fopen(path.c_str(), "wb");
+  // Created new at its name: a link left there is removed, never followed.
+  sink.file = CreateFreshFile(path);
   if (!sink.file) {
     result.code = CURLE_WRITE_ERROR;
     result.error = "cannot create " + path;

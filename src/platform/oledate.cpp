@@ -54,7 +54,12 @@ OleDateTime OleDateTime::FromCivil(const CivilTime& t) {
   return OleDateTime(days >= 0 ? days + fraction : days - fraction);
 }
 
+bool OleDaysInRange(double days) {
+  return std::isfinite(days) && days >= kOleDaysMin && days < kOleDaysEnd;
+}
+
 CivilTime OleDateTime::ToCivil() const {
+  if (!OleDaysInRange(days_)) return CivilTime{};
   double whole = std::trunc(days_);
   double fraction = std::fabs(days_ - whole);
   long long seconds = std::llround(fraction * 86400.0);

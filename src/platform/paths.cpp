@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,34 +43,84 @@ std::string ExecutableFolder() {
   return WithSlash(exe.parent_path().string());
 }
 
+namespace {
+// share/tallyroll as the build lays it out beside the programs.
+std::string BuildTreeDataFolder() {
+  return ExecutableFolder() + "share/tallyroll/";
+}
+bool RunFromBuildFolder() {
+  return IsDirectory(BuildTreeDataFolder());
+}
+bool& ChosenByDefault() {
+  static bool chosen = false;
+  return chosen;
+}
+}  // namespace
+
+std::string ShippedDataFolder() {
+  if (RunFromBuildFolder()) return BuildTreeDataFolder();
+  return WithSlash(ExecutableFolder() + TALLYROLL_DATA_FROM_BIN);
+}
+
+std::string UserDataFolder() {
+  std::string data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+    data = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    data = std::string(home) + "/.local/share";
+  } else {
+    data = "/tmp";
+  }
+  return WithSlash(data) + "tallyroll/";
+}
+
 std::string ResolveProgramFolder(const std::string& explicit_home) {
   std::string chosen;
+  ChosenByDefault() = false;
   if (!explicit_home.empty()) {
     chosen = explicit_home;
   } else if (const char* env = std::getenv("TALLYROLL_HOME"); env && *env) {
     chosen = env;
   } else {
-    std::string exe = ExecutableFolder();
-    if (Writable(exe)) {
-      chosen = exe;
-    } else {
-      std::string data;
-      if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        data = xdg;
-      } else if (const char* home = std::getenv("HOME"); home && *home) {
-        data = std::string(home) + "/.local/share";
-      } else {
-        data = "/tmp";
-      }
-      chosen = WithSlash(data) + "tallyroll";
-      MakeDirectories(chosen);
-      std::string archive = WithSlash(chosen) + "loto6.arc";
-      if (!FileExists(archive)) CopyFileBytes(exe + "loto6.arc", archive);
-    }
+    chosen = RunFromBuildFolder() && Writable(ExecutableFolder()) ? ExecutableFolder()
+                                                                  : UserDataFolder();
+    ChosenByDefault() = true;
   }
   MakeDirectories(chosen);
+  // Absolute once, so that nothing started later (the update program) depends on the
+  // working folder.
+  // The folder exists now, so its real path can be taken ("..", links and all).
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::weakly_canonical(chosen, ec);
+  if (ec) absolute = std::filesystem::absolute(chosen, ec);
+  if (!ec) chosen = absolute.string();
   SetProgramFolder(chosen);
   return ProgramFolder();
+}
+
+bool ProgramFolderIsDefault() {
+  return ChosenByDefault();
+}
+
+bool SeedShippedArchive(const std::string& folder) {
+  const std::string archive = WithSlash(folder) + "loto6.arc";
+  if (FileExists(archive)) return false;
+  const auto bytes = ReadFileBytes(ShippedDataFolder() + "loto6.arc");
+  if (!bytes) return false;
+  // The temporary file has the atomic rewrite's name, so a killed copy is removed at a later
+  // start like any other.
+  std::string tmp = WithSlash(folder) + ".loto6.arc.XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size()) &&
+            ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  // link() fails when the name exists, so an archive that appeared meanwhile stays.
+  ok = ok && ::link(tmp.c_str(), archive.c_str()) == 0;
+  ::unlink(tmp.c_str());
+  return ok;
 }
 
 const char* ProgramName() {

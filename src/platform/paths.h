@@ -8,12 +8,26 @@ namespace tallyroll {
 // The program folder with a trailing '/'. Set once by the front end at start.
 const std::string& ProgramFolder();
 void SetProgramFolder(std::string folder);
-// Chooses the program folder: an explicit home, else $TALLYROLL_HOME, else the executable's
-// folder when it can be written, else $XDG_DATA_HOME/tallyroll (or ~/.local/share/tallyroll),
-// seeded with the archive shipped beside the executable. Returns the folder chosen.
+// Chooses the program folder, made absolute: an explicit home, else $TALLYROLL_HOME; else, for
+// a program run from its build folder, that folder when it can be written; else (an installed
+// program, even run as root) the user's data folder, $XDG_DATA_HOME/tallyroll or
+// ~/.local/share/tallyroll. Creates it and returns it; seeding is left to SeedShippedArchive
+// (done for a folder chosen by default).
 std::string ResolveProgramFolder(const std::string& explicit_home);
+// True when the folder was chosen by default (no --home, no $TALLYROLL_HOME): such a folder
+// is seeded with the shipped archive.
+bool ProgramFolderIsDefault();
 // Folder of the running executable, with a trailing '/'.
 std::string ExecutableFolder();
+// Where the shipped history and archive lie, with a trailing '/': share/tallyroll beside the
+// executable in the build folder, else share/tallyroll of the prefix the program is installed
+// in (found from the executable, so a relocated prefix works).
+std::string ShippedDataFolder();
+// $XDG_DATA_HOME/tallyroll (or ~/.local/share/tallyroll), with a trailing '/'.
+std::string UserDataFolder();
+// Copies the shipped archive into `folder` when it has none; never replaces an archive, even
+// one created at the same moment by another program. True when a copy was made.
+bool SeedShippedArchive(const std::string& folder);
 
 // The program name both front ends share ("Tallyroll") and the program extension ("").
 const char* ProgramName();

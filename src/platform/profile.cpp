@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fileio.h"
@@ -10,21 +11,14 @@
 namespace tallyroll {
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+// Sections and keys compare byte by byte with ASCII letters folded, as they always have (the
+// bytes are CP932, so a trail byte in 'A'..'Z' folds too).
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return true;
-}
-
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
-  return lines;
+  return folded;
 }
 
 // "[name]" -> name, else nullopt.
@@ -49,87 +43,163 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
   return true;
 }
 
-// The lines of a file being written in one batch, if `path` is that file.
+// A profile file parsed once into its sections, with an index of every section name and of
+// every key in each section, so that a read or a write costs one look-up, not a pass over the
+// file. Keys added by writes are kept apart and written after the section's last entry.
+class ProfileText {
+ public:
+  static ProfileText Parse(std::string_view text) {
+    ProfileText profile;
+    profile.sections_.emplace_back();  // the lines before the first section
+    for (std::string_view line : SplitLines(text)) {
+      if (auto name = SectionName(line)) {
+        profile.by_name_[Folded(*name)].push_back(profile.sections_.size());
+        Section& section = profile.sections_.emplace_back();
+        section.header = std::string(line);
+        section.named = true;
+        continue;
+      }
+      Section& section = profile.sections_.back();
+      section.body.emplace_back(line);
+      if (!Trim(line).empty()) section.insert_at = section.body.size();
+      std::string_view k, v;
+      if (section.named && KeyValue(line, k, v)) {
+        section.keys.emplace(Folded(k), LineRef{false, section.body.size() - 1});
+      }
+    }
+    return profile;
+  }
+
+  // CP932 section, key; the value as stored.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const {
+    auto named = by_name_.find(Folded(section));
+    if (named == by_name_.end()) return std::nullopt;
+    const std::string folded_key = Folded(key);
+    for (std::size_t index : named->second) {
+      const Section& s = sections_[index];
+      auto found = s.keys.find(folded_key);
+      if (found == s.keys.end()) continue;
+      std::string_view k, v;
+      KeyValue(s.Line(found->second), k, v);
+      return std::string(v);
+    }
+    return std::nullopt;
+  }
+
+  // Replaced in place in the first section of the name (keeping the stored spelling of the
+  // key), else added after that section's last entry, else a new section at the end.
+  void Set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string folded_section = Folded(section);
+    auto named = by_name_.find(folded_section);
+    if (named == by_name_.end()) {
+      named = by_name_.emplace(folded_section, std::vector<std::size_t>{sections_.size()}).first;
+      Section& created = sections_.emplace_back();
+      created.header = "[" + std::string(section) + "]";
+      created.named = true;
+    }
+    Section& s = sections_[named->second.front()];
+    const std::string folded_key = Folded(key);
+    if (auto found = s.keys.find(folded_key); found != s.keys.end()) {
+      std::string& line = s.Line(found->second);
+      std::string_view k, v;
+      KeyValue(line, k, v);
+      line = std::string(k) + "=" + std::string(value);
+      return;
+    }
+    s.added.push_back(std::string(key) + "=" + std::string(value));
+    s.keys.emplace(folded_key, LineRef{true, s.added.size() - 1});
+  }
+
+  std::string Serialize() const {
+    std::string out;
+    auto put = [&out](const std::string& line) {
+      out += line;
+      out += "\r\n";
+    };
+    for (const Section& s : sections_) {
+      if (s.named) put(s.header);
+      for (std::size_t i = 0; i < s.insert_at; ++i) put(s.body[i]);
+      for (const std::string& line : s.added) put(line);
+      for (std::size_t i = s.insert_at; i < s.body.size(); ++i) put(s.body[i]);
+    }
+    return out;
+  }
+
+ private:
+  struct LineRef {
+    bool added = false;
+    std::size_t index = 0;
+  };
+  struct Section {
+    std::string header;  // the "[name]" line as written
+    bool named = false;  // false for the lines before the first section
+    std::vector<std::string> body;
+    std::size_t insert_at = 0;                      // after the last line that is not blank
+    std::vector<std::string> added;                 // written at insert_at
+    std::unordered_map<std::string, LineRef> keys;  // folded key -> its first line
+    const std::string& Line(LineRef ref) const {
+      return ref.added ? added[ref.index] : body[ref.index];
+    }
+    std::string& Line(LineRef ref) { return ref.added ? added[ref.index] : body[ref.index]; }
+  };
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_name_;  // in file order
+};
+
+// A file written is always one that can be read back.
+bool Save(const std::string& path, const ProfileText& text) {
+  const std::string bytes = text.Serialize();
+  return bytes.size() <= kMaxProfileBytes && WriteFileAtomically(path, bytes);
+}
+
+struct LoadedProfile {
+  ReadStatus status = ReadStatus::kMissing;
+  ProfileText text;
+  // A file that is there but cannot be read must never be written over.
+  bool writable() const { return status == ReadStatus::kOk || status == ReadStatus::kMissing; }
+};
+
+LoadedProfile Load(const std::string& path) {
+  FileRead read = ReadRegularFile(path, kMaxProfileBytes);
+  LoadedProfile loaded;
+  loaded.status = read.status;
+  if (read.ok()) loaded.text = ProfileText::Parse(read.bytes);
+  return loaded;
+}
+
+// The file being written in one batch, if `path` is that file.
 struct Batch {
   std::string path;
-  std::vector<std::string> lines;
+  LoadedProfile profile;
   bool dirty = false;
 };
 std::unique_ptr<Batch>& TheBatch() {
   static std::unique_ptr<Batch> batch;
   return batch;
 }
-Batch* ActiveBatch() {
-  return TheBatch().get();
-}
-
-std::vector<std::string> LoadLines(const std::string& path) {
-  if (Batch* batch = ActiveBatch(); batch && batch->path == path) return batch->lines;
-  auto bytes = ReadFileBytes(path);
-  return bytes ? Lines(*bytes) : std::vector<std::string>{};
-}
-
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return WriteFileAtomically(path, out);
+Batch* BatchFor(const std::string& path) {
+  Batch* batch = TheBatch().get();
+  return batch && batch->path == path ? batch : nullptr;
 }
 
 std::optional<std::string> Lookup(const std::string& path, std::string_view section,
                                   std::string_view key) {
-  if (!ActiveBatch() || ActiveBatch()->path != path) {
-    if (!FileExists(path)) return std::nullopt;
-  }
-  const std::vector<std::string> lines = LoadLines(path);
-  std::string wanted_section = Utf8ToCp932(section);
-  std::string wanted_key = Utf8ToCp932(key);
-  bool in_section = false;
-  for (const std::string& line : lines) {
-    if (auto name = SectionName(line)) {
-      in_section = SameIgnoringCase(*name, wanted_section);
-      continue;
-    }
-    std::string_view k, v;
-    if (in_section && KeyValue(line, k, v) && SameIgnoringCase(k, wanted_key)) {
-      return Cp932ToUtf8(v);
-    }
-  }
-  return std::nullopt;
-}
-
-// Sets the key in the lines: replaced in place (keeping the stored spelling of the key), else
-// added after the section's last entry, else a new section at the end.
-void SetKey(std::vector<std::string>& lines, std::string_view section, std::string_view key,
-            std::string_view value) {
-  const std::string s = Utf8ToCp932(section);
-  const std::string k = Utf8ToCp932(key);
-  const std::string v = Utf8ToCp932(value);
-  std::optional<std::size_t> insert_at;
-  bool in_section = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (auto name = SectionName(lines[i])) {
-      if (in_section) break;
-      in_section = SameIgnoringCase(*name, s);
-      if (in_section) insert_at = i + 1;
-      continue;
-    }
-    if (!in_section) continue;
-    std::string_view lk, lv;
-    if (KeyValue(lines[i], lk, lv) && SameIgnoringCase(lk, k)) {
-      lines[i] = std::string(lk) + "=" + v;
-      return;
-    }
-    if (!Trim(lines[i]).empty()) insert_at = i + 1;
-  }
-  if (insert_at) {
-    lines.insert(lines.begin() + static_cast<long>(*insert_at), k + "=" + v);
+  std::optional<std::string> value;
+  if (Batch* batch = BatchFor(path)) {
+    value = batch->profile.text.Find(Utf8ToCp932(section), Utf8ToCp932(key));
   } else {
-    lines.push_back("[" + s + "]");
-    lines.push_back(k + "=" + v);
+    value = Load(path).text.Find(Utf8ToCp932(section), Utf8ToCp932(key));
   }
+  if (!value) return std::nullopt;
+  return Cp932ToUtf8(*value);
 }
 
 }  // namespace
+
+ReadStatus ProfileFileStatus(const std::string& path) {
+  if (Batch* batch = BatchFor(path)) return batch->profile.status;
+  return ReadRegularFile(path, kMaxProfileBytes).status;
+}
 
 std::string GetProfileText(const std::string& path, std::string_view section, std::string_view key,
                            std::string_view fallback, std::size_t max_bytes) {
@@ -145,20 +215,20 @@ int GetProfileInteger(const std::string& path, std::string_view section, std::st
 
 bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
                       std::string_view value) {
-  if (Batch* batch = ActiveBatch(); batch && batch->path == path) {
-    SetKey(batch->lines, section, key, value);
+  if (Batch* batch = BatchFor(path)) {
+    batch->profile.text.Set(Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(value));
     batch->dirty = true;
     return true;
   }
-  std::vector<std::string> lines = LoadLines(path);
-  SetKey(lines, section, key, value);
-  return SaveLines(path, lines);
+  LoadedProfile profile = Load(path);
+  if (!profile.writable()) return false;
+  profile.text.Set(Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(value));
+  return Save(path, profile.text);
 }
 
 ProfileBatch::ProfileBatch(const std::string& path) {
-  if (ActiveBatch()) return;  // an outer batch already collects the writes
-  auto batch = std::make_unique<Batch>(Batch{path, LoadLines(path), false});
-  TheBatch() = std::move(batch);
+  if (TheBatch()) return;  // an outer batch already collects the writes
+  TheBatch() = std::make_unique<Batch>(Batch{path, Load(path), false});
   owner_ = true;
 }
 
@@ -170,7 +240,8 @@ bool ProfileBatch::Commit() {
   if (!owner_) return true;
   owner_ = false;
   std::unique_ptr<Batch> batch = std::move(TheBatch());
-  return !batch->dirty || SaveLines(batch->path, batch->lines);
+  if (!batch->dirty) return true;
+  return batch->profile.writable() && Save(batch->path, batch->profile.text);
 }
 
 }  // namespace tallyroll

@@ -1,12 +1,26 @@
 // Profile files ("[section]" and "key=value" lines) with the Windows semantics the settings
 // rely on: case-insensitive sections and keys, a write replaces a key in place or appends it and
-// creates file and section as needed. The file is CP932 with CRLF line ends.
+// creates file and section as needed. The file is CP932 with CRLF line ends. It is read once
+// per read (once per batch) and indexed, so reads and writes take time linear in its size.
+//
+// A file that is there but cannot be read (not a regular file, no permission, larger than
+// kMaxProfileBytes) reads as empty and is never written over: writes to it fail, as do writes
+// that would make the file larger than kMaxProfileBytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/fileio.h"
+
 namespace tallyroll {
+
+inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+
+// kOk or kMissing when the file can be used (a missing one is created by the first write),
+// else why it cannot be read.
+ReadStatus ProfileFileStatus(const std::string& path);
 
 // The value of the key, or `fallback` when file, section or key is missing. The result is cut
 // to `max_bytes` - 1 CP932 bytes, as a read into a buffer of that size would be.
@@ -15,7 +29,8 @@ std::string GetProfileText(const std::string& path, std::string_view section, st
 // The leading integer of the value, or `fallback` when the key is missing.
 int GetProfileInteger(const std::string& path, std::string_view section, std::string_view key,
                       int fallback);
-// Writes the key; the whole file is rewritten atomically. False when it could not be written.
+// Writes the key; the whole file is rewritten atomically. False when it could not be written
+// (or could not be read, and so must not be replaced).
 bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
                       std::string_view value);
 
@@ -28,7 +43,8 @@ class ProfileBatch {
   ~ProfileBatch();
   ProfileBatch(const ProfileBatch&) = delete;
   ProfileBatch& operator=(const ProfileBatch&) = delete;
-  // Writes the file now; false when it could not be written. Later writes go straight to disk.
+  // Writes the file now (when anything was written to it); false when it could not be written
+  // or could not be read at the start. Later writes go straight to disk.
   bool Commit();
 
  private:

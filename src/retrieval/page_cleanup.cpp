@@ -1,6 +1,6 @@
 #include "retrieval/page_cleanup.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include "platform/fileio.h"
 
@@ -42,13 +42,13 @@ std::string CleanPage(std::string_view page) {
 bool CleanPageFile(const std::string& source, const std::string& destination) {
   const auto page = ReadFileBytes(source);
   if (!page) return false;
-  // A working file that lives for one retrieval: a plain write is enough.
-  std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+  // A working file that lives for one retrieval: a plain write is enough, into a file created
+  // new at its name (never through a link left there).
+  std::FILE* out = CreateFreshFile(destination);
   if (!out) return false;
   const std::string cleaned = CleanPage(*page);
-  out.write(cleaned.data(), static_cast<std::streamsize>(cleaned.size()));
-  out.close();
-  return static_cast<bool>(out);
+  const bool written = std::fwrite(cleaned.data(), 1, cleaned.size(), out) == cleaned.size();
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace tallyroll

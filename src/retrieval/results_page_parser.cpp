@@ -109,8 +109,7 @@ ResultsPageParser::~ResultsPageParser() {
 
 bool ResultsPageParser::OpenCellLines(const std::string& path) {
   if (cell_lines_) std::fclose(cell_lines_);
-  RemoveFile(path);
-  cell_lines_ = std::fopen(path.c_str(), "w+b");
+  cell_lines_ = CreateFreshFile(path, "w+b");
   return cell_lines_ != nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "scoring/step_score.h"
+#include "scoring/totals_kernel.h"
 #include "stats/follow_up.h"
 #include "store/draw_table.h"
 
@@ -203,7 +205,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
   }
   std::array<bool, 44> deleted = params.deletion.Apply(nullptr);
 
-  result.steps_.reserve(static_cast<std::size_t>(n - width - begin));
+  const auto step_count = static_cast<std::size_t>(n - width - begin);
+  result.steps_.reserve(step_count);
+  result.main_masks_.reserve(kLanesPerStep * step_count);
+  result.bonus_masks_.reserve(kLanesPerStep * step_count);
   for (int start = begin; start + width < n; ++start) {
     const int end = start + width;
     StepEntry entry;
@@ -247,6 +252,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       }
     }
     result.steps_.push_back(entry);
+    for (int k = 1; k <= kLanesPerStep; ++k) {
+      result.main_masks_.push_back(k <= 7 ? entry.main_ranks[k] : 0);
+      result.bonus_masks_.push_back(k <= 7 ? PositionBit(entry.bonus_rank[k]) : 0);
+    }
 
     if (!params.order) {
       matrix.AddPair(draws(start - 1), draws(start), -1);
@@ -266,35 +275,70 @@ SequencePatterns SamePatternForAll(PositionMask positions) {
   return patterns;
 }
 
-StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
-                    std::array<int, 8>* sequence_wins) {
-  StepScore score;
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] StepScore ScoreStep(const StepEntry& step,
+                                                                const SequencePatterns& patterns,
+                                                                std::array<int, 8>* sequence_wins) {
+  // GradeOfHits by table: a switch here costs a mispredicted jump per sequence.
+  static constexpr auto kGrades = [] {
+    std::array<std::uint8_t, 14> grades{};
+    for (int hits = 0; hits <= 6; ++hits) {
+      for (int bonus = 0; bonus <= 1; ++bonus) {
+        grades[2 * hits + bonus] = static_cast<std::uint8_t>(GradeOfHits(hits, bonus != 0));
+      }
+    }
+    return grades;
+  }();
+  std::array<int, 8> by_grade{};  // 1..5 the grades, kTwoHit the two-hit units
   for (int k = 1; k <= 7; ++k) {
     const PositionMask chosen = patterns[k];
     const int hits = std::popcount(step.main_ranks[k] & chosen);
-    switch (hits) {
-      case 6:
-        ++score.units[1];
-        break;
-      case 5:
-        ++score.units[(chosen & PositionBit(step.bonus_rank[k])) != 0 ? 2 : 3];
-        break;
-      case 4:
-        ++score.units[4];
-        break;
-      case 3:
-        ++score.units[5];
-        break;
-      case 2:
-        ++score.two_hit;
-        break;
-      default:
-        break;
-    }
-    if (hits >= 3 && sequence_wins) ++(*sequence_wins)[k];
+    const int bonus = (chosen & PositionBit(step.bonus_rank[k])) != 0;
+    ++by_grade[kGrades[2 * hits + bonus]];
+    if (sequence_wins) (*sequence_wins)[k] += hits >= 3;
   }
+  StepScore score;
+  for (int g = 1; g <= 5; ++g) score.units[g] = by_grade[g];
+  score.two_hit = by_grade[kTwoHit];
   for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step.prize[g];
   return score;
+}
+
+int StepTable::StepIndexOfTarget(int draw) const {
+  if (steps_.empty()) return -1;
+  const long long index = static_cast<long long>(draw) - steps_.front().target;
+  return index >= 0 && index < static_cast<long long>(steps_.size()) ? static_cast<int>(index) : -1;
+}
+
+SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) const {
+  const SelectionTotals totals =
+      SumTotals(main_masks_.data(), bonus_masks_.data(), steps_.size(), selection);
+  const int origin = excluded_origin != 0 ? StepIndexOfTarget(excluded_origin) : -1;
+  if (origin < 0) return totals;
+  // Put the origin step's own contribution right: its grade-1 units and its 1等 draw go.
+  const std::size_t at = static_cast<std::size_t>(origin) * kLanesPerStep;
+  const SelectionTotals own = SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection);
+  const SelectionTotals kept =
+      SumTotals(&main_masks_[at], &bonus_masks_[at], 1, selection, /*without_grade_one=*/true);
+  return {totals.total_units - own.total_units + kept.total_units,
+          totals.grade_draws - own.grade_draws + kept.grade_draws};
+}
+
+WinningStatsTable EvaluateSelection(const StepTable& steps, const SequencePatterns& patterns,
+                                    int excluded_origin) {
+  WinningStatsTable table;
+  const int n = steps.draw_count();
+  const int width = steps.params().width;
+  for (int start = steps.first_start(); static_cast<long long>(start) + width < n; ++start) {
+    const StepEntry* step = steps.StepAt(start);
+    const int target = step ? step->target : start + width + 1;
+    StepScore score = step ? ScoreStep(*step, patterns, &table.sequence_wins()) : StepScore{};
+    if (score.units[1] > 0 && excluded_origin != 0 && target == excluded_origin) {
+      RemoveOriginWin(score, step->prize[1]);
+    }
+    table.AddStep(target, score);
+  }
+  return table;
 }
 
 }  // namespace tallyroll

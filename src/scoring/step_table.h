@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scoring/position_signature.h"
+#include "scoring/totals_kernel.h"
 #include "scoring/winning_stats_table.h"
 
 namespace tallyroll {
@@ -51,6 +52,11 @@ struct StepEntry {
 // The 43 numbers of a sequence in rank order (deleted numbers included).
 using SequenceOrder = std::array<std::uint8_t, 43>;
 
+// The sequences of every stored step in a row, eight lanes to a step so that one step fills
+// one 512-bit register: entry 8 * i + k - 1 belongs to step i and sequence k, lane 8 is empty.
+// The scorers that run millions of evaluations read these.
+inline constexpr int kLanesPerStep = 8;
+
 class StepTable {
  public:
   StepTable() = default;
@@ -65,6 +71,19 @@ class StepTable {
   const StepEntry* StepAt(int start) const;
   // The stored steps, from the first whose target is draw 1 or later.
   const std::vector<StepEntry>& steps() const { return steps_; }
+  int step_count() const { return static_cast<int>(steps_.size()); }
+
+  // Per stored step and sequence: the positions of the target's main numbers, and the bit of
+  // the bonus position (0 without one).
+  const std::vector<PositionMask>& main_masks() const { return main_masks_; }
+  const std::vector<PositionMask>& bonus_masks() const { return bonus_masks_; }
+  // The stored step whose target is `draw`, -1 for none.
+  int StepIndexOfTarget(int draw) const;
+
+  // The totals of one selection chosen alike in all seven sequences, as a whole evaluation
+  // would count them, without building its table. A grade-1 win at the step whose target is
+  // `excluded_origin` does not count (the exclusion of the draw a pattern came from).
+  SelectionTotals Totals(PositionMask selection, int excluded_origin = 0) const;
 
  private:
   StepParams params_;
@@ -72,6 +91,8 @@ class StepTable {
   int first_start_ = 0;
   long long stored_start_ = 0;
   std::vector<StepEntry> steps_;
+  std::vector<PositionMask> main_masks_;
+  std::vector<PositionMask> bonus_masks_;
 };
 
 // The seven sequences (index 1..7) of the window starting at `start`, computed directly from
@@ -87,10 +108,15 @@ std::array<int, 44> AppearanceRanks(const DrawTable& table, int start, int width
 using SequencePatterns = std::array<PositionMask, 8>;
 SequencePatterns SamePatternForAll(PositionMask positions);
 
-// Grades the seven sequences of one step: 6 hits one unit of 1等, 5 hits 2等 when the bonus
-// position is chosen too (else 3等), 4 hits 4等, 3 hits 5等, 2 hits one two-hit unit. A
-// sequence with three or more hits counts in `sequence_wins` (when given).
+// Grades the seven sequences of one step by GradeOfHits. A sequence with three or more hits
+// counts in `sequence_wins` (when given).
 StepScore ScoreStep(const StepEntry& step, const SequencePatterns& patterns,
                     std::array<int, 8>* sequence_wins);
+
+// The whole winning-statistics evaluation of `patterns` over the steps of the run, from the
+// first window start while the window ends before the last draw; with `excluded_origin` the
+// grade-1 win at that target is taken out (RemoveOriginWin).
+WinningStatsTable EvaluateSelection(const StepTable& steps, const SequencePatterns& patterns,
+                                    int excluded_origin = 0);
 
 }  // namespace tallyroll

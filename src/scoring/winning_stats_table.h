@@ -8,16 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "scoring/step_score.h"
+
 namespace tallyroll {
-
-// What scoring a selection against one target draw yields.
-struct StepScore {
-  std::array<int, 6> units{};  // units of grades 1..5 (index 0 unused)
-  int two_hit = 0;             // sequences with exactly two hits
-  double amount = 0.0;         // prize money in yen
-
-  bool operator==(const StepScore&) const = default;
-};
 
 struct WinLogEntry {
   int draw = 0;      // target draw of the winning step

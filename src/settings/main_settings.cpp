@@ -21,9 +21,14 @@ void ReadInt(const std::string& path, const char* section, const std::string& ke
 }  // namespace
 
 void LoadMainSettings(const std::string& path, MainSettings& s) {
-  s.count = "-1";
-  s.prev = "0";
-  s.range = "-1";
+  // One read of the file for every key (joins a batch the caller has open).
+  ProfileBatch batch(path);
+  // Assigned from strings, not literals: GCC 12 misreads a literal assigned to a string member
+  // in an optimised build as an overlapping copy.
+  static const std::string kUnset = "-1", kZero = "0";
+  s.count = kUnset;
+  s.prev = kZero;
+  s.range = kUnset;
   s.optimize = 0;
   s.min_value1 = 0;
   s.min_value2 = 0;

@@ -1,6 +1,7 @@
 #include "stats/combination_counter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/pump.h"
 
@@ -11,6 +12,36 @@ constexpr int kSide = 44;
 
 bool InRange(int v) {
   return v >= 0 && v < kSide;
+}
+
+// Orders the entries by key: a byte-wise radix sort, which skips the bytes every key shares
+// (the arity, and the unused low bytes), in place of a comparison sort that dominated the
+// merges of long lists. Entries with equal keys may come in another order than a comparison
+// sort leaves them; the merge that follows makes such runs alike whatever their order.
+void SortByKey(std::vector<CombinationEntry>& entries) {
+  if (entries.size() < 512) {
+    std::sort(entries.begin(), entries.end(),
+              [](const CombinationEntry& a, const CombinationEntry& b) { return a.key < b.key; });
+    return;
+  }
+  std::vector<CombinationEntry> buffer(entries.size());
+  CombinationEntry* from = entries.data();
+  CombinationEntry* to = buffer.data();
+  const std::size_t n = entries.size();
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 256> start{};
+    for (std::size_t i = 0; i < n; ++i) ++start[(from[i].key >> shift) & 0xFF];
+    if (start[(from[0].key >> shift) & 0xFF] == n) continue;
+    std::size_t sum = 0;
+    for (std::size_t& s : start) {
+      const std::size_t count = s;
+      s = sum;
+      sum += count;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[start[(from[i].key >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != entries.data()) std::copy(from, from + n, entries.data());
 }
 
 int TableSize(int arity) {
@@ -121,8 +152,7 @@ void ListCounter::Reset() {
 
 void ListCounter::Merge(bool pump) {
   maximum_ = -1;
-  std::sort(entries_.begin(), entries_.end(),
-            [](const CombinationEntry& a, const CombinationEntry& b) { return a.key < b.key; });
+  SortByKey(entries_);
   std::uint64_t previous = 0;  // no entry has arity 0, so the first entry starts a run
   std::int16_t* run = nullptr;
   for (CombinationEntry& e : entries_) {

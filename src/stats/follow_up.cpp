@@ -39,28 +39,55 @@ ValueRow ReadDrawNumbers(const DrawTable& table, int row) {
   return v;
 }
 
+namespace {
+
+// The rows a window counts: draws first..last, those beyond 0..N + 1 left out (they read as
+// zeros and count nothing).
+long long FirstCounted(const AnalysisWindow& w) {
+  return std::max<long long>(w.start, 0);
+}
+long long LastCounted(const AnalysisWindow& w, int n) {
+  return std::min<long long>(w.end, static_cast<long long>(n) + 1);
+}
+
+bool IsNumber(int v) {
+  return v > 0 && v <= 43;
+}
+
+}  // namespace
+
+void FollowUpSequences::CountPair(const DrawTable& table, int r, int delta) {
+  const ValueRow predecessor = ReadDrawNumbers(table, r - 1);
+  const ValueRow current = ReadDrawNumbers(table, r);
+  for (int j = 1; j <= 7; ++j) {
+    if (IsNumber(current[j])) singles_[current[j]] += delta;
+  }
+  for (int i = 1; i <= 7; ++i) {
+    if (!IsNumber(predecessor[i])) continue;
+    auto& row = follow_[predecessor[i]];
+    for (int j = 1; j <= 7; ++j) {
+      if (IsNumber(current[j])) row[current[j]] += delta;
+    }
+  }
+}
+
 void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& window,
                                 const FollowUpOptions& options, CounterTable& window_counters) {
-  current_.fill(0);
-  reference_.fill(0);
-  target_.fill(0);
   for (auto& row : follow_) row.fill(0);
+  singles_.fill(0);
   std::array<bool, 44> frozen{};
-  window_counters.ResetRows(1, 7);
+  window_counters.ResetRows(1, 1);
 
-  const long long reference_draw = static_cast<long long>(window.base) - options.base_value;
-  // Rows beyond 0..N + 1 read as zeros and count nothing; only their share of the window's
-  // group list is skipped, which no reader looks at.
   const int n = table.draw_count();
-  const long long first = std::max<long long>(window.start, 0);
-  const long long last = std::min<long long>(window.end, static_cast<long long>(n) + 1);
+  const long long first = FirstCounted(window);
+  const long long last = LastCounted(window, n);
 
   auto process = [&](int r) {
     const ValueRow predecessor = ReadDrawNumbers(table, r - 1);
     std::array<bool, 8> skip{};
     for (int i = 1; i <= 7; ++i) {
       const int a = predecessor[i];
-      if (a <= 0 || a > 43) {
+      if (!IsNumber(a)) {
         skip[i] = true;
         continue;
       }
@@ -76,17 +103,18 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
         skip[i] = true;
       }
     }
-    current_ = ReadDrawNumbers(table, r);
-    if (r == reference_draw) reference_ = current_;
+    const ValueRow current = ReadDrawNumbers(table, r);
     for (int i = 1; i <= 7; ++i) {
       if (skip[i]) continue;
       auto& row = follow_[predecessor[i]];
       for (int j = 1; j <= 7; ++j) {
-        const int b = current_[j];
-        if (b > 0 && b <= 43) ++row[b];
+        if (IsNumber(current[j])) ++row[current[j]];
       }
     }
-    window_counters.AddGroup(current_, 1, 6);
+    for (int j = 1; j <= 7; ++j) {
+      if (IsNumber(current[j])) ++singles_[current[j]];
+    }
+    window_counters.AddGroup(current, 1, 1);
   };
 
   if (options.order_changed) {
@@ -94,18 +122,61 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
   } else {
     for (long long r = first; r <= last; ++r) process(static_cast<int>(r));
   }
+  slidable_ = !options.order_changed;
+  counted_ = window;
+  counted_options_ = options;
+  Finish(table, window, options);
+}
 
+void FollowUpSequences::Slide(const DrawTable& table, const AnalysisWindow& window,
+                              const FollowUpOptions& options) {
+  const bool next_window = static_cast<long long>(window.start) == counted_.start + 1LL &&
+                           static_cast<long long>(window.end) == counted_.end + 1LL;
+  if (!slidable_ || options.order_changed || !next_window ||
+      options.base_value != counted_options_.base_value) {
+    CounterTable scratch;
+    scratch.Build(table.draw_count());
+    Compute(table, window, options, scratch);
+    return;
+  }
+  const int n = table.draw_count();
+  // Rows outside the counted range count nothing either way, so the pair of the old first
+  // row goes and the pair of the new last row comes.
+  if (counted_.start >= FirstCounted(counted_) && counted_.start <= LastCounted(counted_, n)) {
+    CountPair(table, counted_.start, -1);
+  }
+  if (window.end >= FirstCounted(window) && window.end <= LastCounted(window, n)) {
+    CountPair(table, window.end, +1);
+  }
+  counted_ = window;
+  Finish(table, window, options);
+}
+
+void FollowUpSequences::Finish(const DrawTable& table, const AnalysisWindow& window,
+                               const FollowUpOptions& options) {
+  const int n = table.draw_count();
+  const long long first = FirstCounted(window);
+  const long long last = LastCounted(window, n);
+  // The reference draw counts only while it lies in the window; the current draw is the last
+  // one counted (the first one with 順番変更, which counts newest first).
+  const long long reference_draw = static_cast<long long>(window.base) - options.base_value;
+  reference_.fill(0);
+  if (reference_draw >= first && reference_draw <= last) {
+    reference_ = ReadDrawNumbers(table, static_cast<int>(reference_draw));
+  }
+  current_.fill(0);
+  if (first <= last) {
+    current_ = ReadDrawNumbers(table, static_cast<int>(options.order_changed ? first : last));
+  }
   target_ = ReadDrawNumbers(table, window.target);
 
-  const CombinationCounter* singles = window_counters.counter(1);
   for (int k = 1; k <= 7; ++k) {
     Sequence& seq = sequences_[k];
     seq[0] = SequenceCandidate{};
     const int ref = reference_[k];
     for (int i = 1; i <= 43; ++i) {
-      int c = singles ? singles->LookUp1(i) : 0;
-      if (c == 0) c = 1;
-      const int f = ref > 0 && ref <= 43 ? follow_[ref][i] : 0;
+      const int c = singles_[i] == 0 ? 1 : singles_[i];
+      const int f = IsNumber(ref) ? follow_[ref][i] : 0;
       seq[i] = SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
     }
     std::sort(seq.begin(), seq.end(), [](const SequenceCandidate& a, const SequenceCandidate& b) {

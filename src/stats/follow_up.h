@@ -44,11 +44,18 @@ struct FollowUpOptions {
 
 class FollowUpSequences {
  public:
-  // Recomputes every output from the window. `window_counters` gets rows 1..7 reset and every
-  // draw of the window added to rows 1..6. Draws outside the table read as seven zeros, which
-  // count nothing.
+  // Recomputes every output from the window. `window_counters` gets row 1 reset and the
+  // numbers of every draw of the window counted in it (the appearance list reads it; its other
+  // rows are not used). Draws outside the table read as seven zeros, which count nothing.
   void Compute(const DrawTable& table, const AnalysisWindow& window, const FollowUpOptions& options,
                CounterTable& window_counters);
+
+  // The outputs for `window` when it lies one draw after the window of the last Compute or
+  // Slide with the same options and without 順番変更: the first pair of the old window is taken
+  // out of the follow counts and the new last pair put in, instead of counting the whole window
+  // again. Otherwise it computes from scratch. Leaves no counter table behind: for the
+  // sequence-hit analysis, which reads the hit ranks only.
+  void Slide(const DrawTable& table, const AnalysisWindow& window, const FollowUpOptions& options);
 
   // Sequence k = 1..7.
   const Sequence& sequence(int k) const { return sequences_[k]; }
@@ -62,7 +69,17 @@ class FollowUpSequences {
   int follow(int a, int b) const { return follow_[a][b]; }
 
  private:
+  // Counts the pair (draw r - 1, draw r) into the follow counts and draw r into the singles.
+  void CountPair(const DrawTable& table, int r, int delta);
+  // The reference, current and target draws, the sequences and the hit ranks.
+  void Finish(const DrawTable& table, const AnalysisWindow& window, const FollowUpOptions& options);
+
   std::array<std::array<int, 44>, 44> follow_{};
+  std::array<int, 44> singles_{};  // appearances of each number in the window
+  // What the counts above stand for; Slide continues from them.
+  bool slidable_ = false;
+  AnalysisWindow counted_{};
+  FollowUpOptions counted_options_{};
   ValueRow current_{};
   ValueRow reference_{};
   ValueRow target_{};

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/fileio.h"
 #include "platform/text.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
@@ -14,6 +15,7 @@ namespace {
 
 // The reserved block of the file on disk, read without loading the rest of it.
 bool ReadReservedBlock(const std::string& path, std::string& block) {
+  if (!IsRegularFile(path)) return false;  // a FIFO would hold the open for ever
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   unsigned char length_bytes[4];

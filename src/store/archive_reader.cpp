@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/fileio.h"
+#include "platform/oledate.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -64,10 +65,10 @@ ArchiveReadResult ReadArchiveFile(const std::string& path, CellCheck check) {
     result.message = kArchiveMissingMessage;
     return result;
   }
-  std::optional<std::string> bytes;
-  if (!IsDirectory(path)) bytes = ReadFileBytes(path);
-  if (!bytes) return Damaged(name, "ファイルを読めません");
-  return ParseArchive(*bytes, name, check);
+  // A folder, a FIFO or a device at the archive's name is refused at once, never waited on.
+  const FileRead read = ReadRegularFile(path);
+  if (!read.ok()) return Damaged(name, ReadFailureText(read.status));
+  return ParseArchive(read.bytes, name, check);
 }
 
 ArchiveReadResult ParseArchive(std::string_view bytes, const std::string& name, CellCheck check) {
@@ -128,6 +129,12 @@ ArchiveReadResult ParseArchive(std::string_view bytes, const std::string& name, 
       if (!in.Variant(cell, error)) {
         return Damaged(
             name, Format("%d 行 %d 列: %s (オフセット %zu)", row, col, error.c_str(), in.pos()));
+      }
+      // A date no calendar can show (NaN, infinite, beyond the year 9999) is damage, not a
+      // value to carry on with.
+      if (cell.type() == kVtDate && !OleDaysInRange(cell.real())) {
+        return Damaged(
+            name, Format("%d 行 %d 列の日付が範囲外です (オフセット %zu)", row, col, in.pos()));
       }
       if (check == CellCheck::kDrawTable) {
         const std::uint16_t expected = col == 2 ? kVtDate : kVtR8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/oledate.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -24,7 +25,9 @@ OleDateTime DrawDateOf(int year, int month, int day) {
 
 std::string CheckDrawRecord(const DrawRecord& r) {
   if (r.number < 1) return Format("抽選回 %d が正しくありません", r.number);
-  if (!r.date.valid() || r.date.days() < 1.0) return "日付が正しくありません";
+  if (!r.date.valid() || !OleDaysInRange(r.date.days()) || r.date.days() < 1.0) {
+    return "日付が正しくありません";
+  }
   for (int n : r.main) {
     if (n < 1 || n > 43) return Format("本数字 %d が 1〜43 の範囲外です", n);
   }

@@ -193,12 +193,12 @@ HistoryCsvResult ImportHistoryCsvToArchive(const std::string& csv_path,
                                            const std::string& archive_path) {
   HistoryCsvResult result;
   const std::string name = FileName(csv_path);
-  auto text = IsDirectory(csv_path) ? std::nullopt : ReadFileBytes(csv_path);
-  if (!text) {
-    result.message = name + " を読めません";
+  const FileRead read = ReadRegularFile(csv_path);
+  if (!read.ok()) {
+    result.message = name + " を読めません" + ReadFailureNote(read.status);
     return result;
   }
-  HistoryCsvRows rows = ParseHistoryCsv(*text, name);
+  HistoryCsvRows rows = ParseHistoryCsv(read.bytes, name);
   if (!rows.ok) {
     result.message = rows.message;
     return result;

@@ -6,9 +6,9 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/sha256.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "update/sha256.h"
 #include "update/version_file.h"
 
 #ifndef TALLYROLL_UPDATE_SITE

@@ -10,7 +10,8 @@
 namespace tallyroll {
 
 double ShowDrawDetails(ListBoxControl& list, const DrawTable& table, int target, int show,
-                       const std::array<int, 5>& units, int two_hit) {
+                       const StepScore& score) {
+  const std::array<int, 6>& units = score.units;
   list.ResetContent();
   if (target < 1 || target > table.draw_count() || show == 0) return 0.0;
   static const char* const kSeparator = "+----+------+-------------+";
@@ -26,13 +27,13 @@ double ShowDrawDetails(ListBoxControl& list, const DrawTable& table, int target,
   int unit_sum = 0;
   for (int g = 1; g <= 5; ++g) {
     const double prize = table.Value(target, 8 + 2 * g);
-    lines.push_back(Format(kGradeRows[g - 1], units[g - 1], prize));
-    total += units[g - 1] * prize;
-    unit_sum += units[g - 1];
+    lines.push_back(Format(kGradeRows[g - 1], units[g], prize));
+    total += units[g] * prize;
+    unit_sum += units[g];
   }
   lines.push_back(kSeparator);
   lines.push_back(Format("|  計| %2d口 | %10.0f円|", unit_sum, total));
-  lines.push_back(Format("|惜等| %2d口 | %12s|", two_hit, ""));
+  lines.push_back(Format("|惜等| %2d口 | %12s|", score.two_hit, ""));
   lines.push_back(kSeparator);
   list.SetItems(std::move(lines));
   return total;

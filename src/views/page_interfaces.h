@@ -5,17 +5,15 @@
 #include <array>
 #include <vector>
 
+#include "scoring/step_score.h"
+
 namespace tallyroll {
 
 class Dialog;
 
-// Winning units of grades 1..5 (units[0..4]), the two-hit units and the amount in yen of one
-// scoring of the target draw.
-struct Evaluation {
-  std::array<int, 5> units{};
-  int two_hit = 0;
-  double amount = 0.0;
-};
+// Winning units of grades 1..5, the two-hit units and the amount in yen of one scoring of the
+// target draw: the score type of the step table.
+using Evaluation = StepScore;
 
 // Per sequence 1..7 (entries 1..7), the steps at which it hit three or more; entry 0 unused.
 using SequenceWinCount = std::array<int, 8>;

@@ -31,11 +31,21 @@ void MainViews::RunHitAnalysis() {
   const long long width = RangeValue();
   // Windows whose following draw lies before draw 1 cannot record anything.
   const long long start = std::max<long long>(FirstWindowStart(), -width);
+  // Each window is the one before moved on by a draw: the follow counts slide along.
+  bool slid = false;
   for (long long i = start; i <= n; ++i) {
     window_.start = static_cast<int>(i);
     UpdateWindowFromStart();
     PumpOneMessage();
-    ComputeFollowUp();
+    if (i == start) {
+      ComputeFollowUp();
+    } else {
+      FollowUpOptions options;
+      options.order_changed = main_.Check(ids::kOrderCheck).check() != 0;
+      options.base_value = BaseValue();
+      follow_.Slide(*table_, window_, options);
+      slid = true;
+    }
     target_button.SetText(Format("%d", window_.target));
     for (int j = 1; j <= 7; ++j) {
       const ValueRow& ranks = follow_.hit_ranks(j);
@@ -46,6 +56,9 @@ void MainViews::RunHitAnalysis() {
     if (progress_->open()) bar.SetPos(window_.end);
     if (window_.end >= n) break;
   }
+  // The follow-up state and the window counters end as a full computation of the last window
+  // leaves them.
+  if (slid) ComputeFollowUp();
   counters_.HitRankCounters.MergeRows(4, 6, false);
   progress_->Close();
   // The window and the draw on button 1000 are as they were, so the view returns to them.

@@ -2,13 +2,19 @@
 // an unwritable work folder, and the busy state; and the 計算 button's refusals.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "analysis_fixture.h"
+#include "files/file_names.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
+#include "platform/text.h"
 #include "support/history_fixtures.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {
@@ -64,7 +70,7 @@ TEST(AnalysisCommand, SecondRunReusesTheReportWithoutAsking) {
   EXPECT_EQ(Blocks(ReportLines(home.File("b.csv"))), 7u * 6u);  // every sequence of 6 targets
 }
 
-TEST(AnalysisCommand, StoppedRunIsCopiedDeletedAndComputedAgain) {
+TEST(AnalysisCommand, StoppedRunLeavesNoReportAndIsComputedAgain) {
   TempHome home;
   MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
   w.prompter.save_answers = {home.File("stopped.csv"), home.File("full.csv")};
@@ -73,10 +79,12 @@ TEST(AnalysisCommand, StoppedRunIsCopiedDeletedAndComputedAgain) {
     w.Menu(kPast);
   }
   EXPECT_EQ(w.prompter.LastMessage(), "中止しました");
-  const std::size_t stopped = Blocks(ReportLines(home.File("stopped.csv")));
-  EXPECT_GT(stopped, 0u);
-  EXPECT_LT(stopped, 42u);
+  EXPECT_FALSE(FileExists(home.File("stopped.csv")));
   EXPECT_FALSE(FileExists(home.path() + "Data/30_0_0_6.csv"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() + "Data"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the stamp; the partial report is gone";
   EXPECT_TRUE(w.main.Button(ids::kCalculateButton).enabled());
   EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
 
@@ -84,6 +92,114 @@ TEST(AnalysisCommand, StoppedRunIsCopiedDeletedAndComputedAgain) {
   EXPECT_EQ(w.prompter.questions.size(), 2u);  // computed again, so asked again
   EXPECT_EQ(w.prompter.LastMessage(), "終了しました");
   EXPECT_EQ(Blocks(ReportLines(home.File("full.csv"))), 42u);
+}
+
+// The chosen file is replaced only by a completed run: stopping, cancelling the number input
+// or a refused start leave an existing file as it was.
+TEST(AnalysisCommand, OnlyACompletedRunReplacesTheChosenFile) {
+  TempHome home;
+  const std::string chosen = home.File("mine.csv");
+  ASSERT_TRUE(WriteFileAtomically(chosen, "my own data\r\n"));
+  MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
+  w.prompter.save_answers = {chosen, chosen, chosen, chosen};
+  {
+    StopAtPump stop(w, 5);
+    w.Menu(kPast);
+  }
+  EXPECT_EQ(w.prompter.LastMessage(), "中止しました");
+  EXPECT_EQ(FileText(chosen), "my own data\r\n");
+  w.Menu(kConsecutive);  // the number input is cancelled (Esc)
+  EXPECT_EQ(w.prompter.LastMessage(), "中止しました");
+  EXPECT_EQ(FileText(chosen), "my own data\r\n");
+  w.Menu(kBest);  // nothing selected: refused
+  EXPECT_EQ(FileText(chosen), "my own data\r\n");
+  w.Menu(kPast);
+  EXPECT_EQ(w.prompter.LastMessage(), "終了しました");
+  EXPECT_EQ(Blocks(ReportLines(chosen)), 42u);
+  EXPECT_EQ(FileText(chosen), FileText(home.path() + "Data/30_0_0_6.csv"));
+}
+
+// Whatever stands at a report's name that is not this analysis's finished report for this
+// history is computed again, and nothing is ever written through a link standing there.
+TEST(AnalysisCommand, ReusesOnlyAFinishedReportOfThisAnalysisAndHistory) {
+  const std::string header =
+      "Mode,No1,No2,No3,No4,No5,No6,No7,回,番号,1等口,1等回,2等口,2等回,"
+      "3等口,3等回,4等口,4等回,5等口,5等回,計口,計回,最大値,不出値,差,惜口,"
+      "惜回,当選金額,　　,\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& report, const std::string& outside)> plant;
+  };
+  const Case cases[] = {
+      {"junk", [](const std::string& r, const std::string&) { WriteFileAtomically(r, "junk"); }},
+      {"empty", [](const std::string& r, const std::string&) { WriteFileAtomically(r, ""); }},
+      {"folder", [](const std::string& r, const std::string&) { MakeDirectories(r); }},
+      {"another analysis's report",
+       [](const std::string& r, const std::string&) {
+         WriteFileAtomically(r, "Mode,No1,No2,範囲,前,\r\n");
+       }},
+      {"link to a report outside",
+       [&header](const std::string& r, const std::string& outside) {
+         WriteFileAtomically(outside, Utf8ToCp932(header));
+         std::filesystem::create_symlink(outside, r);
+       }},
+      {"dangling link",
+       [](const std::string& r, const std::string& outside) {
+         std::filesystem::create_symlink(outside, r);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    char pattern[] = "/tmp/tallyroll-outside-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string outside = std::string(pattern) + "/target.csv";
+    MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
+    w.prompter.save_answers = {home.File("out.csv")};
+    MakeDirectories(home.path() + "Data");
+    const std::string report = home.path() + "Data/30_0_0_6.csv";
+    // The stamp of this history, so that only the file itself decides.
+    PrepareWorkFolder(w.views.draw_count());
+    c.plant(report, outside);
+    const std::string outside_before = FileText(outside);
+    w.Menu(kPast);
+    EXPECT_EQ(w.prompter.questions.size(), 1u) << "computed again";
+    EXPECT_EQ(w.prompter.LastMessage(), "終了しました");
+    EXPECT_TRUE(IsRegularFileNoFollow(report));
+    EXPECT_EQ(Blocks(ReportLines(report)), 42u);
+    EXPECT_EQ(FileText(home.File("out.csv")), FileText(report));
+    EXPECT_EQ(FileText(outside), outside_before) << "nothing written outside the home";
+    std::filesystem::remove_all(pattern);
+  }
+}
+
+// A report of another history in a work folder that cannot be written is not reused: the user
+// is told that the folder cannot be written, and the chosen file is left alone.
+TEST(AnalysisCommand, ReadOnlyWorkFolderWithAnotherHistorysReport) {
+  TempHome home;
+  MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
+  w.prompter.save_answers = {home.File("out.csv")};
+  w.prompter.yes_no_answers = {true};
+  w.Menu(kPast);
+  ASSERT_EQ(w.prompter.LastMessage(), "終了しました");
+  const std::string report = home.path() + "Data/30_0_0_6.csv";
+  const std::string old_report = FileText(report);
+  // The same report name, but the stamp now belongs to a history of 119 draws.
+  ASSERT_TRUE(WriteFileAtomically(home.path() + "Data/rowvalue.bin", std::string("w\0\0\0", 4)));
+  ASSERT_TRUE(WriteFileAtomically(home.File("out.csv"), "kept"));
+  OpenToEveryone(home.path());
+  ::chmod((home.path() + "Data").c_str(), 0555);
+  {
+    AsOrdinaryUser user;
+    w.prompter.save_answers = {home.File("out.csv")};
+    w.Menu(kPast);
+  }
+  ::chmod((home.path() + "Data").c_str(), 0755);
+  EXPECT_EQ(w.prompter.LastMessage(), "レポートファイルを作成できません。作業フォルダ " +
+                                          home.path() + "Data に書き込めません。\n" + report);
+  EXPECT_EQ(w.prompter.questions.size(), 1u) << "not run";
+  EXPECT_EQ(FileText(home.File("out.csv")), "kept");
+  EXPECT_EQ(FileText(report), old_report);
 }
 
 TEST(AnalysisCommand, CancelledSaveDialogRunsNothing) {

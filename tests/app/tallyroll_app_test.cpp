@@ -1,16 +1,23 @@
 #include "app/tallyroll_app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
 namespace tallyroll {
 namespace {
@@ -145,6 +152,124 @@ TEST_F(AppTest, AboutBoxShowsTheVersion) {
   RunTallyrollApp(prompter);
   EXPECT_EQ(version, "1.06.0");
   EXPECT_EQ(prompter.modal_templates, (std::vector<int>{102, 100, 100}));
+}
+
+// A settings file that is there but cannot be read is named at the start, the dialog runs on
+// the defaults, and 保存して終了 refuses to write over the file: the window stays open and the
+// file keeps every byte.
+TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
+  WriteHistory(home, 30);
+  const std::string ini = home.File("Tallyroll.ini");
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"folder", [&] { std::filesystem::create_directory(ini); }, "通常のファイルではありません"},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, "通常のファイルではありません"},
+      {"over 1 MiB",
+       [&] {
+         std::string big = "[mail]\r\nserver=keep.example:25\r\n";
+         while (big.size() <= kMaxProfileBytes) big += "x=1\r\n";
+         ASSERT_TRUE(WriteFileAtomically(ini, big));
+       },
+       "ファイルが大きすぎます"},
+      {"no permission",
+       [&] { ASSERT_TRUE(WriteProfileText(ini, "mail", "server", "keep.example:25")); },
+       "ファイルを読めません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(ini);
+    c.plant();
+    const bool regular = std::filesystem::is_regular_file(ini);
+    const std::string bytes_before = regular ? *ReadFileBytes(ini) : "";
+    OpenToEveryone(home.path());
+    if (std::string(c.name) == "no permission") ::chmod(ini.c_str(), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(ini.c_str(), &before), 0);
+    prompter.messages.clear();
+    bool stayed_open = false;
+    const auto started = std::chrono::steady_clock::now();
+    int code = 0;
+    {
+      AsOrdinaryUser user;
+      code = RunOnce(prompter, [&](CTallyrollDlg& d) {
+        EXPECT_EQ(d.mail_settings().server, "") << "the defaults";
+        d.Command(kCmdSaveAndExit);
+        stayed_open = !d.ended();
+        d.PressCancel();
+      });
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(code, kIdCancel);
+    EXPECT_TRUE(stayed_open);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0],
+              std::string("設定ファイルを読み込めません (") + c.reason + ")。\n" + ini +
+                  "\n既定の設定で起動します。この設定ファイルには保存しません。");
+    EXPECT_EQ(prompter.messages[1],
+              "設定ファイルを読み込めなかったので、設定を保存しません。\n" + ini + "\n" + c.reason);
+    struct stat after {};
+    ASSERT_EQ(::lstat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file is still there";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    ::chmod(ini.c_str(), 0644);
+    if (regular) {
+      EXPECT_EQ(*ReadFileBytes(ini), bytes_before);
+    }
+  }
+}
+
+// In a home that cannot be written 保存して終了 says that the save failed and stays open;
+// once the home can be written again the same command saves and ends.
+TEST_F(AppTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
+  WriteHistory(home, 30);
+  OpenToEveryone(home.path());
+  ::chmod(home.path().c_str(), 0555);
+  bool stayed_open = false;
+  bool failure_known = false;
+  AppRunOutcome outcome;
+  prompter.modal_actions.push_back([&](Dialog& dialog) {
+    auto& d = static_cast<CTallyrollDlg&>(dialog);
+    d.Edit(1064).SetText("4");
+    {
+      AsOrdinaryUser user;
+      d.Command(kCmdSaveAndExit);
+    }
+    stayed_open = !d.ended();
+    failure_known = d.settings_save_failed();
+    ::chmod(home.path().c_str(), 0755);
+    d.Command(kCmdSaveAndExit);
+  });
+  EXPECT_EQ(RunTallyrollApp(prompter, &outcome), kIdOk);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_TRUE(failure_known);
+  EXPECT_FALSE(outcome.settings_not_saved) << "the second save worked";
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{"設定を保存できませんでした。\n" +
+                                                        home.File("Tallyroll.ini")});
+  EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "expectation", "prev", ""), "4");
+}
+
+// Start and save cost time linear in the size of the settings file: one just under the cap,
+// of short lines, loads and saves in well under a second.
+TEST_F(AppTest, ALargeSettingsFileLoadsAndSavesQuickly) {
+  WriteHistory(home, 30);
+  const std::string ini = home.File("Tallyroll.ini");
+  std::string text = "[expectation]\r\nprev=7\r\n";
+  for (int i = 0; text.size() < kMaxProfileBytes - 16 * 1024; ++i)
+    text += Format("k%d=1\r\n", i % 1000);
+  ASSERT_TRUE(WriteFileAtomically(ini, text));
+  const auto started = std::chrono::steady_clock::now();
+  RunOnce(prompter, [](CTallyrollDlg& d) {
+    EXPECT_EQ(d.Edit(1064).text(), "7");
+    d.Command(kCmdSaveAndExit);
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_TRUE(prompter.messages.empty());
+  EXPECT_EQ(GetProfileText(ini, "expectation", "select43", ""), "0");
+  EXPECT_EQ(GetProfileText(ini, "expectation", "k999", ""), "1");
 }
 
 }  // namespace

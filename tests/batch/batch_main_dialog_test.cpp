@@ -138,12 +138,12 @@ TEST_F(BatchInMainDialog, StoppingAnAnalysisDeletesItsReportAndSendsNoMail) {
   Run([&](CTallyrollDlg& main) {
     main.UserSelectTab(ids::kMainTab, 2);
     BatchPage& page = main.batch_page();
-    // 計算中止 as soon as the past-winning report holds its first evaluated selection.
+    // 計算中止 a few evaluations into the past-winning report (it is written beside its name
+    // and only put in place when the run completes).
+    int pumps = 0;
     SetPumpHook([&] {
-      const std::string& path = page.report_path();
-      if (path.empty() || !main.Button(ids::kStopButton).enabled()) return;
-      const auto bytes = ReadFileBytes(path);
-      if (bytes && std::count(bytes->begin(), bytes->end(), '\n') > 1) {
+      if (page.report_path().empty() || !main.Button(ids::kStopButton).enabled()) return;
+      if (main.flags().ReportFileOpen && ++pumps == 3) {
         main.UserClick(ids::kStopButton);
         SetPumpHook({});
       }

@@ -28,8 +28,7 @@ TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
   expected.replace(expected.find(zeros), zeros.size(), "\n2000,2025-05-19,1,2,");
   EXPECT_TRUE(exported.out == expected);
   // The build ships the same archive.
-  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {
@@ -195,8 +194,7 @@ TEST(CliTest, WindowImportMergesNewerDrawsAndRestarts) {
   EXPECT_NE(draws.out.find("2130_(12,18,35,40,41,43, 3)\n2131_( 0, 0, 0, 0, 0, 0, 0)\n"),
             std::string::npos);
   // The second import finds nothing newer and writes nothing.
-  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")),
-            *ReadFileBytes(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc"));
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), *ReadFileBytes(ShippedArchivePath()));
 }
 
 TEST(CliTest, AMissingPayoutColumnIsNotedOnceByBothImports) {
@@ -332,6 +330,128 @@ TEST(CliTest, QuotedAnswersMayHoldBlanks) {
           "end ok\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "mail", "name", ""), "Taro Yamada");
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// A script run whose 保存して終了 cannot save ends with a non-zero exit code; the settings
+// "file" (here a folder) is named at the start and left as it was.
+TEST(CliTest, ScriptEndsNonZeroWhenTheSettingsCannotBeSaved) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_TRUE(MakeDirectories(home.File("Tallyroll.ini")));
+  CommandResult r = Cli(home, {"script", "-"}, "end ok\n");
+  EXPECT_EQ(r.exit_code, 1) << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めません (通常のファイルではありません)。\n" +
+                       home.File("Tallyroll.ini")),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("MSG 設定ファイルを読み込めなかったので、設定を保存しません。"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("END 2\n"), std::string::npos) << "the window stayed open: " << r.out;
+  EXPECT_TRUE(IsDirectory(home.File("Tallyroll.ini")));
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+#include <cmath>
+
+#include "store/archive_writer.h"
+#include "store/draw_rows.h"
+
+namespace tallyroll {
+namespace {
+
+// An archive whose draw date is no calendar date (NaN, infinite, ±1e300) is damage: export
+// says so and leaves an existing output file as it was, instead of writing a year that no
+// import would take back.
+TEST(CliTest, ExportRefusesAnArchiveWithADateOutOfRange) {
+  for (double days : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300}) {
+    SCOPED_TRACE(days);
+    TempHome home;
+    std::vector<DrawRecord> records(2);
+    for (int j = 0; j < 2; ++j) {
+      records[j].number = j + 1;
+      records[j].date = OleDateTime(36804.0 + 7 * j);
+      records[j].main = {1, 2, 3, 4, 5, 6 + j};
+      records[j].bonus = 43;
+    }
+    records[1].date = OleDateTime(days);
+    ASSERT_EQ(WriteArchiveFile(home.File("loto6.arc"), BuildArchive(records)), "");
+    ASSERT_TRUE(WriteFileAtomically(home.File("out.csv"), "mine"));
+    CommandResult r = Cli(home, {"export", home.File("out.csv")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("2 行 2 列の日付が範囲外です"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(home.File("out.csv")).value_or(""), "mine");
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The window's analyses through the script interface: Esc at 数値入力 of 連番当選分析 and
+// 最良選択分析 with nothing selected leave the chosen file as it was; a completed run replaces it.
+TEST(CliTest, AnAnalysisReplacesTheChosenFileOnlyWhenItCompletes) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string mine = home.File("mine.csv");
+  ASSERT_TRUE(WriteFileAtomically(mine, "my data"));
+  CommandResult r = Cli(
+      home, {"script", "-"},
+      "answer file " + mine + " cancel\nmenu 32783\n" + "answer file " + mine + "\nmenu 32782\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("MSG 中止しました\n"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFileBytes(mine).value_or(""), "my data");
+
+  r = Cli(home, {"script", "-"}, "answer file " + mine + " number 43\nmenu 32783\n");
+  EXPECT_NE(r.out.find("MSG 終了しました\n"), std::string::npos) << r.out;
+  const std::string report = ReadFileBytes(mine).value_or("");
+  EXPECT_TRUE(report.starts_with("Mode,No1,")) << report.substr(0, 40);
+}
+
+TEST(CliExhaustive, WritesTheBestSelectionsAndRefusesBadOptions) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult run = Cli(home, {"analyze", "exhaustive", "--k", "3", "--positions", "1-9", "--top",
+                                 "4", "--count", "30", "--out", home.File("ex.csv")});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("MSG 終了しました\n"), std::string::npos) << run.out;
+  const std::optional<std::string> report = ReadFileBytes(home.File("ex.csv"));
+  ASSERT_TRUE(report.has_value());
+  // The header and four blocks of four rows, CP932 with CR LF as every report.
+  std::size_t lines = 0;
+  for (std::size_t at = report->find("\r\n"); at != std::string::npos;
+       at = report->find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u + 4u * 4u);
+  EXPECT_EQ(report->rfind("Mode,No1,No2,No3,", 0), 0u);
+  EXPECT_EQ(report->find("No4"), std::string::npos);
+  // The batch page's reader takes the report like a best-selection report.
+  CommandResult best = Cli(home, {"best-row", home.File("ex.csv")});
+  EXPECT_EQ(best.exit_code, 0) << best.out << best.err;
+  EXPECT_NE(best.out.find("count: 3\n"), std::string::npos) << best.out;
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"analyze", "exhaustive", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "4", "--positions", "1-3", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "44", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2", "--top", "0", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2", "--select", "1-6", "--out", home.File("x.csv")},
+           {"analyze", "exhaustive", "--k", "2"}}) {
+    const CommandResult refused = Cli(home, args);
+    EXPECT_EQ(refused.exit_code, 2) << args[2] << " " << refused.out << refused.err;
+  }
+  EXPECT_FALSE(FileExists(home.File("x.csv")));
 }
 
 }  // namespace

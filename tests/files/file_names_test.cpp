@@ -1,6 +1,9 @@
 #include "files/file_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/fileio.h"
 #include "support/recording_prompter.h"
@@ -99,6 +102,46 @@ TEST(FileNamesTest, DeleteWorkFilesAsksFirst) {
   EXPECT_EQ(prompter.questions.front(),
             "これまで作成してきたファイルが削除されます。よろしいですか？");
   EXPECT_EQ(prompter.messages, std::vector<std::string>{"ファイルの削除が終了しました"});
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The stamp is put in place by a rename: a link standing at its name (dangling, or to a file
+// elsewhere) is replaced, never written through.
+TEST(FileNamesTest, TheStampIsNeverWrittenThroughALink) {
+  TempHome home;
+  char pattern[] = "/tmp/tallyroll-outside-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string outside = pattern;
+  ASSERT_TRUE(WriteFileAtomically(outside + "/existing", "keep"));
+  ASSERT_TRUE(MakeDirectories(home.File("Data")));
+  for (const std::string& target : {outside + "/dangling", outside + "/existing"}) {
+    std::filesystem::remove(home.File("Data/rowvalue.bin"));
+    std::filesystem::create_symlink(target, home.File("Data/rowvalue.bin"));
+    PrepareWorkFolder(500);
+    EXPECT_TRUE(IsRegularFileNoFollow(home.File("Data/rowvalue.bin")));
+    EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(500));
+  }
+  EXPECT_FALSE(FileExists(outside + "/dangling"));
+  EXPECT_EQ(*ReadFileBytes(outside + "/existing"), "keep");
+  std::filesystem::remove_all(outside);
+}
+
+// A stamp that is there but cannot be read (here a FIFO, which must not hold the start either)
+// counts as another history: the reports go and the stamp is written anew.
+TEST(FileNamesTest, AStampThatCannotBeReadCountsAsAnotherHistory) {
+  TempHome home;
+  ASSERT_TRUE(MakeDirectories(home.File("Data")));
+  ASSERT_EQ(::mkfifo(home.File("Data/rowvalue.bin").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileAtomically(home.File("Data/a.csv"), "x"));
+  PrepareWorkFolder(500);
+  EXPECT_FALSE(FileExists(home.File("Data/a.csv")));
+  EXPECT_TRUE(IsRegularFileNoFollow(home.File("Data/rowvalue.bin")));
+  EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(500));
 }
 
 }  // namespace

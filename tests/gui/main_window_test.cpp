@@ -49,7 +49,7 @@ QStringList ModelRows(const ListBoxControl& list) {
 TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
+  if (!std::filesystem::exists(ShippedArchivePath())) {
     GTEST_SKIP() << "the build has not converted the shipped history yet";
   }
   home.InstallShippedArchive();
@@ -151,7 +151,7 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
 TEST(MainWindow, SequenceListsCutTheWidenedNumbersOffWithoutScrolling) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
+  if (!std::filesystem::exists(ShippedArchivePath())) {
     GTEST_SKIP() << "the build has not converted the shipped history yet";
   }
   home.InstallShippedArchive();

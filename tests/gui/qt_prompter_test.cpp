@@ -213,7 +213,7 @@ TEST_F(QtPrompterTest, MessageBoxesShowTheTextAndAnswer) {
   EXPECT_FALSE(prompter_.AskYesNo("閉じると?")) << "a box closed without an answer is No";
 }
 
-TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingOnly) {
+TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingAndReplacing) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FileDialogSpec spec;
@@ -246,40 +246,53 @@ TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingOnly) {
   EXPECT_EQ(filters, QStringList({"CSV ファイル (*.csv)", "すべてのファイル (*.*)"}));
   EXPECT_TRUE(question.contains("report.csv")) << question.toStdString();
 
-  // An existing file is taken as it is: no question about creating or replacing it.
+  // An existing file: Qt's confirmation asks before it is replaced. No keeps the dialog open,
+  // Yes takes the file; the file itself is not touched by the dialog.
   QFile existing(dir.filePath("old.csv"));
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("old");
   existing.close();
-  int boxes = 0;
+  QStringList asked;
+  auto accept = [](QFileDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    for (QAbstractButton* button : buttons->buttons()) {
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+    }
+  };
   Later([&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->setDirectory(dir.path());
     dialog->selectFile(dir.filePath("old.csv"));
-    Later(
-        [&] {
-          if (QMessageBox* box = OpenMessageBox()) {
-            ++boxes;
-            box->close();
-            // Let the test fail instead of waiting in the file dialog.
-            Later([] {
-              if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                open->reject();
-              }
-            });
-          }
-        },
-        50);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    for (QAbstractButton* button : buttons->buttons()) {
-      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
-    }
+    Later([&] {
+      QMessageBox* box = OpenMessageBox();
+      ASSERT_NE(box, nullptr);
+      asked << box->text();
+      box->button(QMessageBox::No)->click();
+      // Still in the file dialog: choose the same file again and say Yes this time.
+      Later([&] {
+        auto* again = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(again, nullptr);
+        again->selectFile(dir.filePath("old.csv"));
+        Later([&] {
+          QMessageBox* second = OpenMessageBox();
+          ASSERT_NE(second, nullptr);
+          asked << second->text();
+          second->button(QMessageBox::Yes)->click();
+        });
+        accept(again);
+      });
+    });
+    accept(dialog);
   });
   const auto replaced = prompter_.AskSaveFile(spec);
   ASSERT_TRUE(replaced.has_value());
   EXPECT_EQ(QString::fromStdString(*replaced), dir.filePath("old.csv"));
-  Spin(100);
-  EXPECT_EQ(boxes, 0);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[0].contains("old.csv")) << asked[0].toStdString();
+  QFile kept(dir.filePath("old.csv"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
 
   Later([] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
   EXPECT_FALSE(prompter_.AskSaveFile(spec).has_value());

@@ -1,5 +1,9 @@
 // Importing history files of every layout into a whole archive or onto a stored history.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <chrono>
 
@@ -353,6 +357,23 @@ TEST(ImportWholeArchive, MustStartAtTheFirstDrawAndWritesNothingWhenRefused) {
   result = ImportHistoryToNewArchive({dir.File("missing.csv")}, archive);
   EXPECT_EQ(result.message, "missing.csv を読めません");
   EXPECT_EQ(dir.Read("loto6.arc"), "old");
+}
+
+// A FIFO (or a device) given as a history file is refused at once with the reason; a plain read
+// would wait for a writer for ever.
+TEST(ImportWholeArchive, AFifoOrDeviceIsRefusedAtOnce) {
+  ScratchDir dir;
+  const std::string archive = dir.Write("loto6.arc", "old");
+  ASSERT_EQ(::mkfifo(dir.File("pipe.csv").c_str(), 0644), 0);
+  for (const std::string& path : {dir.File("pipe.csv"), std::string("/dev/zero")}) {
+    const auto started = std::chrono::steady_clock::now();
+    ImportResult result = ImportHistoryToNewArchive({path}, archive);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, std::filesystem::path(path).filename().string() +
+                                  " を読めません (通常のファイルではありません)");
+    EXPECT_EQ(dir.Read("loto6.arc"), "old");
+  }
 }
 
 TEST(ResultFile, ReadsTheBanksFileOfADraw) {

@@ -98,7 +98,7 @@ TEST(CombinationPage, PatternsPickNumbersAndScorePerSequence) {
   Evaluation out;
   w.views.SelectionRefresh(1, &out);
   w.flags.calculating = 0;
-  EXPECT_EQ(out.units[0], 7);
+  EXPECT_EQ(out.units[1], 7);
   EXPECT_DOUBLE_EQ(out.amount, 7 * ShippedHistory().Value(2001, 10));
   EXPECT_EQ(w.main.List(ids::kCombinationPrizeList).count(), 11);
   for (int id : ids::kSequenceChecks) EXPECT_EQ(w.combination.Check(id).check(), 1) << id;

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "pages/grading.h"
 #include "views/line_parsing.h"
 #include "views/views_fixture.h"
 
@@ -83,7 +82,8 @@ TEST(SequenceScoring, GradeRulePerSequence) {
     SequenceWinCount wins{};
     w.sequence.Prepare(1, &wins);
     const Evaluation e = w.sequence.Evaluate();
-    EXPECT_EQ(e.units, c.units) << c.what;
+    const std::array<int, 5> units = {e.units[1], e.units[2], e.units[3], e.units[4], e.units[5]};
+    EXPECT_EQ(units, c.units) << c.what;
     EXPECT_EQ(e.two_hit, c.two_hit) << c.what;
     double amount = 0;
     for (int g = 0; g < 5; ++g) amount += c.units[g] * prizes[g];
@@ -126,7 +126,7 @@ TEST(SequenceScoring, SelectionRefreshCopiesOnlyForAnExistingTarget) {
   Evaluation out;
   out.two_hit = -1;
   w.views.SelectionRefresh(1, &out);
-  EXPECT_EQ(out.units[0], 7);  // every sequence holds all six drawn numbers
+  EXPECT_EQ(out.units[1], 7);  // every sequence holds all six drawn numbers
   EXPECT_DOUBLE_EQ(out.amount, 7 * ShippedHistory().Value(2001, 10));
   w.Click(ids::kLastButton);
   Evaluation untouched;
@@ -148,26 +148,6 @@ TEST(SequenceScoring, DeletedNumberShiftsLaterRanks) {
   for (std::size_t i = 1; i < after.size(); ++i) {
     EXPECT_EQ(SequenceLineNumber(after[i]), SequenceLineNumber(before[i + 1])) << i;
     EXPECT_EQ(LeadingInt(after[i]), static_cast<int>(i) + 1);
-  }
-}
-
-TEST(Grading, TableOfHits) {
-  struct Case {
-    int hits;
-    bool bonus;
-    std::array<int, 5> units;
-    int two_hit;
-  };
-  const Case cases[] = {{6, false, {1, 0, 0, 0, 0}, 0}, {6, true, {1, 0, 0, 0, 0}, 0},
-                        {5, true, {0, 1, 0, 0, 0}, 0},  {5, false, {0, 0, 1, 0, 0}, 0},
-                        {4, true, {0, 0, 0, 1, 0}, 0},  {3, false, {0, 0, 0, 0, 1}, 0},
-                        {2, false, {0, 0, 0, 0, 0}, 1}, {1, true, {0, 0, 0, 0, 0}, 0},
-                        {0, false, {0, 0, 0, 0, 0}, 0}};
-  for (const Case& c : cases) {
-    Evaluation e;
-    GradeSequence(c.hits, c.bonus, e);
-    EXPECT_EQ(e.units, c.units) << c.hits << c.bonus;
-    EXPECT_EQ(e.two_hit, c.two_hit) << c.hits << c.bonus;
   }
 }
 

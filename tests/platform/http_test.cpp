@@ -62,7 +62,7 @@ TEST_F(HttpTest, DownloadReplacesTheFileAndAsksForNoCachedCopy) {
   EXPECT_EQ(headers.count("pragma") ? headers.at("pragma") : "", "no-cache");
   // The program names itself and its version.
   EXPECT_EQ(headers.count("user-agent") ? headers.at("user-agent") : "",
-            std::string("Tallyroll/") + TALLYROLL_PROJECT_VERSION);
+            std::string("Tallyroll/") + TALLYROLL_VERSION);
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedOnlyWhereTheFirstAddressMayGo) {

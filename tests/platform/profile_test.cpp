@@ -1,6 +1,9 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "platform/fileio.h"
 #include "platform/text.h"
@@ -89,6 +92,86 @@ TEST(ProfileTest, ABatchWritesTheFileOnceAtTheEnd) {
   EXPECT_FALSE(batch.Commit());
   SetWriteFailureAfter(-1);
   EXPECT_EQ(*ReadFileBytes(ini), before);
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// Keys are added after the section's last entry (before its trailing blank lines), the first of
+// two sections of one name takes the writes, and reads find a key in either.
+TEST(ProfileTest, AddedKeysGoAfterTheLastEntryOfTheFirstSection) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteFileAtomically(ini,
+                                  "stray=0\r\n[a]\r\nx=1\r\n; note\r\n\r\n\r\n[b]\r\ny=2\r\n"
+                                  "[A]\r\nz=3\r\nX=9\r\n"));
+  ASSERT_TRUE(WriteProfileText(ini, "a", "new", "4"));
+  ASSERT_TRUE(WriteProfileText(ini, "a", "z", "5"));
+  ASSERT_TRUE(WriteProfileText(ini, "A", "x", "6"));
+  EXPECT_EQ(*ReadFileBytes(ini),
+            "stray=0\r\n[a]\r\nx=6\r\n; note\r\nnew=4\r\nz=5\r\n\r\n\r\n[b]\r\ny=2\r\n"
+            "[A]\r\nz=3\r\nX=9\r\n");
+  EXPECT_EQ(GetProfileText(ini, "a", "z", ""), "5");  // the first section's, now
+  EXPECT_EQ(GetProfileText(ini, "b", "y", ""), "2");
+  EXPECT_EQ(GetProfileText(ini, "a", "stray", "none"), "none");  // before any section
+}
+
+// A file that is there but cannot be read as settings reads as empty at once and is never
+// written over; nor is a file written that could not be read back.
+TEST(ProfileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+  EXPECT_EQ(ProfileFileStatus(ini), ReadStatus::kNotRegular);
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "None");  // no wait for a writer
+  EXPECT_FALSE(WriteProfileText(ini, "mail", "server", "x"));
+  {
+    ProfileBatch batch(ini);
+    WriteProfileText(ini, "mail", "server", "x");
+    EXPECT_FALSE(batch.Commit());
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(ini.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  const std::string big = "[mail]\r\nserver=keep\r\n" + std::string(kMaxProfileBytes, ';');
+  ASSERT_EQ(::unlink(ini.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(ini, big));
+  EXPECT_EQ(ProfileFileStatus(ini), ReadStatus::kTooLarge);
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "None");
+  EXPECT_FALSE(WriteProfileText(ini, "mail", "server", "x"));
+  EXPECT_EQ(*ReadFileBytes(ini), big);
+
+  ASSERT_TRUE(WriteFileAtomically(ini, "[mail]\r\n"));
+  EXPECT_FALSE(WriteProfileText(ini, "mail", "server", std::string(kMaxProfileBytes, 'x')));
+  EXPECT_EQ(*ReadFileBytes(ini), "[mail]\r\n");
+}
+
+// Reads and writes cost one look-up each: thousands of them on a file of 1 MiB of short lines
+// take well under a second (a pass over the file per key took minutes).
+TEST(ProfileTest, ReadsAndWritesAreLinearInTheFileSize) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  std::string text = "[s]\r\n";
+  for (int i = 0; text.size() < kMaxProfileBytes - 64 * 1024; ++i) text += "k=1\r\n";
+  ASSERT_TRUE(WriteFileAtomically(ini, text));
+  const auto started = std::chrono::steady_clock::now();
+  {
+    ProfileBatch batch(ini);
+    for (int i = 0; i < 3000; ++i) {
+      const std::string key = "n" + std::to_string(i);
+      EXPECT_EQ(GetProfileInteger(ini, "s", key, -1), -1);
+      WriteProfileText(ini, "s", key, std::to_string(i));
+      WriteProfileText(ini, "t" + std::to_string(i % 7), key, "x");
+    }
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_EQ(GetProfileInteger(ini, "s", "n2999", -1), 2999);
+  EXPECT_EQ(GetProfileText(ini, "t3", "n3", ""), "x");
 }
 
 }  // namespace

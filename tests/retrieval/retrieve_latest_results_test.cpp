@@ -258,5 +258,32 @@ TEST_F(RetrievalTest, AnInterruptedRewriteKeepsTheOldArchive) {
   }
 }
 
+// Links left at the working files' names (dangling, or to a file elsewhere) are never written
+// through: the retrieval works as usual and nothing outside the home appears or changes.
+TEST_F(RetrievalTest, WorkingFilesAreNeverWrittenThroughLinks) {
+  PublishNovemberAndNewest();
+  char pattern[] = "/tmp/tallyroll-outside-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string outside = pattern;
+  ASSERT_TRUE(WriteFileAtomically(outside + "/existing", "keep"));
+  std::filesystem::create_symlink(outside + "/a", home_.File("miztmp.xml"));
+  std::filesystem::create_symlink(outside + "/b", home_.File("mizuho.xml"));
+  std::filesystem::create_symlink(outside + "/existing", home_.File("download.txt"));
+
+  EXPECT_EQ(Run(), kEndRestart);
+  EXPECT_TRUE(prompter_.messages.empty()) << prompter_.LastMessage();
+  EXPECT_EQ(ReadArchiveFile(home_.File("loto6.arc")).archive.table.draw_count(), 415);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(outside)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"existing"});
+  EXPECT_EQ(ReadFileBytes(outside + "/existing").value_or(""), "keep");
+  for (const char* name : {"miztmp.xml", "mizuho.xml", "download.txt"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(home_.File(name))) << name;
+  }
+  std::filesystem::remove_all(outside);
+}
+
 }  // namespace
 }  // namespace tallyroll

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "stats/counter_table.h"
 
 namespace tallyroll {
@@ -100,6 +103,50 @@ TEST(CounterSet, EmptyHistoryCountsNothing) {
   EXPECT_EQ(set.HistoryCounters.counter(0), nullptr);
   // Out-of-range values neither count nor crash.
   EXPECT_EQ(set.HistoryCounters.counter(2)->LookUp2(-1, 99), 0);
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// A long list, merged twice with more groups between: every key sorted, each run's count in
+// its first entry and the rest 0, the totals those of a plain count.
+TEST(ListCounter, LongListsMergeIntoSortedRuns) {
+  ListCounter4 counter(400);
+  std::map<std::uint64_t, int> expected;
+  std::mt19937 random(9);
+  auto add = [&](int groups) {
+    for (int g = 0; g < groups; ++g) {
+      ValueRow row{};
+      // Few distinct values, so that many combinations repeat.
+      for (int i = 1; i <= 7; ++i) row[i] = 1 + static_cast<int>(random() % 9);
+      counter.AddGroup(row);
+      for (const PositionSubset& s : PositionSubsets(4)) {
+        int values[4];
+        for (int i = 0; i < 4; ++i) values[i] = row[s.positions[i]];
+        ++expected[CombinationEntry::MakeKey(4, values)];
+      }
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    add(150);
+    counter.Merge(false);
+    const std::vector<CombinationEntry>& entries = counter.entries();
+    ASSERT_EQ(entries.size(), 35u * 150u * (round + 1));
+    std::map<std::uint64_t, int> totals;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0) {
+        ASSERT_LE(entries[i - 1].key, entries[i].key);
+        if (entries[i - 1].key == entries[i].key) {
+          EXPECT_EQ(entries[i].count, 0);
+        }
+      }
+      totals[entries[i].key] += entries[i].count;
+    }
+    EXPECT_EQ(totals, expected);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "stats/follow_up.h"
 #include "store/draw_record.h"
 #include "store/draw_rows.h"
+#include "support/history_fixtures.h"
 
 namespace tallyroll {
 namespace {
@@ -147,6 +148,51 @@ TEST(FollowUp, HitRanksOfEachSequenceAreItsOwn) {
     ASSERT_EQ(ranks.size(), 7u);
     for (int p : ranks) expected[at++] = p;
     EXPECT_EQ(s.hit_ranks(k), expected) << k;
+  }
+}
+
+// Sliding the window along a draw at a time gives what computing each window from scratch
+// gives, from windows reaching before draw 1 to windows past the last draw, for several bases;
+// with 順番変更, or after a jump, it computes from scratch.
+TEST(FollowUp, SlidingEqualsComputingEachWindow) {
+  const DrawTable table = GeneratedHistory(90, 3);
+  CounterTable counters;
+  counters.Build(table.draw_count());
+  struct Case {
+    int width;
+    int base;
+    bool order;
+  };
+  for (const Case& c : {Case{20, 0, false}, Case{20, 3, false}, Case{1, 0, false},
+                        Case{35, 40, false}, Case{20, 2, true}}) {
+    FollowUpSequences slid, computed;
+    AnalysisWindow window;
+    for (int start = -30; start <= 95; start += start == 10 ? 7 : 1) {
+      window.start = start;
+      UpdateWindowFromStart(window, c.width);
+      const FollowUpOptions options{c.order, c.base};
+      if (start == -30) {
+        slid.Compute(table, window, options, counters);
+      } else {
+        slid.Slide(table, window, options);
+      }
+      computed.Compute(table, window, options, counters);
+      const std::string at = "start " + std::to_string(start) + " width " +
+                             std::to_string(c.width) + " base " + std::to_string(c.base);
+      for (int k = 1; k <= 7; ++k) {
+        ASSERT_EQ(slid.hit_ranks(k), computed.hit_ranks(k)) << at << " sequence " << k;
+        for (int rank = 0; rank <= 43; ++rank) {
+          ASSERT_EQ(slid.sequence(k)[rank].number, computed.sequence(k)[rank].number) << at;
+          ASSERT_EQ(slid.sequence(k)[rank].score, computed.sequence(k)[rank].score) << at;
+        }
+      }
+      ASSERT_EQ(slid.reference_numbers(), computed.reference_numbers()) << at;
+      ASSERT_EQ(slid.current_numbers(), computed.current_numbers()) << at;
+      ASSERT_EQ(slid.target_numbers(), computed.target_numbers()) << at;
+      for (int a = 1; a <= 43; ++a) {
+        for (int b = 1; b <= 43; ++b) ASSERT_EQ(slid.follow(a, b), computed.follow(a, b)) << at;
+      }
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // The archive layout: read, write back byte for byte, and refuse what is damaged.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/fileio.h"
@@ -221,6 +225,12 @@ TEST(ArchiveReader, AnyCorruptByteIsReadOrRefusedNeverMisread) {
   }
 }
 
+std::string Payload(double v) {
+  std::string out(8, '\0');
+  std::memcpy(out.data(), &v, 8);
+  return out;
+}
+
 std::string Patched(std::string bytes, std::size_t at, const std::string& with) {
   return bytes.replace(at, with.size(), with);
 }
@@ -264,8 +274,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 行 2 列のセルの型が 5"},
         DamageCase{"NumberColumnHoldsString", Patched(kGood, 40, Bstr("12345678").substr(0, 10)),
                    "1 行 3 列のセルの型が 8"},
-        DamageCase{"ObjectCell", Patched(kGood, 20, std::string("\x09", 1)), "object"}),
+        DamageCase{"ObjectCell", Patched(kGood, 20, std::string("\x09", 1)), "object"},
+        // Dates no calendar holds; the draw date of row 1 is the payload at 32.
+        DamageCase{"NaNDate", Patched(kGood, 32, Payload(std::nan(""))), "1 行 2 列の日付が範囲外"},
+        DamageCase{"InfiniteDate", Patched(kGood, 32, Payload(HUGE_VAL)), "日付が範囲外"},
+        DamageCase{"MinusInfiniteDate", Patched(kGood, 32, Payload(-HUGE_VAL)), "日付が範囲外"},
+        DamageCase{"HugeDate", Patched(kGood, 32, Payload(1e300)), "日付が範囲外"},
+        DamageCase{"HugeNegativeDate", Patched(kGood, 32, Payload(-1e300)), "日付が範囲外"},
+        DamageCase{"YearTenThousand", Patched(kGood, 32, Payload(2958466.0)), "日付が範囲外"},
+        DamageCase{"BeforeYearHundred", Patched(kGood, 32, Payload(-657435.0)), "日付が範囲外"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something other than a regular file at the archive's name is refused at once with the
+// reason, never waited on (a FIFO without a writer would block a plain read for ever).
+TEST(ArchiveReader, AFifoOrDeviceIsRefusedAtOnce) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("loto6.arc").c_str(), 0644), 0);
+  for (const std::string& path : {dir.File("loto6.arc"), std::string("/dev/zero")}) {
+    const auto started = std::chrono::steady_clock::now();
+    ArchiveReadResult read = ReadArchiveFile(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(read.status, ArchiveStatus::kDamaged);
+    EXPECT_NE(read.message.find("通常のファイルではありません"), std::string::npos) << read.message;
+  }
+  // The last valid second of the calendar is still a date.
+  const std::string last = Patched(kGood, 32, Payload(2958465.99998));
+  EXPECT_TRUE(ParseArchive(last, "loto6.arc").ok());
+}
 
 TEST(ArchiveWriter, RefusesValuesThatDoNotFitTheLayoutAndWritesNothing) {
   ArchiveReadResult read = ParseArchive(Build(Layout{"", "", 3, 0, 2}), "loto6.arc");

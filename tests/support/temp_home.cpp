@@ -21,8 +21,12 @@ TempHome::~TempHome() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::string ShippedArchivePath() {
+  return std::string(TALLYROLL_BINARY_DIR) + "/share/tallyroll/loto6.arc";
+}
+
 void TempHome::InstallShippedArchive() const {
-  const std::string built = std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc";
+  const std::string built = ShippedArchivePath();
   if (!CopyFileBytes(built, File("loto6.arc"))) {
     throw std::runtime_error("the build has no " + built);
   }

@@ -5,6 +5,9 @@
 
 namespace tallyroll {
 
+// The archive the build converts from the shipped history (share/tallyroll of the build).
+std::string ShippedArchivePath();
+
 class TempHome {
  public:
   TempHome();  // creates the folder and makes it the program folder

@@ -11,11 +11,11 @@
 
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "platform/sha256.h"
 #include "platform/text.h"
 #include "support/http_server.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
-#include "update/sha256.h"
 
 namespace tallyroll {
 namespace {

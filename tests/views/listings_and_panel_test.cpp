@@ -87,6 +87,14 @@ TEST_F(Listings, EveryArityWhenAGroupRepeats) {
   EXPECT_EQ(others[59], "|    1|  2回|  1|  2|  3|  4|  5|  6|");
 }
 
+// A score with the units of grades 1..5 and the two-hit units.
+StepScore Score(std::array<int, 5> units, int two_hit) {
+  StepScore score;
+  for (int g = 1; g <= 5; ++g) score.units[g] = units[g - 1];
+  score.two_hit = two_hit;
+  return score;
+}
+
 TEST(DrawDetails, PanelOfTheTargetDraw) {
   DrawRecord r = Draw(1, {1, 2, 3, 4, 5, 6}, 7);
   r.date = DrawDateOf(2009, 12, 3);
@@ -96,7 +104,7 @@ TEST(DrawDetails, PanelOfTheTargetDraw) {
   Dialog main(MainTemplate(), prompter);
   ListBoxControl& panel = main.List(ids::kSequencePrizeList);
 
-  EXPECT_DOUBLE_EQ(ShowDrawDetails(panel, table, 1, 1, {1, 2, 0, 0, 2}, 3), 200002000.8);
+  EXPECT_DOUBLE_EQ(ShowDrawDetails(panel, table, 1, 1, Score({1, 2, 0, 0, 2}, 3)), 200002000.8);
   EXPECT_EQ(panel.items(),
             (std::vector<std::string>{"第1回抽選日 2009/12/3", "+----+------+-------------+",
                                       "| 1等|  1口 |  200000000円|", "| 2等|  2口 |          0円|",
@@ -105,9 +113,9 @@ TEST(DrawDetails, PanelOfTheTargetDraw) {
                                       "|  計|  5口 |  200002001円|", "|惜等|  3口 |             |",
                                       "+----+------+-------------+"}));
   // No draw after the last one, and nothing shown without the show flag.
-  EXPECT_EQ(ShowDrawDetails(panel, table, 2, 1, {1, 0, 0, 0, 0}, 0), 0.0);
+  EXPECT_EQ(ShowDrawDetails(panel, table, 2, 1, Score({1, 0, 0, 0, 0}, 0)), 0.0);
   EXPECT_EQ(panel.count(), 0);
-  EXPECT_EQ(ShowDrawDetails(panel, table, 1, 0, {1, 0, 0, 0, 0}, 0), 0.0);
+  EXPECT_EQ(ShowDrawDetails(panel, table, 1, 0, Score({1, 0, 0, 0, 0}, 0)), 0.0);
   EXPECT_EQ(panel.count(), 0);
 }
 

@@ -1,8 +1,10 @@
-// SHA-256 (FIPS 180-4), for checking a downloaded package against its published digest.
+// SHA-256, for checking a downloaded package against its published digest. The digest comes
+// from OpenSSL's libcrypto; nothing above the platform layer sees its headers.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,20 +14,19 @@ namespace tallyroll {
 class Sha256 {
  public:
   Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
   void Update(std::string_view bytes);
   // The digest; the object is spent afterwards.
   std::array<std::uint8_t, 32> Finish();
 
  private:
-  void Block(const std::uint8_t* block);
-
-  std::array<std::uint32_t, 8> state_;
-  std::array<std::uint8_t, 64> buffer_{};
-  std::size_t buffered_ = 0;
-  std::uint64_t length_ = 0;  // bytes
+  struct Context;
+  std::unique_ptr<Context> context_;
 };
 
-// Lower-case hex digest of the bytes, and of a file (nullopt when it cannot be read).
+// Lower-case hex digest of the bytes, and of a regular file (nullopt when it cannot be read).
 std::string Sha256Hex(std::string_view bytes);
 std::optional<std::string> Sha256FileHex(const std::string& path);
 

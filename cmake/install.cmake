@@ -1,0 +1,53 @@
+# Installation (GNUInstallDirs) and the Debian package (CPack).
+#   cmake --install build --prefix /opt/tallyroll      everything under one prefix
+#   cpack --config build/CPackConfig.cmake -B build     tallyroll_<version>_<arch>.deb
+# The programs find share/tallyroll relative to their own folder, so a prefix can be moved.
+
+install(TARGETS tallyroll-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TALLYROLL_GUI)
+  install(TARGETS tallyroll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/share/tallyroll/loto6.arc
+              ${CMAKE_BINARY_DIR}/share/tallyroll/loto6-history.csv
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tallyroll)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tallyroll-cli.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyroll)
+
+if(TALLYROLL_GUI)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tallyroll.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/tallyroll.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/org.tallyroll.Tallyroll.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/icons/tallyroll.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${size}x${size}/tallyroll.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tallyroll)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tallyroll")
+set(CPACK_PACKAGE_CONTACT "Tallyroll maintainers <maintainers@tallyroll.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LOTO6 draw history analysis and prediction tool")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tallyroll loads the LOTO6 draw history, derives follow-up sequences, scores number \
+selections against past draws and writes CSV reports. It comes as a Qt window (tallyroll) and \
+a command-line program (tallyroll-cli).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_LICENSE GPL-3.0-or-later)
+# The libraries' packages come from dpkg-shlibdeps; Qt's platform plugins (the window's
+# display connection), the Japanese fonts the window needs and the desktop hand-over are named
+# here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(TALLYROLL_GUI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+endif()
+include(CPack)

@@ -1,0 +1,112 @@
+// 全探索分析: every K-subset of the positions scored on all cores, K the number of positions
+// selected in the 選択 list; the best N written in the best-selection report's row format,
+// best first, to the file the user names.
+#include "analyses/analyses.h"
+#include "platform/dialog.h"
+#include "platform/fileio.h"
+#include "platform/pump.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "scoring/exhaustive_search.h"
+#include "views/control_ids.h"
+#include "views/main_views.h"
+#include "views/progress_dialog.h"
+
+namespace tallyroll {
+namespace {
+
+FileDialogSpec ExhaustiveSaveDialog() {
+  FileDialogSpec spec;
+  spec.default_extension = "csv";
+  spec.prompt_create = true;
+  spec.filters = {{"CSV ファイル (*.csv)", "*.csv"}, {"すべてのファイル (*.*)", "*.*"}};
+  return spec;
+}
+
+// The label of a selection as the best-selection analysis writes it: "1,5,9,...,W_B".
+std::string SelectionLabel(PositionMask selection, int range, int base) {
+  std::string label;
+  for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
+  return label + Format("%d_%d", range, base);
+}
+
+std::string TimeLeftText(double seconds) {
+  if (seconds >= 60.0) {
+    return Format("残り約%d分%02d秒", static_cast<int>(seconds) / 60,
+                  static_cast<int>(seconds) % 60);
+  }
+  return Format("残り約%d秒", static_cast<int>(seconds + 0.5));
+}
+
+}  // namespace
+
+void Analyses::ExhaustiveSearchCommand() {
+  if (running()) return;
+  RunGuard guard(*this);
+  ListBoxControl& positions = main_.List(ids::kPositionList);
+  const int k = positions.SelCount();
+  if (k == 0) {
+    prompter().ShowMessage(LoadResourceString(122));
+    return;
+  }
+  std::optional<std::string> destination = prompter().AskSaveFile(ExhaustiveSaveDialog());
+  if (!destination) return;
+  const std::vector<int> remembered = positions.SelectedItems();
+  views_.EnterBusyState();
+  const int result = RunExhaustiveAnalysis(*destination, k);
+  for (int row : remembered) positions.SetSel(row, true);
+  // The run may have switched the deleted numbers off: the sequences show it.
+  views_.RefreshSequences();
+  views_.LeaveBusyState();
+  if (!failed_) prompter().ShowMessage(LoadResourceString(result == 1 ? 112 : 113));
+}
+
+int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
+  RunGuard guard(*this);
+  ShowLastStep();
+  failed_ = false;
+  PreRunReset();
+  const StepParams params = CurrentStepParams();
+  const int range = views_.RangeValue();
+  const int base = views_.BaseValue();
+  ExhaustiveOptions options;
+  options.k = k;
+  options.positions = exhaustive_positions_;
+  options.top = exhaustive_top_;
+  // The origin a best-selection label names is its second-to-last piece: the range.
+  if (flags_.ExcludeOriginHit) options.excluded_origin = range;
+  const StepTable& steps = StepsFor(params);
+
+  ProgressDialog& progress = views_.progress();
+  progress.SetMessage("全探索分析中です。");
+  progress.Create();
+  progress.bar().SetRange(0, 1000);
+  flags_.StopRequested = 0;
+  const ExhaustiveResult found =
+      RunExhaustiveSearch(steps, options, [&](const ExhaustiveProgress& p) {
+        const double part =
+            p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
+        progress.bar().SetPos(static_cast<int>(1000.0 * part));
+        progress.Static(1054).SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
+        PumpOneMessage();
+        return flags_.StopRequested == 0;
+      });
+  progress.Close();
+  if (!found.completed || flags_.StopRequested) return 0;
+
+  std::string report = ReportHeader(k);
+  for (const RankedSelection& r : found.best) {
+    const std::string label_text = ReportLabelText(SelectionLabel(r.selection, range, base));
+    const WinningStatsTable table =
+        EvaluateSelection(steps, SamePatternForAll(r.selection), options.excluded_origin);
+    report += table.ReportBlock(label_text);
+  }
+  if (!WriteFileAtomically(destination, CsvReport::Encode(report))) {
+    failed_ = true;
+    prompter().ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace tallyroll

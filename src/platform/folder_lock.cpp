@@ -1,0 +1,145 @@
+#include "platform/folder_lock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/paths.h"
+
+namespace tallyroll {
+namespace {
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// "." + name + "." + at least six more characters: the temporary file of an atomic rewrite.
+bool IsTemporaryOf(const std::string& entry, const char* name) {
+  const std::string prefix = std::string(".") + name + ".";
+  return entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
+int RemoveIn(const std::string& folder, std::time_t before, bool any_name) {
+  static const char* const kProgramFiles[] = {"loto6.arc", "Tallyroll.ini", "app.txt",
+                                              "rowvalue.bin"};
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    bool ours = false;
+    if (any_name) {
+      // In the work folder every file is the program's: any "." + name + ".XXXXXX".
+      const std::size_t dot = name.rfind('.');
+      ours = name.size() > 8 && name[0] == '.' && dot != std::string::npos && dot > 1 &&
+             name.size() - dot - 1 >= 6;
+    } else {
+      for (const char* file : kProgramFiles) ours = ours || IsTemporaryOf(name, file);
+    }
+    if (!ours) continue;
+    const std::string path = folder + name;
+    struct stat st {};
+    // Only regular files, never through a link, and only those older than the lock.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime >= before) {
+      continue;
+    }
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+}  // namespace
+
+FolderLock::~FolderLock() {
+  Release();
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      taken_at_(other.taken_at_),
+      unlocked_(std::exchange(other.unlocked_, false)),
+      message_(std::move(other.message_)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+    taken_at_ = other.taken_at_;
+    unlocked_ = std::exchange(other.unlocked_, false);
+    message_ = std::move(other.message_);
+  }
+  return *this;
+}
+
+bool FolderLock::Take(const std::string& folder, Mode mode) {
+  Release();
+  message_.clear();
+  const std::string path = WithSlash(folder) + kLockFileName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A folder this user cannot write: lock an existing lock file through a read-only
+    // descriptor (flock does not care); without one, this program cannot write here either,
+    // so there is nothing to keep apart.
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
+      taken_at_ = std::time(nullptr);
+      unlocked_ = true;
+      return true;
+    }
+  }
+  if (fd < 0) {
+    message_ = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    message_ = "ロックファイル " + path + " が通常のファイルではありません";
+    return false;
+  }
+  if (::flock(fd, (mode == Mode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    message_ = error == EWOULDBLOCK
+                   ? FolderInUseMessage(WithSlash(folder))
+                   : "ロックファイル " + path + " をロックできません: " + std::strerror(error);
+    return false;
+  }
+  fd_ = fd;
+  taken_at_ = std::time(nullptr);
+  return true;
+}
+
+void FolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor drops the lock
+  fd_ = -1;
+  unlocked_ = false;
+}
+
+std::string FolderInUseMessage(const std::string& folder) {
+  return "プログラムフォルダ " + folder + " は、他のTallyrollが使用中です。";
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t before) {
+  const std::string base = WithSlash(folder);
+  return RemoveIn(base, before, false) + RemoveIn(base + "Data/", before, true);
+}
+
+bool TakeProgramFolder(FolderLock& lock, FolderLock::Mode mode) {
+  if (!lock.Take(ProgramFolder(), mode)) return false;
+  if (mode == FolderLock::Mode::kExclusive && lock.held()) {
+    RemoveStaleTemporaryFiles(ProgramFolder(), lock.taken_at());
+  }
+  if (ProgramFolderIsDefault()) SeedShippedArchive(ProgramFolder());
+  return true;
+}
+
+}  // namespace tallyroll

@@ -1,0 +1,29 @@
+// The innermost loop of every selection search: the totals of one selection over the steps of
+// a run, from the steps' sequences laid out eight lanes to a step. One AND and one popcount per
+// sequence; with AVX-512 one step at a time in one register.
+#pragma once
+
+#include <cstddef>
+
+#include "scoring/position_signature.h"
+
+namespace tallyroll {
+
+// The two figures the best-selection search ranks a selection by.
+struct SelectionTotals {
+  int total_units = 0;  // units of grades 1..5 over all steps
+  int grade_draws = 0;  // per grade the steps that won it, summed over the grades
+
+  bool operator==(const SelectionTotals&) const = default;
+};
+
+// `mains` and `bonuses` hold 8 * `steps` masks (lane 8 of each step empty). With
+// `without_grade_one` six hits win nothing (the exclusion of an origin draw).
+SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+                          PositionMask selection, bool without_grade_one = false);
+// The same without vector instructions: what SumTotals runs on processors without AVX-512.
+SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask* bonuses,
+                                  std::size_t steps, PositionMask selection,
+                                  bool without_grade_one = false);
+
+}  // namespace tallyroll

@@ -1,0 +1,107 @@
+// tallyroll-cli and its program folder: one writer at a time, the stale temporaries of killed
+// rewrites removed at start, failures reported on standard error with a non-zero exit.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <ctime>
+
+#include "platform/fileio.h"
+#include "platform/folder_lock.h"
+#include "platform/profile.h"
+#include "support/http_server.h"
+#include "support/run_command.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+const std::string kShippedCsv = std::string(TALLYROLL_SOURCE_DIR) + "/data/loto6-history.csv";
+
+CommandResult Cli(const TempHome& home, std::vector<std::string> args, const std::string& in = {}) {
+  args.insert(args.begin(), {"--home", home.path(), "--now", "2026-12-18T12:00:07"});
+  return RunCommand(CliPath(), args, in);
+}
+
+TEST(CliFolder, ASecondProgramOnTheFolderIsTurnedAwayAndWritesNothing) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string before = *ReadFileBytes(home.File("loto6.arc"));
+  FolderLock window;  // what a running window holds
+  ASSERT_TRUE(window.Take(home.path(), FolderLock::Mode::kExclusive)) << window.message();
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"import", kShippedCsv}, {"draws"}, {"script", "-"}}) {
+    CommandResult r = Cli(home, command, "end ok\n");
+    EXPECT_EQ(r.exit_code, 1) << command[0];
+    EXPECT_NE(r.err.find(FolderInUseMessage(home.path())), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << command[0];
+  }
+  EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), before);
+  EXPECT_FALSE(FileExists(home.File("Tallyroll.ini")));
+
+  // Read-only commands share the folder with each other, never with a writer.
+  window.Release();
+  FolderLock reader;
+  ASSERT_TRUE(reader.Take(home.path(), FolderLock::Mode::kShared)) << reader.message();
+  EXPECT_EQ(Cli(home, {"draws"}).exit_code, 0);
+  EXPECT_EQ(Cli(home, {"export"}).exit_code, 0);
+  EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 1);
+  reader.Release();
+  EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
+}
+
+TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  for (const char* name : {".loto6.arc.k1ll3d", ".Tallyroll.ini.k1ll3d"}) {
+    ASSERT_TRUE(WriteFileAtomically(home.File(name), "half a file"));
+    utimbuf times{hour_ago, hour_ago};
+    ASSERT_EQ(::utime(home.File(name).c_str(), &times), 0);
+  }
+  ASSERT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
+  EXPECT_FALSE(FileExists(home.File(".loto6.arc.k1ll3d")));
+  EXPECT_FALSE(FileExists(home.File(".Tallyroll.ini.k1ll3d")));
+  EXPECT_TRUE(FileExists(home.File("loto6.arc")));
+}
+
+TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
+  TempHome home;
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"draws"},
+                                                  {"listings"},
+                                                  {"hits"},
+                                                  {"calc"},
+                                                  {"check-update"},
+                                                  {"script", "-"},
+                                                  {"export"},
+                                                  {"batch"}}) {
+    CommandResult r = Cli(home, command, "dump 102/1062\n");
+    EXPECT_NE(r.exit_code, 0) << command[0];
+    EXPECT_NE(r.err, "") << command[0];
+    // export reads the archive itself and names the file instead.
+    if (command[0] == "export") continue;
+    EXPECT_NE(r.err.find("データがありません"), std::string::npos) << command[0] << ": " << r.err;
+  }
+}
+
+TEST(CliFolder, AFailedUpdateCheckExitsNonZero) {
+  TempHome home;
+  home.InstallShippedArchive();
+  MakeDirectories(home.File("site"));  // no version file: the server answers 404
+  TestHttpServer server(home.File("site"));
+  WriteProfileText(home.File("Tallyroll.ini"), "update", "site", server.Url("/"));
+  CommandResult r = Cli(home, {"check-update"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("バージョンアップに失敗しました"), std::string::npos) << r.err;
+}
+
+TEST(CliFolder, VersionAndHelpNeedNoFolder) {
+  CommandResult version = RunCommand(CliPath(), {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("tallyroll-cli ") + TALLYROLL_VERSION + "\n");
+  CommandResult help = RunCommand(CliPath(), {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyroll

@@ -1,0 +1,43 @@
+// The window on a program folder that another program holds: it shows the lock's message in a
+// message box and does not start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "gui/qt_prompter.h"
+#include "gui/window_start.h"
+#include "gui_test_support.h"
+#include "platform/paths.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+TEST(WindowStart, AFolderInUseShowsTheLocksMessageAndKeepsTheWindowAway) {
+  TestApp();
+  TempHome home;
+  FolderLock other;
+  ASSERT_TRUE(other.Take(home.path(), FolderLock::Mode::kExclusive)) << other.message();
+  QtPrompter prompter;
+  QString shown;
+  Later([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  FolderLock lock;
+  EXPECT_FALSE(TakeWindowFolder(home.path(), lock, prompter));
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(shown.toStdString(), FolderInUseMessage(home.path()));
+
+  other.Release();
+  EXPECT_TRUE(TakeWindowFolder(home.path(), lock, prompter)) << lock.message();
+  EXPECT_TRUE(lock.held());
+  EXPECT_EQ(ProgramFolder(), home.path());
+}
+
+}  // namespace
+}  // namespace tallyroll
