@@ -1,6 +1,10 @@
 #include "app/tallyroll_dlg.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/command_ids.h"
 #include "app/small_dialogs.h"
@@ -8,6 +12,7 @@
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
@@ -57,12 +62,43 @@ void CTallyrollDlg::BindFrame() {
 }
 
 void CTallyrollDlg::ExchangeSettings(int direction) {
-  const std::string path = ProgramFilePath(kFileSettings);
+  ExchangeSettingsWith(ProgramFilePath(kFileSettings), direction);
+}
+
+std::string CTallyrollDlg::SettingsSnapshot() {
+  CollectSettings();
+  // Written into a scratch file of its own: the user's file changes only when it is saved.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  close(fd);
+  ExchangeSettingsWith(pattern, 1);
+  std::string text = ReadFileBytes(pattern).value_or(std::string());
+  RemoveFile(pattern);
+  return text;
+}
+
+bool CTallyrollDlg::SettingsChanged() {
+  return SettingsSnapshot() != settings_at_start_;
+}
+
+void CTallyrollDlg::ExchangeSettingsWith(const std::string& path, int direction) {
   // One rewrite of the file for the whole save (and one read for the whole load).
   ProfileBatch batch(path);
   if (direction == 0) {
     LoadMainSettings(path, values_);
+    SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
+                  values_.window_maximized != 0});
   } else {
+    const WindowPlacement& place = placement();
+    if (place.valid()) {
+      values_.window_x = place.x;
+      values_.window_y = place.y;
+      values_.window_width = place.width;
+      values_.window_height = place.height;
+      values_.window_maximized = place.maximized ? 1 : 0;
+    }
     SaveMainSettings(path, values_);
   }
   deletion_->ExchangeSettings(path, direction);
@@ -98,8 +134,11 @@ bool CTallyrollDlg::OnInitDialog() {
 
   // The pages' windows: created hidden inside the tab control, then the sequence page shown.
   for (const Child& child : children()) child.dialog->Initialize();
-  Tab(ids::kMainTab).SetCurSel(0);
-  views_->ShowPage(0);
+  // The tab the window was left on, when there is one.
+  const int tab =
+      values_.main_tab >= 0 && values_.main_tab < Tab(ids::kMainTab).count() ? values_.main_tab : 0;
+  Tab(ids::kMainTab).SetCurSel(tab);
+  views_->ShowPage(tab);
 
   for (int id : {1167, 1168}) {
     TabControl& tab = Tab(id);
@@ -115,10 +154,11 @@ bool CTallyrollDlg::OnInitDialog() {
   views_->FillPositionList(values_.positions);
   Button(ids::kStopButton).Enable(false);
   if (!Load()) {
-    OnCancel();
+    LeaveWithoutSaving();
     return false;
   }
   views_->UpdateDependentControls();
+  settings_at_start_ = SettingsSnapshot();
   return true;
 }
 
@@ -177,17 +217,39 @@ void CTallyrollDlg::ShowLowerList(int tab_id) {
   }
 }
 
-void CTallyrollDlg::OnOK() {
-  flags_.StopRequested = 1;
+void CTallyrollDlg::CollectSettings() {
   CopyControlsToValues();
   const ListBoxControl& positions = List(ids::kPositionList);
   for (int i = 0; i < 43; ++i) values_.positions[i] = positions.IsSelected(i) ? 1 : 0;
   deletion_->CopyControlsToMembers();
   combination_->CopyControlsToMembers();
+}
+
+void CTallyrollDlg::OnOK() {
+  flags_.StopRequested = 1;
+  CollectSettings();
+  // The tab is remembered when saving, but switching tabs is no reason to ask about saving.
+  values_.main_tab = Tab(ids::kMainTab).cur_sel();
   EndDialog(kIdOk);
 }
 
 void CTallyrollDlg::OnCancel() {
+  // Leaving without saving would lose what changed since the start: ask first.
+  if (initialized() && SettingsChanged()) {
+    switch (prompter().AskYesNoCancel("設定を保存しますか?")) {
+      case YesNoCancel::kYes:
+        OnOK();
+        return;
+      case YesNoCancel::kNo:
+        break;
+      case YesNoCancel::kCancel:
+        return;
+    }
+  }
+  LeaveWithoutSaving();
+}
+
+void CTallyrollDlg::LeaveWithoutSaving() {
   flags_.StopRequested = 1;
   EndDialog(kIdCancel);
 }

@@ -31,6 +31,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
 
   // 0 loads the settings file into the dialog, 1 saves the dialog into it.
   void ExchangeSettings(int direction);
+  // True when saving now would write other settings than saving right after the start.
+  bool SettingsChanged();
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }
@@ -53,6 +55,12 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
 
  private:
   void BindFrame();
+  void ExchangeSettingsWith(const std::string& path, int direction);
+  // The settings file the dialog would write now, as text.
+  std::string SettingsSnapshot();
+  // Copies what the controls show into the values that a save writes.
+  void CollectSettings();
+  void LeaveWithoutSaving();
   bool Load();
   void ShowLowerList(int tab_id);
   void CopyValuesToControls();
@@ -92,6 +100,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;
   int count_range_ = 0;
+  std::string settings_at_start_;
 };
 
 }  // namespace tallyroll

@@ -129,7 +129,7 @@ int ScriptRunner::RunMain(Dialog& main) {
     if (trimmed.empty() || trimmed.front() == '#') continue;
     RunLine(main, std::string(trimmed));
   }
-  if (!main.ended()) main.PressCancel();
+  // A script that runs out leaves without saving, and without asking whether to save.
   if (!main.ended()) main.EndDialog(kIdCancel);
   current_ = nullptr;
   return main.end_code();

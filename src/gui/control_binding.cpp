@@ -224,13 +224,28 @@ class LineEditBinding : public ControlBinding {
     }
     EditControl* edit_model = &model;
     const int id = model.id();
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [edit_model](const QString& text) {
-      if (!Syncing()) edit_model->SetText(text.toStdString());
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this, edit_model](const QString& text) {
+      if (Syncing()) return;
+      applied_ = false;
+      edit_model->SetText(text.toStdString());
     });
-    QLineEdit* edit = edit_;
-    edit_->installEventFilter(new WidgetWatcher(edit_, [this, edit, id] {
+    auto apply = [this, id] {
+      applied_ = true;
+      QLineEdit* edit = edit_;
       Act([edit, id](Dialog& d) { d.UserSetText(id, edit->text().toStdString()); });
-    }));
+    };
+    // Enter applies the value as leaving the edit does, and the window decides whether it also
+    // presses OK; leaving afterwards does not apply the same value a second time.
+    edit_->installEventFilter(new WidgetWatcher(
+        edit_,
+        [this, apply] {
+          if (!applied_) apply();
+          applied_ = false;
+        },
+        [apply](int key) {
+          if (key == Qt::Key_Return || key == Qt::Key_Enter) apply();
+          return false;
+        }));
   }
 
  protected:
@@ -244,6 +259,7 @@ class LineEditBinding : public ControlBinding {
  private:
   EditControl& edit_model_;
   QLineEdit* edit_;
+  bool applied_ = false;
 };
 
 class TextEditBinding : public ControlBinding {
@@ -289,6 +305,8 @@ class UniformRowDelegate : public QStyledItemDelegate {
 
 class ListBoxBinding : public ControlBinding {
  public:
+  void Relayout() override { SizeRows(); }
+
   ListBoxBinding(DialogView& view, ListBoxControl& model, const ControlTemplate& tpl)
       : ControlBinding(view, model, new QListView(&view)), list_(model) {
     view_ = static_cast<QListView*>(widget());
@@ -340,19 +358,7 @@ class ListBoxBinding : public ControlBinding {
   void SyncContent() override {
     const bool changed = model_->SetRows(list_.items());
     rows_reset_ = changed;
-    if (changed) {
-      // Rows as wide as the widest text, and never narrower than the list, so that a selected
-      // row is highlighted across the whole list. A clipped list keeps its rows at its own
-      // width, so there is nothing to scroll to.
-      int width =
-          view_->width() - 2 * view_->frameWidth() - view_->verticalScrollBar()->sizeHint().width();
-      if (!clipped_ && model_->widest_row() >= 0) {
-        const QString widest = ToQt(model_->rows()[model_->widest_row()]);
-        width = std::max(width, view_->fontMetrics().horizontalAdvance(widest) + 8);
-      }
-      delegate_->SetRowSize(QSize(std::max(width, 1), row_height_));
-      view_->doItemsLayout();
-    }
+    if (changed) SizeRows();
     SyncSelection();
     if (list_.top_index() != applied_top_ || changed) {
       applied_top_ = list_.top_index();
@@ -363,6 +369,20 @@ class ListBoxBinding : public ControlBinding {
   }
 
  private:
+  // Rows as wide as the widest text, and never narrower than the list, so that a selected row
+  // is highlighted across the whole list. A clipped list keeps its rows at its own width, so
+  // there is nothing to scroll to.
+  void SizeRows() {
+    int width =
+        view_->width() - 2 * view_->frameWidth() - view_->verticalScrollBar()->sizeHint().width();
+    if (!clipped_ && model_->widest_row() >= 0) {
+      const QString widest = ToQt(model_->rows()[model_->widest_row()]);
+      width = std::max(width, view_->fontMetrics().horizontalAdvance(widest) + 8);
+    }
+    delegate_->SetRowSize(QSize(std::max(width, 1), row_height_));
+    view_->doItemsLayout();
+  }
+
   std::vector<int> SelectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {

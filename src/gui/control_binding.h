@@ -27,6 +27,8 @@ class ControlBinding {
 
   // Copies the model into the widget when it changed since the last call.
   void Sync();
+  // The widget got another size: lays out what depends on it.
+  virtual void Relayout() {}
 
  protected:
   virtual void SyncContent() = 0;

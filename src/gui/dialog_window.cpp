@@ -10,12 +10,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/command_ids.h"
 #include "gui/dialog_view.h"
 #include "gui/open_windows.h"
+#include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
 #include "res/templates.h"
@@ -27,17 +31,22 @@ QString ToQt(const std::string& text) {
   return QString::fromUtf8(text.data(), text.size());
 }
 
-Qt::WindowFlags FlagsFor(DialogWindow::Mode mode) {
+Qt::WindowFlags FlagsFor(DialogWindow::Mode mode, bool resizable) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (mode == DialogWindow::Mode::kModal)
     flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+  if (resizable) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
   return flags;
+}
+
+bool Resizable(const Dialog& dialog) {
+  return !PlanFor(dialog.template_id()).empty();
 }
 
 }  // namespace
 
 DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWidget* parent)
-    : QDialog(parent, FlagsFor(mode)), dialog_(dialog), mode_(mode) {
+    : QDialog(parent, FlagsFor(mode, Resizable(dialog))), dialog_(dialog), mode_(mode) {
   const DialogTemplate& tpl = dialog.templ();
   setWindowTitle(ToQt(tpl.caption));
   setFont(fonts.ui);
@@ -45,7 +54,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  const bool resizable = Resizable(dialog);
+  if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
   if (tpl.menu != 0 && tpl.menu == MainMenu().id) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setNativeMenuBar(false);
@@ -53,7 +63,17 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     layout->setMenuBar(menu_bar_);
   }
   view_ = new DialogView(dialog, fonts, this);
-  layout->addWidget(view_);
+  if (resizable) {
+    // The view fills the window and grows with it; below its template size it scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_);
+    setMinimumSize(QSize(kSmallestWidth, kSmallestHeight).boundedTo(sizeHint()));
+  } else {
+    layout->addWidget(view_);
+  }
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
   RegisterWindow(this);
   Sync();
@@ -121,8 +141,61 @@ void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {
   }
 }
 
+QSize DialogWindow::sizeHint() const {
+  if (!scroll_) return QDialog::sizeHint();
+  const int menu = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+  QSize wanted = view_->template_size() + QSize(0, menu);
+  QSize limit(kFirstWidthLimit, kFirstHeightLimit);
+  if (const QScreen* where = screen()) {
+    // The frame comes on top of the window; a shown window knows how large it is.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    limit = limit.boundedTo(where->availableGeometry().size()) - frame;
+  }
+  // Where one side has to scroll, the other makes room for its scroll bar.
+  const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
+  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  return wanted.boundedTo(limit);
+}
+
+void DialogWindow::PlaceFirstTime() {
+  const WindowPlacement& place = dialog_.placement();
+  const QScreen* where = screen();
+  const QRect area = where ? where->availableGeometry() : QRect();
+  if (place.valid()) {
+    // The place it was left at, as far as it lies on this screen.
+    QRect rect(place.x, place.y, place.width, place.height);
+    if (area.isValid()) {
+      rect.setSize(rect.size().boundedTo(area.size()).expandedTo(minimumSize()));
+      rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
+      rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+    }
+    resize(rect.size());
+    move(rect.topLeft());
+    if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  resize(sizeHint());
+  if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void DialogWindow::StorePlacement() {
+  if (!open_ || !scroll_) return;
+  // A maximised window keeps the size it had before, to go back to.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  WindowPlacement place;
+  place.x = normal.x();
+  place.y = normal.y();
+  place.width = normal.width();
+  place.height = normal.height();
+  place.maximized = isMaximized();
+  dialog_.SetPlacement(place);
+}
+
 void DialogWindow::Open() {
-  if (!open_ && !parentWidget()) {
+  if (!open_ && scroll_ && !parentWidget()) {
+    PlaceFirstTime();
+  } else if (!open_ && !parentWidget()) {
     // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
     adjustSize();
     QRect area;
@@ -139,6 +212,8 @@ void DialogWindow::Open() {
 
 void DialogWindow::Sync() {
   SyncScope scope;
+  // The place is taken while the window still stands there.
+  if (dialog_.ended() && isVisible()) StorePlacement();
   view_->Sync();
   if (synced_revision_ != dialog_.revision()) {
     synced_revision_ = dialog_.revision();
@@ -171,11 +246,12 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    // Enter presses the push button that has the focus; anywhere else it is OK.
+    // Enter presses the push button that has the focus; anywhere else it is OK, in a dialog
+    // that has an OK button. The main window has none: Enter there never ends the program.
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (button && !button->isCheckable() && button->isEnabled()) {
       button->click();
-    } else {
+    } else if (dialog_.Find(kIdOk)) {
       view_->Act([](Dialog& d) { d.PressOk(); });
     }
     return;

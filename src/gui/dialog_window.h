@@ -8,12 +8,18 @@
 
 class QEventLoop;
 class QMenuBar;
+class QScrollArea;
 
 namespace tallyroll {
 
 class Dialog;
 class DialogView;
 struct MenuTemplate;
+
+// A resizable window opens at most this large (frame included), so that it fits a 1366x768
+// screen with a panel, and can be made no smaller than kSmallestWindow, which fits 1024x600.
+inline constexpr int kFirstWidthLimit = 1366, kFirstHeightLimit = 740;
+inline constexpr int kSmallestWidth = 960, kSmallestHeight = 520;
 
 class DialogWindow : public QDialog {
   Q_OBJECT
@@ -45,6 +51,14 @@ class DialogWindow : public QDialog {
   // window offers none.
   QString system_item_caption() const;
 
+  // The scroll area around a view that grows with the window, or null for a fixed dialog.
+  QScrollArea* scroll_area() const { return scroll_; }
+  // A resizable window's first size: the whole template when the screen has room for it, never
+  // more than kFirstSizeLimit, scrolling the rest.
+  QSize sizeHint() const override;
+  // Writes where the window stands into its dialog, for the settings.
+  void StorePlacement();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -55,12 +69,14 @@ class DialogWindow : public QDialog {
 
  private:
   void BuildMenu(const MenuTemplate& menu);
+  void PlaceFirstTime();
   void ShowSystemMenu(const QPoint& global_pos);
 
   Dialog& dialog_;
   Mode mode_;
   DialogView* view_;
   QMenuBar* menu_bar_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QEventLoop* loop_ = nullptr;
   bool open_ = false;
   std::uint64_t synced_revision_ = 0;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +83,18 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(KeyTarget(window), &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(KeyTarget(window), &release);
+}
+
+bool TriggerMenuItem(DialogWindow& window, const QString& caption) {
+  if (!window.menu_bar()) return false;
+  for (QAction* action : window.menu_bar()->findChildren<QAction*>()) {
+    if (action->menu()) continue;
+    if (action->text().remove(QLatin1Char('&')).startsWith(caption)) {
+      action->trigger();
+      return true;
+    }
+  }
+  return false;
 }
 
 void FocusWidget(QWidget* widget) {

@@ -37,6 +37,9 @@ void Later(std::function<void()> action, int ms = 0);
 void Spin(int ms);
 
 class DialogWindow;
+// Triggers the menu-bar item whose caption (without its mnemonic) starts with `caption`, as a
+// click on it would; false when the menu has no such item.
+bool TriggerMenuItem(DialogWindow& window, const QString& caption);
 // Runs `action` once the main window (the one with the menu bar) is shown, loaded and on top.
 // When it does not come within a minute the test fails and every open dialog is cancelled, so
 // that no test waits for ever.

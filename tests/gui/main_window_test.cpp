@@ -1,6 +1,6 @@
 // The real main window on a temporary home with the shipped history: it loads, the navigation
-// buttons move the analysis window, the widgets show what the dialog holds, and Enter ends the
-// program with the settings saved.
+// buttons move the analysis window, the widgets show what the dialog holds, Enter stays in the
+// window and 保存して終了 ends the program with the settings saved.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -64,6 +64,7 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
     QString picked_caption;
     QStringList results;
     bool results_match = false, calculate_enabled_after = false, stop_enabled_after = true;
+    bool open_after_enter = false;
   } seen;
 
   auto explore = [&](DialogWindow& ready) {
@@ -119,9 +120,11 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   };
   WhenMainWindowReady([&](DialogWindow& window) {
     explore(window);
-    // Whatever failed above, the run ends: Enter, as the user would press it.
-    FocusWidget(window.view()->WidgetFor(1021));
+    // Whatever failed above, the run ends: Enter stays in the window, 保存して終了 saves.
+    FocusWidget(window.view()->WidgetFor(1062));
     PressKey(&window, Qt::Key_Return);
+    seen.open_after_enter = !window.dialog().ended();
+    EXPECT_TRUE(TriggerMenuItem(window, QStringLiteral("保存して終了")));
   });
   EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
 
@@ -144,6 +147,7 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_FALSE(seen.stop_enabled_after);
   EXPECT_TRUE(seen.deletion_page_shown);
   EXPECT_TRUE(seen.sequence_page_hidden);
+  EXPECT_TRUE(seen.open_after_enter) << "Enter in an edit does not end the program";
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
       << "OK saves the settings";
 }
@@ -192,8 +196,7 @@ TEST(MainWindow, SequenceListsCutTheWidenedNumbersOffWithoutScrolling) {
     seen.row_width = widget->visualRect(widget->model()->index(0, 0)).width();
     seen.scroll_range = widget->horizontalScrollBar()->maximum();
     seen.scroll_bar_visible = widget->horizontalScrollBar()->isVisible();
-    FocusWidget(view->WidgetFor(1021));
-    PressKey(&window, Qt::Key_Return);
+    EXPECT_TRUE(TriggerMenuItem(window, QStringLiteral("保存して終了")));
   });
   EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
 
