@@ -306,6 +306,14 @@ class UniformRowDelegate : public QStyledItemDelegate {
 class ListBoxBinding : public ControlBinding {
  public:
   void Relayout() override { SizeRows(); }
+  // Lists show whole rows: the height is the frame plus a whole number of rows.
+  QRect Fit(const QRect& rect) const override {
+    const int frame = 2 * view_->frameWidth();
+    const int rows = std::max(1, (rect.height() - frame) / std::max(1, row_height_));
+    QRect fitted = rect;
+    fitted.setHeight(std::min(rect.height(), frame + rows * row_height_));
+    return fitted;
+  }
 
   ListBoxBinding(DialogView& view, ListBoxControl& model, const ControlTemplate& tpl)
       : ControlBinding(view, model, new QListView(&view)), list_(model) {

@@ -12,7 +12,7 @@
 namespace tallyroll {
 
 DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
-    : QWidget(parent), dialog_(dialog), fonts_(fonts), units_(fonts.ui) {
+    : QWidget(parent), dialog_(dialog), fonts_(fonts), units_(UnitsFor(fonts.ui)) {
   setFont(fonts.ui);
   const DialogTemplate& tpl = dialog.templ();
   template_size_ = units_.Size(tpl.width, tpl.height);
@@ -30,6 +30,7 @@ DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
     if (controls[i]->id() > 0) by_id_.emplace(controls[i]->id(), binding.get());
     bindings_.push_back(std::move(binding));
   }
+  Relayout();
   LinkScrolling();
 }
 
@@ -59,7 +60,7 @@ void DialogView::Relayout() {
   const QSize extra = (size() - template_size_).expandedTo(QSize(0, 0));
   const auto& tpl = dialog_.templ().controls;
   for (std::size_t i = 0; i < bindings_.size() && i < tpl.size(); ++i) {
-    const QRect rect = StretchedRect(plan_, units_, tpl[i], extra);
+    const QRect rect = bindings_[i]->Fit(StretchedRect(plan_, units_, tpl[i], extra));
     if (bindings_[i]->widget()->geometry() != rect) {
       bindings_[i]->widget()->setGeometry(rect);
       bindings_[i]->Relayout();

@@ -377,7 +377,7 @@ TEST(WindowFonts, ALargeDesktopFontShrinksUntilTheMainWindowFitsTheScreen) {
   const QSize main_units(MainTemplate().width, MainTemplate().height);
   const QSize frame(16, 64);
   auto fits = [&](const QFont& font, QSize screen) {
-    const QSize size = DialogUnits(font).Size(main_units.width(), main_units.height()) + frame;
+    const QSize size = UnitsFor(font).Size(main_units.width(), main_units.height()) + frame;
     return size.width() <= screen.width() && size.height() <= screen.height();
   };
   struct Case {
