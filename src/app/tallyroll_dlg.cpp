@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
+#include "app/history_offer.h"
 #include "app/small_dialogs.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
@@ -169,12 +170,23 @@ bool CTallyrollDlg::Load() {
   progress.Create();
   EnableWindow(false);
 
-  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  const std::string archive_path = ProgramFilePath(kFileArchive);
+  ArchiveReadResult read = ReadArchiveFile(archive_path);
   if (!read.ok()) {
     progress.Close();
     EnableWindow(true);
     prompter().ShowMessage(read.message);
-    return false;
+    // A home without an archive is offered one; a damaged archive is left for the user to see.
+    if (FileExists(archive_path) || !OfferHistory(prompter(), archive_path)) return false;
+    progress.Create();
+    EnableWindow(false);
+    read = ReadArchiveFile(archive_path);
+    if (!read.ok()) {
+      progress.Close();
+      EnableWindow(true);
+      prompter().ShowMessage(read.message);
+      return false;
+    }
   }
   archive_ = std::move(read.archive);
   const int n = archive_.table.draw_count();

@@ -213,7 +213,7 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
   TestApp();
   TempHome home;
   QtPrompter prompter;
-  QString message;
+  QString message, offered;
   bool main_window_seen = false;
   QTimer poll;
   int polls = 0;
@@ -221,8 +221,15 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
     if (DialogWindow* window = ActiveWindow(); window && window->menu_bar())
       main_window_seen = true;
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->button(QMessageBox::Ok)->click();
+      // The message, then the offer of a history: declined.
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        message = box->text();
+        ok->click();
+      } else {
+        offered = box->text();
+        box->button(box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)
+            ->click();
+      }
     } else if (++polls > 3000) {
       ADD_FAILURE() << "no message came";
       for (DialogWindow* open : OpenWindows()) open->dialog().EndDialog(kIdCancel);
@@ -232,6 +239,7 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
   EXPECT_EQ(RunTallyrollApp(prompter), kIdCancel);
   poll.stop();
   EXPECT_EQ(message, "データがありません");
+  EXPECT_TRUE(offered.contains(QStringLiteral("取り込"))) << offered.toStdString();
   EXPECT_FALSE(main_window_seen);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))));
 }
