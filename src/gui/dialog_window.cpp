@@ -70,7 +70,9 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(view_);
     layout->addWidget(scroll_);
-    setMinimumSize(QSize(kSmallestWidth, kSmallestHeight).boundedTo(sizeHint()));
+    const int menu = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+    setMinimumSize(
+        QSize(kSmallestWidth, kSmallestHeight).boundedTo(view_->template_size() + QSize(0, menu)));
   } else {
     layout->addWidget(view_);
   }
@@ -195,6 +197,15 @@ void DialogWindow::StorePlacement() {
 void DialogWindow::Open() {
   if (!open_ && scroll_ && !parentWidget()) {
     PlaceFirstTime();
+    open_ = true;
+    Sync();
+    // Only a shown window knows its frame; the first size leaves room for it.
+    if (!dialog_.placement().valid() && frameGeometry().size() != size()) {
+      const QPoint centre = frameGeometry().center();
+      resize(sizeHint());
+      move(centre - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    return;
   } else if (!open_ && !parentWidget()) {
     // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
     adjustSize();

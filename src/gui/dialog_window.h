@@ -19,7 +19,7 @@ struct MenuTemplate;
 // A resizable window opens at most this large (frame included), so that it fits a 1366x768
 // screen with a panel, and can be made no smaller than kSmallestWindow, which fits 1024x600.
 inline constexpr int kFirstWidthLimit = 1366, kFirstHeightLimit = 740;
-inline constexpr int kSmallestWidth = 960, kSmallestHeight = 520;
+inline constexpr int kSmallestWidth = 800, kSmallestHeight = 480;
 
 class DialogWindow : public QDialog {
   Q_OBJECT

@@ -21,6 +21,9 @@ struct StretchBand {
   // Horizontal bands apply only to controls whose top is at or below this (the tool rows at
   // the top of the main window keep their places).
   int from_top = INT_MIN;
+  // The first this many dialog units of extra room go to this band alone, before the bands
+  // share the rest by weight.
+  int first_units = 0;
 };
 
 struct StretchPlan {
