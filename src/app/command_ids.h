@@ -16,6 +16,7 @@ inline constexpr int kCmdAppearanceCount = 32786;
 inline constexpr int kCmdDeleteWorkFiles = 32788;
 inline constexpr int kCmdCheckForUpdate = 32790;
 inline constexpr int kCmdImportHistory = 32791;
+inline constexpr int kCmdHelp = 32803;  // ヘルプ (F1)
 inline constexpr int kSysCmdAbout = 16;
 
 }  // namespace tallyroll

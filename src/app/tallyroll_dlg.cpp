@@ -54,6 +54,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
+  OnCommand(kCmdHelp, [this] { ShowHelp(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
@@ -268,6 +269,27 @@ void CTallyrollDlg::LeaveWithoutSaving() {
 
 void CTallyrollDlg::OnClose() {
   OnCancel();
+}
+
+std::string CTallyrollDlg::StatusText() const {
+  if (!archive_.table.loaded()) return {};
+  const AnalysisWindow& w = views_->window();
+  return Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
+                Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+}
+
+void CTallyrollDlg::ShowHelp() {
+  prompter().ShowMessage(
+      "Numeralia の使い方\n\n"
+      "・上段の <<, <--, ++>, >> で分析する抽選回を動かし、回数のボタンで回を指定します。\n"
+      "・対象の抽選回数、数列の基準値、個数計算範囲を入力して Enter で反映します。\n"
+      "・[選択] で数列番号を選び、[計算] で過去の当選状況を集計します。[計算中止] で止まります。\n"
+      "・[数列分析] は数列ごとの当選順位を集計し、下段の [数列] タブに表示します。\n"
+      "・出力メニューの分析は結果を CSV ファイルに書き出します。\n"
+      "・その他メニューから最新データの取得、CSV からの取込、メール設定ができます。\n"
+      "・終了メニューの [保存して終了] で設定を保存します。Esc や Ctrl+Q で終了するとき、\n"
+      "  設定が変わっていれば保存するかどうかを確認します。\n"
+      "・F10 でメニュー、Alt+下線の文字で各メニューを開けます。");
 }
 
 void CTallyrollDlg::ShowAbout() {

@@ -46,6 +46,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   BatchPage& batch_page() { return *batch_; }
   // The four mail texts, as the mail settings dialog edits them and SendMail uses them.
   MailSettings mail_settings() const;
+  // "第S回〜第E回  個数計算範囲 W  数列の基準値 B": the draws the views show.
+  std::string StatusText() const override;
 
  protected:
   bool OnInitDialog() override;
@@ -66,6 +68,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   void CopyValuesToControls();
   void CopyControlsToValues();
   void ShowAbout();
+  void ShowHelp();
   void EditMailSettings();
   void FetchLatestResults();
   void CheckUpdate();

@@ -28,6 +28,7 @@
 #include "gui/tab_frame.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "res/templates.h"
 
 namespace tallyroll {
 
@@ -185,6 +186,11 @@ class CheckBinding : public ControlBinding {
     if (auto* push = qobject_cast<QPushButton*>(button_)) {
       push->setCheckable(true);
       push->setAutoDefault(false);
+      // A pressed button is filled with the selection colour, not just drawn a little darker.
+      push->setStyleSheet(
+          QStringLiteral("QPushButton:checked { background-color: palette(highlight);"
+                         " color: palette(highlighted-text); font-weight: bold;"
+                         " border: 1px solid palette(dark); }"));
     }
     const int id = model.id();
     QObject::connect(button_, &QAbstractButton::clicked, button_,
@@ -579,6 +585,9 @@ std::unique_ptr<ControlBinding> MakeBinding(DialogView& view, Control& model,
       break;
   }
   binding->widget()->setGeometry(view.units().Rect(tpl.x, tpl.y, tpl.width, tpl.height));
+  if (const char* tip = ControlToolTip(view.dialog().template_id(), tpl.id); *tip) {
+    binding->widget()->setToolTip(QString::fromUtf8(tip));
+  }
   return binding;
 }
 

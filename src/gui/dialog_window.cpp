@@ -1,5 +1,6 @@
 #include "gui/dialog_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,6 +39,39 @@ Qt::WindowFlags FlagsFor(DialogWindow::Mode mode, bool resizable) {
     flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
   if (resizable) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
   return flags;
+}
+
+// Captions with the mnemonic Alt opens them with: a letter for the menus of the bar, a digit
+// for the items of a menu.
+QString WithMnemonic(const std::string& caption, QChar key) {
+  return ToQt(caption) + QStringLiteral("(&") + key + QLatin1Char(')');
+}
+
+QChar BarMnemonic(int command_of_first_item, int index) {
+  switch (command_of_first_item) {
+    case kCmdAppearanceCount:
+      return QLatin1Char('A');
+    case kCmdPastWinning:
+      return QLatin1Char('O');
+    case kCmdFetchResults:
+      return QLatin1Char('T');
+    case kCmdExitWithoutSaving:
+      return QLatin1Char('X');
+    default:
+      return QChar(u'1' + index);
+  }
+}
+
+// The keys desktop users expect for some commands.
+QKeySequence ShortcutFor(int command) {
+  switch (command) {
+    case kCmdExitWithoutSaving:
+      return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case kCmdHelp:
+      return QKeySequence(Qt::Key_F1);
+    default:
+      return {};
+  }
 }
 
 bool Resizable(const Dialog& dialog) {
@@ -70,7 +105,13 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(view_);
     layout->addWidget(scroll_);
-    const int menu = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+    if (menu_bar_) {
+      status_bar_ = new QStatusBar(this);
+      status_bar_->setSizeGripEnabled(true);
+      layout->addWidget(status_bar_);
+    }
+    const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
+                     (status_bar_ ? status_bar_->sizeHint().height() : 0);
     setMinimumSize(
         QSize(kSmallestWidth, kSmallestHeight).boundedTo(view_->template_size() + QSize(0, menu)));
   } else {
@@ -94,29 +135,51 @@ QString DialogWindow::system_item_caption() const {
 void DialogWindow::BuildMenu(const MenuTemplate& menu) {
   std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
       [&](QMenu* into, const std::vector<MenuItem>& items) {
+        int index = 0;
         for (const MenuItem& item : items) {
           if (item.caption.empty()) {
             into->addSeparator();
           } else if (!item.items.empty()) {
-            fill(into->addMenu(ToQt(item.caption)), item.items);
+            fill(into->addMenu(WithMnemonic(item.caption, QChar(u'1' + index++))), item.items);
           } else {
             const int command = item.command;
-            QAction* action = into->addAction(ToQt(item.caption));
+            const QString caption =
+                index < 9 ? WithMnemonic(item.caption, QChar(u'1' + index)) : ToQt(item.caption);
+            ++index;
+            QAction* action = into->addAction(caption);
+            action->setShortcut(ShortcutFor(command));
+            // The keys work wherever the focus is in the window, not only in the open menu.
+            if (!action->shortcut().isEmpty()) addAction(action);
             connect(action, &QAction::triggered, this,
                     [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
           }
         }
       };
+  int index = 0;
   for (const MenuItem& item : menu.items) {
+    const int first = item.items.empty() ? item.command : item.items.front().command;
+    const QString caption = WithMnemonic(item.caption, BarMnemonic(first, index++));
     if (!item.items.empty()) {
-      fill(menu_bar_->addMenu(ToQt(item.caption)), item.items);
+      fill(menu_bar_->addMenu(caption), item.items);
     } else if (!item.caption.empty()) {
       const int command = item.command;
-      QAction* action = menu_bar_->addAction(ToQt(item.caption));
+      QAction* action = menu_bar_->addAction(caption);
       connect(action, &QAction::triggered, this,
               [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
     }
   }
+  // F10 opens the first menu, as on other desktops (an item of the bar itself would run).
+  auto* f10 = new QAction(this);
+  f10->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(f10);
+  connect(f10, &QAction::triggered, this, [this] {
+    for (QAction* action : menu_bar_->actions()) {
+      if (action->menu()) {
+        menu_bar_->setActiveAction(action);
+        return;
+      }
+    }
+  });
   // A Linux window has no system menu of its own: its About entry sits behind a "?" at the
   // right end of the menu bar and in the context menu of the window's background.
   const QString caption = system_item_caption();
@@ -143,9 +206,17 @@ void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {
   }
 }
 
+void DialogWindow::ShowOutcome(const QString& text) {
+  if (!status_bar_) return;
+  // One line: the first line of the message.
+  outcome_ = text.section(QLatin1Char('\n'), 0, 0);
+  Sync();
+}
+
 QSize DialogWindow::sizeHint() const {
   if (!scroll_) return QDialog::sizeHint();
-  const int menu = menu_bar_ ? menu_bar_->sizeHint().height() : 0;
+  const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
+                   (status_bar_ ? status_bar_->sizeHint().height() : 0);
   QSize wanted = view_->template_size() + QSize(0, menu);
   QSize limit(kFirstWidthLimit, kFirstHeightLimit);
   if (const QScreen* where = screen()) {
@@ -226,6 +297,11 @@ void DialogWindow::Sync() {
   // The place is taken while the window still stands there.
   if (dialog_.ended() && isVisible()) StorePlacement();
   view_->Sync();
+  if (status_bar_) {
+    const QString text = ToQt(dialog_.StatusText());
+    const QString shown = outcome_.isEmpty() ? text : text + QStringLiteral("    ") + outcome_;
+    if (status_bar_->currentMessage() != shown) status_bar_->showMessage(shown);
+  }
   if (synced_revision_ != dialog_.revision()) {
     synced_revision_ = dialog_.revision();
     // The view and the menu go, not the window itself: windows opened over a disabled one

@@ -9,6 +9,7 @@
 class QEventLoop;
 class QMenuBar;
 class QScrollArea;
+class QStatusBar;
 
 namespace tallyroll {
 
@@ -36,6 +37,9 @@ class DialogWindow : public QDialog {
   Dialog& dialog() const { return dialog_; }
   DialogView* view() const { return view_; }
   QMenuBar* menu_bar() const { return menu_bar_; }
+  // The main window's status bar: the draws on display and the outcome of the last command.
+  QStatusBar* status_bar() const { return status_bar_; }
+  void ShowOutcome(const QString& text);
   Mode mode() const { return mode_; }
 
   // Shows the window as long as its dialog wants to be seen.
@@ -77,6 +81,8 @@ class DialogWindow : public QDialog {
   DialogView* view_;
   QMenuBar* menu_bar_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+  QString outcome_;
   QEventLoop* loop_ = nullptr;
   bool open_ = false;
   std::uint64_t synced_revision_ = 0;

@@ -12,6 +12,7 @@
 #include "gui/app_icon.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
+#include "gui/translations.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallyroll::ProgramName()));
   QApplication::setWindowIcon(tallyroll::AppIcon());
+  tallyroll::InstallQtTranslations(QLocale::system());
   // The dialogs end the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   Options options;

@@ -64,6 +64,10 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
 }
 
 void QtPrompter::ShowMessage(std::string_view text) {
+  // The main window's status bar keeps the last outcome after the box has gone.
+  for (DialogWindow* window : OpenWindows()) {
+    if (window->status_bar()) window->ShowOutcome(ToQt(text));
+  }
   SyncOpenWindows();
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProgramName()), ToQt(text),
                   QMessageBox::Ok, Owner());

@@ -101,6 +101,8 @@ class Dialog {
   bool window_enabled() const { return window_enabled_; }
   void EnableWindow(bool enabled);
   std::uint64_t revision() const { return revision_; }
+  // What a status bar under the window shows; empty for a dialog without one.
+  virtual std::string StatusText() const { return {}; }
   // The window's place: the front end reads it when it opens the window and writes it back
   // when the dialog has ended.
   const WindowPlacement& placement() const { return placement_; }

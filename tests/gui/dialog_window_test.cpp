@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -415,16 +416,19 @@ TEST_F(MainTemplateWindow, CaptionMenuAndSystemItemRouteCommands) {
   EXPECT_EQ(window_->windowTitle(), "NUMERALIA");
   QMenuBar* bar = window_->menu_bar();
   ASSERT_NE(bar, nullptr);
+  // Captions carry the mnemonic Alt opens them with: "出力(&O)".
+  const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+  auto plain = [&](QString text) { return text.remove(mnemonic); };
   QStringList titles;
   for (QAction* action : bar->actions()) titles << action->text();
-  EXPECT_EQ(titles, QStringList({"出現回数", "出力", "その他", "終了"}));
+  EXPECT_EQ(titles, QStringList({"出現回数(&A)", "出力(&O)", "その他(&T)", "終了(&X)"}));
 
   auto find = [&](const QString& text) -> QAction* {
     for (QAction* top : bar->actions()) {
-      if (top->text() == text) return top;
+      if (plain(top->text()) == text) return top;
       if (top->menu()) {
         for (QAction* item : top->menu()->actions()) {
-          if (item->text() == text) return item;
+          if (plain(item->text()) == text) return item;
         }
       }
     }

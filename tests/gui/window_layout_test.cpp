@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTranslator>
 #include <filesystem>
 
 #include "app/small_dialogs.h"
@@ -23,6 +25,7 @@
 #include "gui/open_windows.h"
 #include "gui/qt_prompter.h"
 #include "gui/tab_frame.h"
+#include "gui/translations.h"
 #include "gui_test_support.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/profile.h"
@@ -265,6 +268,73 @@ TEST(MainWindowLayout, EscWithChangedSettingsAsksBeforeLeaving) {
   EXPECT_EQ(asked, QStringList({"設定を保存しますか?", "設定を保存しますか?"}));
   EXPECT_TRUE(open_after_cancel);
   EXPECT_FALSE(std::filesystem::exists(home.File("Tallyroll.ini")));
+}
+
+// Keys, tooltips and the status bar of the main window, and Qt's own texts in Japanese.
+TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
+  TestApp();
+  TempHome home;
+  home.InstallShippedArchive();
+  QtPrompter prompter;
+  struct Seen {
+    QString quit_key_item, help_key_item, status_after_load, status_after_message;
+    std::vector<std::string> without_tooltip;
+    bool f10_opens_menu = false;
+  } seen;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    for (QAction* action : window.actions()) {
+      if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+        seen.quit_key_item = action->text();
+      if (action->shortcut() == QKeySequence(Qt::Key_F1)) seen.help_key_item = action->text();
+    }
+    for (const ControlTemplate& tpl : window.dialog().templ().controls) {
+      const bool acts = tpl.kind == ControlKind::kButton || tpl.kind == ControlKind::kEdit ||
+                        tpl.kind == ControlKind::kCheckBox || tpl.kind == ControlKind::kPushCheck;
+      if (acts && window.view()->WidgetFor(tpl.id)->toolTip().isEmpty())
+        seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
+    }
+    seen.status_after_load = window.status_bar()->currentMessage();
+    // F1 shows the help; its box is closed, and its first line stays in the status bar.
+    Later(
+        [] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+        },
+        50);
+    FocusWidget(window.view()->WidgetFor(1021));
+    PressKey(&window, Qt::Key_F1);
+    seen.status_after_message = window.status_bar()->currentMessage();
+    Later(
+        [&seen, &window] {
+          QAction* open = window.menu_bar()->activeAction();
+          seen.f10_opens_menu = open && open->menu() && open->menu()->isVisible();
+          if (open && open->menu()) open->menu()->close();
+        },
+        50);
+    PressKey(&window, Qt::Key_F10);
+    Spin(150);
+    window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
+  });
+  RunTallyrollApp(prompter);
+  EXPECT_TRUE(seen.quit_key_item.startsWith(QStringLiteral("保存せずに終了")))
+      << seen.quit_key_item.toStdString();
+  EXPECT_TRUE(seen.help_key_item.startsWith(QStringLiteral("ヘルプ")));
+  EXPECT_TRUE(seen.without_tooltip.empty()) << seen.without_tooltip.front();
+  EXPECT_TRUE(seen.status_after_load.startsWith(QStringLiteral("第")))
+      << seen.status_after_load.toStdString();
+  EXPECT_TRUE(seen.status_after_load.contains(QStringLiteral("〜第2130回")))
+      << seen.status_after_load.toStdString();
+  EXPECT_TRUE(seen.status_after_message.contains(QStringLiteral("使い方")))
+      << seen.status_after_message.toStdString();
+  EXPECT_TRUE(seen.f10_opens_menu);
+
+  // Debian's Qt translations make the buttons of Qt's own dialogs Japanese.
+  QTranslator* japanese = InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+  ASSERT_NE(japanese, nullptr);
+  QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::Cancel);
+  QString cancel = box.button(QMessageBox::Cancel)->text();
+  QCoreApplication::removeTranslator(japanese);
+  EXPECT_NE(cancel.remove('&'), QStringLiteral("Cancel"));
 }
 
 }  // namespace
