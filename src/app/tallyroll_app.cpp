@@ -6,10 +6,14 @@
 namespace tallyroll {
 
 int RunTallyrollApp(Prompter& prompter) {
+  // A restart opens the window where the user left it, not where the file last had it.
+  WindowPlacement placement;
   for (;;) {
     CTallyrollDlg dialog(prompter);
     dialog.ExchangeSettings(0);
+    if (placement.valid()) dialog.SetPlacement(placement);
     int code = prompter.RunModal(dialog);
+    placement = dialog.placement();
     switch (code) {
       case kIdOk:
         dialog.ExchangeSettings(1);
