@@ -1,8 +1,13 @@
 #include "app/tallyroll_dlg.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/command_ids.h"
+#include "app/history_offer.h"
 #include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
 #include "app/verify_command.h"
@@ -10,6 +15,7 @@
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
@@ -50,6 +56,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
+  OnCommand(kCmdHelp, [this] { ShowHelp(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
@@ -60,7 +67,30 @@ void CTallyrollDlg::BindFrame() {
 }
 
 bool CTallyrollDlg::ExchangeSettings(int direction) {
-  const std::string path = ProgramFilePath(kFileSettings);
+  return ExchangeSettingsWith(ProgramFilePath(kFileSettings), direction, true);
+}
+
+std::string CTallyrollDlg::SettingsSnapshot() {
+  CollectSettings();
+  // Written into a scratch file of its own: the user's file changes only when it is saved.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  close(fd);
+  // Where the window stands is remembered when saving, but moving it is no reason to ask.
+  ExchangeSettingsWith(pattern, 1, false);
+  std::string text = ReadFileBytes(pattern).value_or(std::string());
+  RemoveFile(pattern);
+  return text;
+}
+
+bool CTallyrollDlg::SettingsChanged() {
+  return SettingsSnapshot() != settings_at_start_;
+}
+
+bool CTallyrollDlg::ExchangeSettingsWith(const std::string& path, int direction,
+                                         bool with_placement) {
   // One rewrite of the file for the whole save (and one read for the whole load).
   ProfileBatch batch(path);
   if (direction == 0) {
@@ -69,7 +99,17 @@ bool CTallyrollDlg::ExchangeSettings(int direction) {
                                ? std::string()
                                : ReadFailureText(status);
     LoadMainSettings(path, values_);
+    SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
+                  values_.window_maximized != 0});
   } else {
+    const WindowPlacement& place = placement();
+    if (with_placement && place.valid()) {
+      values_.window_x = place.x;
+      values_.window_y = place.y;
+      values_.window_width = place.width;
+      values_.window_height = place.height;
+      values_.window_maximized = place.maximized ? 1 : 0;
+    }
     SaveMainSettings(path, values_);
   }
   deletion_->ExchangeSettings(path, direction);
@@ -122,8 +162,11 @@ bool CTallyrollDlg::OnInitDialog() {
 
   // The pages' windows: created hidden inside the tab control, then the sequence page shown.
   for (const Child& child : children()) child.dialog->Initialize();
-  Tab(ids::kMainTab).SetCurSel(0);
-  views_->ShowPage(0);
+  // The tab the window was left on, when there is one.
+  const int tab =
+      values_.main_tab >= 0 && values_.main_tab < Tab(ids::kMainTab).count() ? values_.main_tab : 0;
+  Tab(ids::kMainTab).SetCurSel(tab);
+  views_->ShowPage(tab);
 
   for (int id : {1167, 1168}) {
     TabControl& tab = Tab(id);
@@ -139,10 +182,11 @@ bool CTallyrollDlg::OnInitDialog() {
   views_->FillPositionList(values_.positions);
   Button(ids::kStopButton).Enable(false);
   if (!Load()) {
-    OnCancel();
+    LeaveWithoutSaving();
     return false;
   }
   views_->UpdateDependentControls();
+  settings_at_start_ = SettingsSnapshot();
   return true;
 }
 
@@ -153,12 +197,23 @@ bool CTallyrollDlg::Load() {
   progress.Create();
   EnableWindow(false);
 
-  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  const std::string archive_path = ProgramFilePath(kFileArchive);
+  ArchiveReadResult read = ReadArchiveFile(archive_path);
   if (!read.ok()) {
     progress.Close();
     EnableWindow(true);
     prompter().ShowMessage(read.message);
-    return false;
+    // A home without an archive is offered one; a damaged archive is left for the user to see.
+    if (FileExists(archive_path) || !OfferHistory(prompter(), archive_path)) return false;
+    progress.Create();
+    EnableWindow(false);
+    read = ReadArchiveFile(archive_path);
+    if (!read.ok()) {
+      progress.Close();
+      EnableWindow(true);
+      prompter().ShowMessage(read.message);
+      return false;
+    }
   }
   archive_ = std::move(read.archive);
   const int n = archive_.table.draw_count();
@@ -201,25 +256,68 @@ void CTallyrollDlg::ShowLowerList(int tab_id) {
   }
 }
 
-void CTallyrollDlg::OnOK() {
-  flags_.StopRequested = 1;
+void CTallyrollDlg::CollectSettings() {
   CopyControlsToValues();
   const ListBoxControl& positions = List(ids::kPositionList);
   for (int i = 0; i < 43; ++i) values_.positions[i] = positions.IsSelected(i) ? 1 : 0;
   deletion_->CopyControlsToMembers();
   combination_->CopyControlsToMembers();
+}
+
+void CTallyrollDlg::OnOK() {
+  flags_.StopRequested = 1;
+  CollectSettings();
+  // The tab is remembered when saving, but switching tabs is no reason to ask about saving.
+  values_.main_tab = Tab(ids::kMainTab).cur_sel();
   // Saved while the window is still open, so that a failed save leaves the user in it.
   if (!SaveSettingsOrSay()) return;
   EndDialog(kIdOk);
 }
 
 void CTallyrollDlg::OnCancel() {
+  // Leaving without saving would lose what changed since the start: ask first.
+  if (initialized() && SettingsChanged()) {
+    switch (prompter().AskYesNoCancel("設定を保存しますか?")) {
+      case YesNoCancel::kYes:
+        OnOK();
+        return;
+      case YesNoCancel::kNo:
+        break;
+      case YesNoCancel::kCancel:
+        return;
+    }
+  }
+  LeaveWithoutSaving();
+}
+
+void CTallyrollDlg::LeaveWithoutSaving() {
   flags_.StopRequested = 1;
   EndDialog(kIdCancel);
 }
 
 void CTallyrollDlg::OnClose() {
   OnCancel();
+}
+
+std::string CTallyrollDlg::StatusText() const {
+  if (!archive_.table.loaded()) return {};
+  const AnalysisWindow& w = views_->window();
+  return Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
+                Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+}
+
+void CTallyrollDlg::ShowHelp() {
+  prompter().ShowMessage(
+      "Numeralia の使い方\n\n"
+      "・上段の <<, <--, ++>, >> で分析する抽選回を動かし、回数のボタンで回を指定します。\n"
+      "・対象の抽選回数、数列の基準値、個数計算範囲を入力して Enter で反映します。\n"
+      "・[選択] で数列番号を選び、[計算] で過去の当選状況を集計します。[計算中止] で止まります。\n"
+      "・[数列分析] は数列ごとの当選順位を集計し、下段の [数列] タブに表示します。\n"
+      "・出力メニューの分析は結果を CSV ファイルに書き出します。\n"
+      "・その他メニューから最新データの取得、CSV からの取込、メール設定ができます。\n"
+      "・終了メニューの [保存して終了] で設定を保存します。Esc や Ctrl+Q で終了するとき、\n"
+      "  設定が変わっていれば保存するかどうかを確認します。\n"
+      "・F10 でメニュー、Alt+下線の文字で各メニューを開けます。");
 }
 
 void CTallyrollDlg::ShowAbout() {

@@ -38,6 +38,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   const std::string& settings_unreadable() const { return settings_unreadable_; }
   // True after 保存して終了 failed to save (and the dialog stayed open), until a save works.
   bool settings_save_failed() const { return settings_save_failed_; }
+  // True when saving now would write other settings than saving right after the start.
+  bool SettingsChanged();
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }
@@ -53,6 +55,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   BatchPage& batch_page() { return *batch_; }
   // The four mail texts, as the mail settings dialog edits them and SendMail uses them.
   MailSettings mail_settings() const;
+  // "第S回〜第E回  個数計算範囲 W  数列の基準値 B": the draws the views show.
+  std::string StatusText() const override;
 
  protected:
   bool OnInitDialog() override;
@@ -64,11 +68,18 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   void BindFrame();
   // Saves the settings; tells the user and returns false when they could not be saved.
   bool SaveSettingsOrSay();
+  bool ExchangeSettingsWith(const std::string& path, int direction, bool with_placement);
+  // The settings file the dialog would write now, as text.
+  std::string SettingsSnapshot();
+  // Copies what the controls show into the values that a save writes.
+  void CollectSettings();
+  void LeaveWithoutSaving();
   bool Load();
   void ShowLowerList(int tab_id);
   void CopyValuesToControls();
   void CopyControlsToValues();
   void ShowAbout();
+  void ShowHelp();
   void EditMailSettings();
   void FetchLatestResults();
   void CheckUpdate();
@@ -106,6 +117,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   int count_range_ = 0;
   std::string settings_unreadable_;
   bool settings_save_failed_ = false;
+  std::string settings_at_start_;
 };
 
 }  // namespace tallyroll

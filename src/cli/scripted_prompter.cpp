@@ -84,6 +84,23 @@ bool ScriptedPrompter::AskYesNo(std::string_view text) {
   return yes;
 }
 
+YesNoCancel ScriptedPrompter::AskYesNoCancel(std::string_view text) {
+  auto a = Next();
+  if (!a) {
+    out_ << "ASK " << text << " -> no (no answer queued)\n";
+    return YesNoCancel::kNo;
+  }
+  YesNoCancel choice = YesNoCancel::kNo;
+  if (a->kind == ScriptAnswer::kYes || a->kind == ScriptAnswer::kOk) choice = YesNoCancel::kYes;
+  if (a->kind == ScriptAnswer::kCancel) choice = YesNoCancel::kCancel;
+  out_ << "ASK " << text << " -> "
+       << (choice == YesNoCancel::kYes  ? "yes"
+           : choice == YesNoCancel::kNo ? "no"
+                                        : "cancel")
+       << "\n";
+  return choice;
+}
+
 std::optional<std::string> ScriptedPrompter::AskSaveFile(const FileDialogSpec&) {
   auto a = Next();
   if (!a || a->kind != ScriptAnswer::kFile) {

@@ -55,6 +55,12 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   for (int i = 1; i <= 43; ++i) {
     ReadInt(path, "expectation", Format("select%d", i), s.positions[i - 1]);
   }
+  ReadInt(path, "window", "Left", s.window_x);
+  ReadInt(path, "window", "Top", s.window_y);
+  ReadInt(path, "window", "Width", s.window_width);
+  ReadInt(path, "window", "Height", s.window_height);
+  ReadInt(path, "window", "Maximized", s.window_maximized);
+  ReadInt(path, "window", "Tab", s.main_tab);
 }
 
 void SaveMainSettings(const std::string& path, const MainSettings& s) {
@@ -77,6 +83,14 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
   WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.efect_suuretu));
   for (int i = 1; i <= 43; ++i) {
     WriteProfileText(path, "expectation", Format("select%d", i), Format("%d", s.positions[i - 1]));
+  }
+  if (s.window_width > 0 && s.window_height > 0) {
+    WriteProfileText(path, "window", "Left", Format("%d", s.window_x));
+    WriteProfileText(path, "window", "Top", Format("%d", s.window_y));
+    WriteProfileText(path, "window", "Width", Format("%d", s.window_width));
+    WriteProfileText(path, "window", "Height", Format("%d", s.window_height));
+    WriteProfileText(path, "window", "Maximized", Format("%d", s.window_maximized));
+    WriteProfileText(path, "window", "Tab", Format("%d", s.main_tab));
   }
 }
 

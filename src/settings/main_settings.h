@@ -18,6 +18,10 @@ struct MainSettings {
   int optimize = 0, min_value1 = 0, min_value2 = 0, min_value3 = 0, efect_suuretu = 0;
   // "expectation" select1..select43: selection states of the rows of list 1021.
   std::array<int, 43> positions{};
+  // "window": place, size and maximised state of the main window and its last tab. Written
+  // only once a window has been shown (width 0: never), so a headless run leaves them out.
+  int window_x = 0, window_y = 0, window_width = 0, window_height = 0, window_maximized = 0;
+  int main_tab = 0;
 };
 
 // Puts the defaults in, then reads every key that is present. Values that read "None" (texts)

@@ -138,7 +138,9 @@ void MainViews::Jump(bool asking) {
     const long long n = draw_count();
     NumberInputDialog input(main_.prompter(), Clamp(n - TargetCountValue() + 1), Clamp(n + 1));
     input.SetValue(t);
-    input.SetPrompt("予想画面の回数を入力してください");
+    input.SetPrompt(
+        Format("予想画面の回数を入力してください (%d〜%d)", input.minimum(), input.maximum()));
+    input.RefuseOutsideRange();
     if (main_.prompter().RunModal(input) == kIdOk) t = input.value();
   }
   window_.end = Clamp(static_cast<long long>(t) - 1);

@@ -41,6 +41,10 @@ void NumberInputDialog::OnOK() {
     prompter().ShowMessage("整数を入力してください。");
     return;
   }
+  if (refuse_outside_ && (parsed < minimum_ || parsed > maximum_)) {
+    prompter().ShowMessage(Format("%d〜%dの数値を入力してください。", minimum_, maximum_));
+    return;
+  }
   value_ = parsed;
   EndDialog(kIdOk);
 }
