@@ -1,0 +1,148 @@
+#include "scoring/best_selection_search.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace tallyroll {
+namespace {
+
+// Scoring thousands of steps takes the time of one replayed step; asking for a stop every so
+// many steps keeps a stop prompt without slowing the run down.
+constexpr int kStepsPerPoll = 512;
+
+struct Exchange {
+  int given_up = 0;  // index into the selected positions
+  int taken = 0;     // index into the unselected positions
+  int total = 0;     // total units of the resulting selection
+  int draws = 0;     // its summed grade draws
+};
+
+}  // namespace
+
+StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, int origin_draw,
+                      StopPoll& stop, WinningStatsTable& table) {
+  table.Reset();
+  const int n = steps.draw_count();
+  const int width = steps.params().width;
+  int start = steps.first_start();
+  StepRunEnd end;
+  for (int taken = 0;; ++taken) {
+    if (taken % kStepsPerPoll == 0) stop.Poll();
+    if (static_cast<long long>(start) + width >= n) {
+      --start;
+      break;
+    }
+    const StepEntry* step = steps.StepAt(start);
+    const int target = step ? step->target : start + width + 1;
+    StepScore score = step ? ScoreStep(*step, patterns, &table.sequence_wins()) : StepScore{};
+    if (score.units[1] > 0 && origin_draw > 0 && target == origin_draw) {
+      RemoveOriginWin(score, step->prize[1]);
+    }
+    table.AddStep(target, score);
+    end.last_start = start;
+    end.any_step = true;
+    ++start;
+    if (stop.stopped()) break;
+  }
+  end.final_start = start;
+  return end;
+}
+
+BestSelectionTrace SearchBestSelectionWith(
+    PositionMask start, const std::function<std::optional<SelectionScore>(PositionMask)>& evaluate,
+    StopPoll& stop) {
+  std::vector<int> sel, unsel;  // positions 1..43, ascending
+  for (int p = 1; p <= kPositionCount; ++p) {
+    ((start & PositionBit(p)) != 0 ? sel : unsel).push_back(p);
+  }
+  const int k = static_cast<int>(sel.size());
+  const int m = static_cast<int>(unsel.size());
+  BestSelectionTrace trace;
+  if (k == 0) return trace;
+
+  std::vector<Exchange> candidates;
+  candidates.reserve(static_cast<std::size_t>(k) * static_cast<std::size_t>(m));
+  int best = 0;
+  if (const std::optional<SelectionScore> first = evaluate(MaskOfPositions(sel))) {
+    best = first->total;
+  }
+  // A stop while the start is scored only cuts that evaluation short.
+  stop.Clear();
+  int previous_best = best;
+  bool first_pass = true;
+  std::size_t next = 0;
+  std::vector<int> saved_sel = sel, saved_unsel = unsel;
+
+  while (true) {
+    stop.Poll();
+    bool improved = false;
+    for (int r = 0; r < k && !stop.stopped(); ++r) {
+      PositionMask rest = 0;
+      for (int q = 0; q < k; ++q) {
+        if (q != r) rest |= PositionBit(sel[q]);
+      }
+      stop.Poll();
+      for (int u = 0; u < m && !stop.stopped(); ++u) {
+        stop.Poll();
+        const std::optional<SelectionScore> score = evaluate(rest | PositionBit(unsel[u]));
+        if (score && score->total >= best && (score->total > previous_best || first_pass)) {
+          if (score->total > best) {
+            candidates.clear();
+            next = 0;
+          }
+          candidates.push_back({r, u, score->total, score->grade_draws});
+          improved = true;
+          best = score->total;
+        }
+      }
+    }
+
+    if (improved) {
+      // Most grade draws first; ties keep the order in which they were found.
+      std::stable_sort(candidates.begin(), candidates.end(),
+                       [](const Exchange& a, const Exchange& b) { return a.draws > b.draws; });
+      next = 0;
+    } else if (next >= candidates.size()) {
+      break;
+    }
+    // Adopt candidate `next`, always from the selection its exchanges were found on.
+    if (next == 0) {
+      saved_sel = sel;
+      saved_unsel = unsel;
+    } else {
+      sel = saved_sel;
+      unsel = saved_unsel;
+    }
+    const Exchange& c = candidates[next];
+    std::swap(sel[c.given_up], unsel[c.taken]);
+    best = previous_best = c.total;
+    std::sort(sel.begin(), sel.end());
+    std::sort(unsel.begin(), unsel.end());
+    ++next;
+    first_pass = false;
+    if (stop.stopped()) {
+      trace.ended_on_search = false;
+      break;
+    }
+  }
+  trace.result.selection = MaskOfPositions(sel);
+  trace.result.completed = !stop.stopped();
+  return trace;
+}
+
+BestSelectionResult SearchBestSelection(const StepTable& steps, PositionMask start,
+                                        const BestSelectionOptions& options) {
+  StopPoll stop(options.stop);
+  std::set<PositionSignature> evaluated;
+  WinningStatsTable table;
+  auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
+    if (!evaluated.insert(SignatureOf(selection)).second) return std::nullopt;
+    ScoreSteps(steps, SamePatternForAll(selection), options.origin_draw, stop, table);
+    if (options.evaluated) options.evaluated(selection, table);
+    return SelectionScore{table.TotalUnits(), table.GradeDraws()};
+  };
+  return SearchBestSelectionWith(start & kAllPositions, evaluate, stop).result;
+}
+
+}  // namespace tallyroll
