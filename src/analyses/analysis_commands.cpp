@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
-#include "analyses/pattern_row.h"
+#include "session/pattern_row.h"
 #include "files/file_names.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"

@@ -65,31 +65,35 @@ void CTallyrollDlg::ExchangeSettings(int direction) {
   } else {
     SaveMainSettings(path, values_);
   }
-  deletion_->ExchangeSettings(path, direction);
+  if (direction == 0) {
+    deletion_->LoadSettings(path);
+  } else {
+    deletion_->SaveSettings(path);
+  }
   batch_->ExchangeSettings(path, direction);
   combination_->ExchangeSettings(path, direction);
 }
 
 void CTallyrollDlg::CopyValuesToControls() {
-  Edit(ids::kBaseEdit).SetText(values_.prev);
+  Edit(ids::kBaseEdit).SetText(values_.base);
   Edit(ids::kCountEdit).SetText(values_.count);
   Edit(ids::kRangeEdit).SetText(values_.range);
-  Check(ids::kSameRowCheck).SetCheck(values_.optimize);
-  Check(ids::kOrderCheck).SetCheck(values_.min_value1);
-  Check(ids::kConsecutiveRowCheck).SetCheck(values_.min_value2);
-  Check(ids::kWinningOnlyCheck).SetCheck(values_.min_value3);
-  Check(ids::kArrowCheck).SetCheck(values_.efect_suuretu);
+  Check(ids::kSameRowCheck).SetCheck(values_.same_row_filter);
+  Check(ids::kOrderCheck).SetCheck(values_.reversed_order);
+  Check(ids::kConsecutiveRowCheck).SetCheck(values_.consecutive_row_filter);
+  Check(ids::kWinningOnlyCheck).SetCheck(values_.winning_only);
+  Check(ids::kArrowCheck).SetCheck(values_.arrow_marks);
 }
 
 void CTallyrollDlg::CopyControlsToValues() {
-  values_.prev = Edit(ids::kBaseEdit).text();
+  values_.base = Edit(ids::kBaseEdit).text();
   values_.count = Edit(ids::kCountEdit).text();
   values_.range = Edit(ids::kRangeEdit).text();
-  values_.optimize = Check(ids::kSameRowCheck).check();
-  values_.min_value1 = Check(ids::kOrderCheck).check();
-  values_.min_value2 = Check(ids::kConsecutiveRowCheck).check();
-  values_.min_value3 = Check(ids::kWinningOnlyCheck).check();
-  values_.efect_suuretu = Check(ids::kArrowCheck).check();
+  values_.same_row_filter = Check(ids::kSameRowCheck).check();
+  values_.reversed_order = Check(ids::kOrderCheck).check();
+  values_.consecutive_row_filter = Check(ids::kConsecutiveRowCheck).check();
+  values_.winning_only = Check(ids::kWinningOnlyCheck).check();
+  values_.arrow_marks = Check(ids::kArrowCheck).check();
 }
 
 bool CTallyrollDlg::OnInitDialog() {

@@ -1,6 +1,5 @@
 #include "pages/deletion_page.h"
 
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "res/templates.h"
 #include "views/control_ids.h"
@@ -8,8 +7,8 @@
 namespace tallyroll {
 namespace {
 
-constexpr int kYuukouRadios[3] = {1111, 1112, 1113};
-constexpr int kYuukouIndexRadios[5] = {1114, 1156, 1157, 1203, 1204};
+constexpr int kNumberPresetRadios[3] = {1111, 1112, 1113};
+constexpr int kRankPresetRadios[5] = {1114, 1156, 1157, 1203, 1204};
 constexpr int kConditionRadios[3] = {1200, 1201, 1202};
 constexpr int kClearButton = 1016;
 constexpr int kInvertButton = 1017;
@@ -47,11 +46,12 @@ int CDeletionPageDlg::DerivedButtonId(int n) {
 }
 
 CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemplate(), prompter) {
-  On(kYuukouRadios[0], Notification::kClicked,
+  On(kNumberPresetRadios[0], Notification::kClicked,
      [this] { SetNumbers([](int n) { return n % 2 == 0; }); });
-  On(kYuukouRadios[1], Notification::kClicked,
+  On(kNumberPresetRadios[1], Notification::kClicked,
      [this] { SetNumbers([](int n) { return n % 2 == 1; }); });
-  On(kYuukouRadios[2], Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
+  On(kNumberPresetRadios[2], Notification::kClicked,
+     [this] { SetNumbers([](int) { return false; }); });
   On(kClearButton, Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
   On(kInvertButton, Notification::kClicked, [this] {
     for (int n = 1; n <= 43; ++n) {
@@ -67,12 +67,12 @@ void CDeletionPageDlg::SetNumbers(bool (*pressed)(int number)) {
 
 bool CDeletionPageDlg::OnInitDialog() {
   for (int n = 1; n <= 43; ++n) {
-    Check(NumberButtonId(n)).SetCheck(number_flags_[n] ? 1 : 0);
-    Check(RankButtonId(n)).SetCheck(rank_flags_[n] ? 1 : 0);
+    Check(NumberButtonId(n)).SetCheck(settings_.numbers[n] ? 1 : 0);
+    Check(RankButtonId(n)).SetCheck(settings_.ranks[n] ? 1 : 0);
   }
-  CheckIndex(*this, kYuukouRadios, yuukou_);
-  CheckIndex(*this, kYuukouIndexRadios, yuukou_index_);
-  CheckIndex(*this, kConditionRadios, if_condition_);
+  CheckIndex(*this, kNumberPresetRadios, settings_.number_preset);
+  CheckIndex(*this, kRankPresetRadios, settings_.rank_preset);
+  CheckIndex(*this, kConditionRadios, settings_.condition);
   for (int n = 1; n <= 43; ++n) {
     Check(RankButtonId(n)).Show(false);
     Check(DerivedButtonId(n)).Show(false);
@@ -123,27 +123,20 @@ DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
 
 void CDeletionPageDlg::CopyControlsToMembers() {
   for (int n = 1; n <= 43; ++n) {
-    number_flags_[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
-    rank_flags_[n] = Check(RankButtonId(n)).check() ? 1 : 0;
+    settings_.numbers[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
+    settings_.ranks[n] = Check(RankButtonId(n)).check() ? 1 : 0;
   }
-  yuukou_ = CheckedIndex(*this, kYuukouRadios);
-  yuukou_index_ = CheckedIndex(*this, kYuukouIndexRadios);
-  if_condition_ = CheckedIndex(*this, kConditionRadios);
+  settings_.number_preset = CheckedIndex(*this, kNumberPresetRadios);
+  settings_.rank_preset = CheckedIndex(*this, kRankPresetRadios);
+  settings_.condition = CheckedIndex(*this, kConditionRadios);
 }
 
-void CDeletionPageDlg::ExchangeSettings(const std::string& ini_path, int direction) {
-  auto exchange = [&](const std::string& key, int& value, int fallback) {
-    if (direction == 0) {
-      value = GetProfileInteger(ini_path, kSection, key, fallback);
-    } else {
-      WriteProfileText(ini_path, kSection, key, Format("%d", value));
-    }
-  };
-  for (int n = 1; n <= 43; ++n) exchange(Format("Number%d", n), number_flags_[n], 0);
-  for (int r = 1; r <= 43; ++r) exchange(Format("NumberIndex%d", r), rank_flags_[r], 0);
-  exchange("Yuukou", yuukou_, 2);
-  exchange("YuukouIndex", yuukou_index_, 2);
-  exchange("IfCondition", if_condition_, 1);
+void CDeletionPageDlg::LoadSettings(const std::string& ini_path) {
+  settings_ = LoadDeletionSettings(ini_path);
+}
+
+void CDeletionPageDlg::SaveSettings(const std::string& ini_path) const {
+  SaveDeletionSettings(ini_path, settings_);
 }
 
 }  // namespace tallyroll

@@ -2,7 +2,7 @@
 // leaves, on both scoring paths.
 #include <gtest/gtest.h>
 
-#include "analyses/pattern_row.h"
+#include "session/pattern_row.h"
 #include "analysis_fixture.h"
 #include "platform/pump.h"
 #include "platform/text.h"

@@ -107,7 +107,7 @@ TEST(DeletionPage, SettingsRoundTrip) {
     w.deletion.Check(CDeletionPageDlg::NumberButtonId(40)).SetCheck(1);
     w.deletion.UserClick(1202);
     w.deletion.CopyControlsToMembers();
-    w.deletion.ExchangeSettings(ini, 1);
+    w.deletion.SaveSettings(ini);
   }
   const std::string text = ReadFile(ini);
   for (const char* line :

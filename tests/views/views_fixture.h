@@ -76,7 +76,7 @@ class MainWindow {
     views.AttachPages(sequence, combination, deletion, &batch);
     views.Bind();
     if (!ini.empty()) {
-      deletion.ExchangeSettings(ini, 0);
+      deletion.LoadSettings(ini);
       combination.ExchangeSettings(ini, 0);
     }
     for (const Dialog::Child& page : main.children()) page.dialog->Initialize();

@@ -1,0 +1,46 @@
+#include "session/analysis_params.h"
+
+#include "platform/text.h"
+#include "settings/deletion_settings.h"
+#include "settings/main_settings.h"
+
+namespace tallyroll {
+
+StepParams AnalysisParams::Steps() const {
+  return {count, range, base, order, deletion};
+}
+
+DeletionRule DeletionRuleOf(const DeletionSettings& d) {
+  DeletionRule rule;
+  rule.condition = d.condition >= 0 && d.condition <= 2 ? d.condition : DeletionRule::kNoCondition;
+  for (int n = 1; n <= 43; ++n) {
+    rule.numbers[n] = d.numbers[n] != 0;
+    rule.ranks[n] = d.ranks[n] != 0;
+  }
+  return rule;
+}
+
+AnalysisParams ParamsFromSettings(const MainSettings& main, const DeletionSettings& deletion,
+                                  int draw_count, int start_second) {
+  AnalysisParams p;
+  p.count = main.count != "-1" ? LeadingInt(main.count) : 340 + start_second % 10;
+  // The range is derived from the count's text as the edit then shows it.
+  p.range = main.range != "-1" ? LeadingInt(main.range) : draw_count - p.count - 1;
+  p.base = LeadingInt(main.base);
+  p.order = main.reversed_order != 0;
+  p.same_row_filter = main.same_row_filter != 0;
+  p.consecutive_row_filter = main.consecutive_row_filter != 0;
+  for (int i = 0; i < 43; ++i) {
+    if (main.positions[i] != 0) p.positions |= PositionBit(i + 1);
+  }
+  p.deletion = DeletionRuleOf(deletion);
+  return p;
+}
+
+AnalysisParams LoadAnalysisParams(const std::string& ini_path, int draw_count, int start_second) {
+  MainSettings main;
+  LoadMainSettings(ini_path, main);
+  return ParamsFromSettings(main, LoadDeletionSettings(ini_path), draw_count, start_second);
+}
+
+}  // namespace tallyroll
