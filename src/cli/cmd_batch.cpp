@@ -4,11 +4,11 @@
 #include <array>
 #include <ostream>
 
-#include "analyses/cli_runs.h"
 #include "app/tallyroll_app.h"
 #include "app/tallyroll_dlg.h"
 #include "batch/batch_page.h"
 #include "batch/best_report_row.h"
+#include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "platform/text.h"

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "store/draw_table.h"
 #include "support/recording_prompter.h"
+#include "support/report_files.h"
 #include "views/main_views.h"
 #include "views/run_flags.h"
 
@@ -53,10 +54,5 @@ class MainWindow {
   Dialog batch;
   Analyses analyses;
 };
-
-// Bytes of a file, or "<missing>".
-std::string FileText(const std::string& path);
-// The report's lines in UTF-8, without the CR LF.
-std::vector<std::string> ReportLines(const std::string& path);
 
 }  // namespace tallyroll

@@ -24,6 +24,11 @@ struct SessionCase {
   int run_length;
 };
 
+// Parameterised test names and failure messages name the case, not its bytes.
+void PrintTo(const SessionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -96,6 +101,7 @@ class SessionEquivalence : public ::testing::TestWithParam<SessionCase> {
     EXPECT_EQ(session.params().deletion.condition, DeletionRule::kNone);
   }
 
+  TempHome home_;  // the reports go to its work folder
   DrawTable table_;
   std::unique_ptr<MainWindow> window_;
 };
