@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
-#include "session/pattern_row.h"
 #include "files/file_names.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "session/pattern_row.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 
