@@ -1,5 +1,6 @@
 #include "cli/cli_runs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -135,11 +136,12 @@ constexpr KindInfo kKinds[] = {
     {"deletion", AnalysisKind::kBestDeletion, kReportBestDeletion},
 };
 
-// The report of `kind` in the work folder: reused when it exists, else made by the session.
-// Returns 1 when the report is complete, 0 when the run stopped or could not start; `failed`
-// tells that the user was told why already.
-int MakeReport(AnalysisSession& session, const KindInfo& info, Prompter& prompter,
+}  // namespace
+
+int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
                std::string& path_out, bool& failed) {
+  const KindInfo& info = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [kind](const KindInfo& k) { return k.kind == kind; });
   const AnalysisParams& p = session.params();
   switch (session.Precheck(info.kind)) {
     case RunStatus::kNothingSelected:
@@ -188,8 +190,6 @@ int MakeReport(AnalysisSession& session, const KindInfo& info, Prompter& prompte
   return status == RunStatus::kCompleted ? 1 : 0;
 }
 
-}  // namespace
-
 std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& o) {
   std::string error;
   auto number = [&](const char* name, std::optional<int>& into) {
@@ -220,6 +220,18 @@ std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& o) 
   }
   if (auto v = TakeValue(args, "--out", error)) o.out = *v;
   return error;
+}
+
+bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::ostream& err) {
+  if (!FitsHistory(session, o, err)) return false;
+  AnalysisParams& p = session.params();
+  if (o.count) p.count = *o.count;
+  if (o.range) p.range = *o.range;
+  if (o.base) p.base = *o.base;
+  if (o.order) p.order = *o.order != 0;
+  if (o.positions) p.positions = MaskOfPositions(*o.positions);
+  p.exclude_origin = o.exclude_origin.value_or(false);
+  return true;
 }
 
 std::optional<AnalysisSession> OpenCliSession(Prompter& prompter) {
@@ -268,7 +280,7 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   if (FileExists(destination)) RemoveFile(destination);
   std::string report;
   bool failed = false;
-  const int result = MakeReport(session, *info, prompter, report, failed);
+  const int result = MakeReport(session, info->kind, prompter, report, failed);
   if (failed) return 1;
   bool saved = true;
   if (!report.empty() && FileExists(report) && !SameFile(report, destination)) {

@@ -31,6 +31,17 @@ std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& opt
 // folder. Nothing when the archive cannot be read (its message went to `prompter`).
 std::optional<AnalysisSession> OpenCliSession(Prompter& prompter);
 
+// Puts the options into the session's parameters for good; false (with the reason on `err`,
+// nothing changed) when they do not fit the history.
+bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& options, std::ostream& err);
+
+// The report of `kind` in the work folder as an analysis of the window makes it: reused when it
+// exists, else run on the session (its messages go to `prompter`). Returns 1 when the report
+// is complete, 0 when the run stopped or could not start; `failed` tells that the user was told
+// why already. `path` receives the report's path (empty when there is none).
+int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter, std::string& path,
+               bool& failed);
+
 // 計算 with the options applied; writes the result rows one per line. Returns 0, 1 when 計算
 // refused to run (its message went to `prompter`) and 2 for options that do not fit the history.
 int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::ostream& out,

@@ -1,5 +1,6 @@
 #include "session/analysis_params.h"
 
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "settings/deletion_settings.h"
 #include "settings/main_settings.h"
@@ -40,7 +41,17 @@ AnalysisParams ParamsFromSettings(const MainSettings& main, const DeletionSettin
 AnalysisParams LoadAnalysisParams(const std::string& ini_path, int draw_count, int start_second) {
   MainSettings main;
   LoadMainSettings(ini_path, main);
-  return ParamsFromSettings(main, LoadDeletionSettings(ini_path), draw_count, start_second);
+  AnalysisParams p =
+      ParamsFromSettings(main, LoadDeletionSettings(ini_path), draw_count, start_second);
+  // Sections "pattern0".."pattern6" of the 組合せ予想 page: "row0".."row42" per pattern.
+  for (int k = 0; k < 7; ++k) {
+    for (int r = 0; r < 43; ++r) {
+      if (GetProfileInteger(ini_path, Format("pattern%d", k), Format("row%d", r), 0) != 0) {
+        p.patterns[k + 1] |= PositionBit(r + 1);
+      }
+    }
+  }
+  return p;
 }
 
 }  // namespace tallyroll

@@ -23,6 +23,7 @@ struct AnalysisParams {
   bool consecutive_row_filter = false;
   bool exclude_origin = false;  // the past-winning analysis leaves out each pattern's own win
   int run_length = 6;           // positions per run of the consecutive-number analysis
+  SequencePatterns patterns{};  // the 組合せ予想 page: per sequence 1..7 its chosen rows
 
   bool operator==(const AnalysisParams&) const = default;
   // What the step table of a run is built from.

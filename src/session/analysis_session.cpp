@@ -94,6 +94,22 @@ void AnalysisSession::Last() {
   ComputeFollowUp();
 }
 
+std::array<std::vector<int>, 8> AnalysisSession::SequenceRows() const {
+  std::array<int, 44> ranks{};
+  const bool by_rank = params_.deletion.DependsOnWindow();
+  if (by_rank) ranks = AppearanceRanks(table_, window_.start, window_.width);
+  const std::array<bool, 44> deleted = params_.deletion.Apply(by_rank ? &ranks : nullptr);
+  std::array<std::vector<int>, 8> rows;
+  for (int k = 1; k <= 7; ++k) {
+    for (int rank = 1; rank <= 43; ++rank) {
+      const int number = follow_.NumberAtRank(k, rank);
+      if (number >= 1 && number <= 43 && deleted[number]) continue;
+      rows[k].push_back(number);
+    }
+  }
+  return rows;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sequence-hit analysis
 

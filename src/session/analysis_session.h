@@ -95,6 +95,9 @@ class AnalysisSession {
   // The follow-up computation for the window and the parameters (fills WindowCounters).
   void ComputeFollowUp();
   const FollowUpSequences& follow_up() const { return follow_; }
+  // The numbers of the seven sequences (index 1..7) by row, as their lists show them: rank
+  // order without the deleted numbers.
+  std::array<std::vector<int>, 8> SequenceRows() const;
   CounterSet& counters() { return counters_; }
 
   // --- Sequence-hit analysis ------------------------------------------------------------------

@@ -110,6 +110,35 @@ TEST_P(CliOnTheSession, AnalyzeLeavesTheReportOfTheMenuCommand) {
   EXPECT_EQ(*ReadFileBytes(home_.File("Tallyroll.ini")), settings_);
 }
 
+TEST_P(CliOnTheSession, BatchPrintsTheListOfThePage) {
+  const std::string ini = home_.File("Tallyroll.ini");
+  WriteProfileText(ini, "command", "mail3", "1");  // sorted rows
+  for (int k : {0, 4}) {
+    for (int r : {2, 5, 11}) {
+      WriteProfileText(ini, "pattern" + std::to_string(k), "row" + std::to_string(r), "1");
+    }
+  }
+  for (const char* mode : {"1", "0"}) {  // manual, then automatic
+    SCOPED_TRACE(mode);
+    WriteProfileText(ini, "command", "calcmode", mode);
+    WriteProfileText(ini, "command", "edit2", "3");
+    const std::string before = *ReadFileBytes(ini);
+    const CommandResult window =
+        Cli(home_, {"script", "-"},
+            "tab 102/1067 2\nanswer yes\nclick 144/1000\ndump 144/1001\nend cancel\n");
+    ForgetReports();
+    const CommandResult cli = Cli(home_, {"batch", "--exclude-origin", "yes"});
+    ForgetReports();
+    EXPECT_EQ(cli.exit_code, 0) << cli.err;
+    std::string expected;
+    for (const std::string& line : LinesStartingWith(window.out, " ")) expected += line + "\n";
+    EXPECT_NE(expected.find("計算終了...."), std::string::npos) << window.out;
+    EXPECT_EQ(cli.out, expected);
+    EXPECT_EQ(LinesStartingWith(cli.err, "MSG "), LinesStartingWith(window.out, "MSG "));
+    EXPECT_EQ(*ReadFileBytes(ini), before);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, CliOnTheSession,
                          ::testing::Values(Stored{"Plain", "30", "200", "2", 0, 0},
                                            Stored{"ReorderedAndStruckOut", "25", "150", "0", 1, 5},
