@@ -135,7 +135,7 @@ const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis() {
     }
     if (window_.end >= n) break;
   }
-  counters_.HitRankCounters.MergeRows(4, 6, false);
+  counters_.HitRankCounters.MergeRows(4, 6);
   window_ = saved;
   ComputeFollowUp();
   return hits_;

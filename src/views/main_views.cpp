@@ -108,7 +108,7 @@ void MainViews::OnHistoryLoaded(const DrawTable& table) {
   counters_.BuildAll(n);
   counters_built_ = true;
   FillDrawList();
-  counters_.HistoryCounters.MergeRows(4, 6, true);
+  counters_.HistoryCounters.MergeRows(4, 6, PumpOneMessage);
   ProduceListings(
       main_, {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers},
       counters_.HistoryCounters);

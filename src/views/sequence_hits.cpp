@@ -46,7 +46,7 @@ void MainViews::RunHitAnalysis() {
     if (progress_->open()) bar.SetPos(window_.end);
     if (window_.end >= n) break;
   }
-  counters_.HitRankCounters.MergeRows(4, 6, false);
+  counters_.HitRankCounters.MergeRows(4, 6);
   progress_->Close();
   // The window and the draw on button 1000 are as they were, so the view returns to them.
   window_ = saved;
