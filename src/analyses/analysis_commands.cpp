@@ -5,11 +5,13 @@
 
 #include "analyses/analyses.h"
 #include "files/file_names.h"
+#include "pages/deletion_page.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "session/analysis_session.h"
 #include "session/pattern_row.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
@@ -100,13 +102,11 @@ void Analyses::PreRunReset() {
   main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
   Dialog& page = views_.deletion_page().page();
   auto radio = [&page](int id) { return dynamic_cast<CheckControl*>(page.Find(id)); };
-  CheckControl* and_radio = radio(1200);
-  CheckControl* apply_radio = radio(1201);
-  CheckControl* none_radio = radio(1202);
+  CheckControl* and_radio = radio(CDeletionPageDlg::kAndRadio);
+  CheckControl* apply_radio = radio(CDeletionPageDlg::kApplyRadio);
+  CheckControl* none_radio = radio(CDeletionPageDlg::kNoneRadio);
   if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
-    prompter().ShowMessage(
-        "分析処理において、削除数字が設定されているので、削除数字は対応していません。\n"
-        "削除数字を無効にします。");
+    prompter().ShowMessage(kDeletionResetNotice);
     if (none_radio) none_radio->SetCheck(1);
     if (and_radio) and_radio->SetCheck(0);
     if (apply_radio) apply_radio->SetCheck(0);

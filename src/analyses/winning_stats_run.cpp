@@ -75,7 +75,7 @@ StepParams Analyses::CurrentStepParams() const {
   const Dialog& page = views_.deletion_page().page();
   params.deletion.condition = DeletionRule::kNoCondition;
   for (int i = 0; i < 3; ++i) {
-    if (Checked(page, 1200 + i)) {
+    if (Checked(page, CDeletionPageDlg::kAndRadio + i)) {
       params.deletion.condition = i;
       break;
     }

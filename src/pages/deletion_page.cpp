@@ -9,14 +9,26 @@ namespace {
 
 constexpr int kNumberPresetRadios[3] = {1111, 1112, 1113};
 constexpr int kRankPresetRadios[5] = {1114, 1156, 1157, 1203, 1204};
-constexpr int kConditionRadios[3] = {1200, 1201, 1202};
+constexpr int kConditionRadios[3] = {CDeletionPageDlg::kAndRadio, CDeletionPageDlg::kApplyRadio,
+                                     CDeletionPageDlg::kNoneRadio};
 constexpr int kClearButton = 1016;
 constexpr int kInvertButton = 1017;
 constexpr char kSection[] = "delete";
 
 // Controls hidden whenever the page opens.
-constexpr int kAlwaysHidden[] = {1200, 1114, 1156, 1157, 1203, 1204, ids::kAppearanceList,
-                                 1054, 1055, 1056, 1000, 1015, 1018};
+constexpr int kAlwaysHidden[] = {CDeletionPageDlg::kAndRadio,
+                                 1114,
+                                 1156,
+                                 1157,
+                                 1203,
+                                 1204,
+                                 ids::kAppearanceList,
+                                 1054,
+                                 1055,
+                                 1056,
+                                 1000,
+                                 1015,
+                                 1018};
 
 template <std::size_t N>
 int CheckedIndex(const Dialog& d, const int (&radios)[N]) {
@@ -80,7 +92,7 @@ bool CDeletionPageDlg::OnInitDialog() {
   for (int id : kAlwaysHidden) {
     if (Control* c = Find(id)) c->Show(false);
   }
-  Check(1201).SetText("適応");
+  Check(kApplyRadio).SetText("適応");
   return true;
 }
 

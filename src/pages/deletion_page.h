@@ -29,6 +29,11 @@ class CDeletionPageDlg : public Dialog, public DeletionPage {
   // Copies the buttons into the members (when the main dialog ends with OK).
   void CopyControlsToMembers();
 
+  // The condition radios.
+  static constexpr int kAndRadio = 1200;
+  static constexpr int kApplyRadio = 1201;  // 適応
+  static constexpr int kNoneRadio = 1202;   // なし
+
   // Control identifiers of the three flag sets, numbers or ranks 1..43.
   static int NumberButtonId(int number);
   static int RankButtonId(int rank);
