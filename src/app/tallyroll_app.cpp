@@ -8,11 +8,11 @@ namespace tallyroll {
 int RunTallyrollApp(Prompter& prompter) {
   for (;;) {
     CTallyrollDlg dialog(prompter);
-    dialog.ExchangeSettings(0);
+    dialog.LoadSettings();
     int code = prompter.RunModal(dialog);
     switch (code) {
       case kIdOk:
-        dialog.ExchangeSettings(1);
+        dialog.SaveSettings();
         return code;
       case kIdCancel:
       case -1:

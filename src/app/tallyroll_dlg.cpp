@@ -56,22 +56,24 @@ void CTallyrollDlg::BindFrame() {
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
-void CTallyrollDlg::ExchangeSettings(int direction) {
+void CTallyrollDlg::LoadSettings() {
   const std::string path = ProgramFilePath(kFileSettings);
-  // One rewrite of the file for the whole save (and one read for the whole load).
+  // One read of the file for the whole load.
   ProfileBatch batch(path);
-  if (direction == 0) {
-    LoadMainSettings(path, values_);
-  } else {
-    SaveMainSettings(path, values_);
-  }
-  if (direction == 0) {
-    deletion_->LoadSettings(path);
-  } else {
-    deletion_->SaveSettings(path);
-  }
-  batch_->ExchangeSettings(path, direction);
-  combination_->ExchangeSettings(path, direction);
+  LoadMainSettings(path, values_);
+  deletion_->LoadSettings(path);
+  batch_->LoadSettings(path);
+  combination_->LoadSettings(path);
+}
+
+void CTallyrollDlg::SaveSettings() {
+  const std::string path = ProgramFilePath(kFileSettings);
+  // One rewrite of the file for the whole save.
+  ProfileBatch batch(path);
+  SaveMainSettings(path, values_);
+  deletion_->SaveSettings(path);
+  batch_->SaveSettings(path);
+  combination_->SaveSettings(path);
 }
 
 void CTallyrollDlg::CopyValuesToControls() {

@@ -29,8 +29,9 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   explicit CTallyrollDlg(Prompter& prompter);
   ~CTallyrollDlg() override;
 
-  // 0 loads the settings file into the dialog, 1 saves the dialog into it.
-  void ExchangeSettings(int direction);
+  // The settings file into the dialog and its pages, and the dialog into the file.
+  void LoadSettings();
+  void SaveSettings();
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }

@@ -45,7 +45,7 @@ int RunBatchCommand(CliContext& c) {
   SessionBatchOwner owner(*session, prompter,
                           {main.server, main.from_address, main.to_address, main.sender_name});
   BatchPage page(prompter, owner);
-  page.ExchangeSettings(ini, 0);
+  page.LoadSettings(ini);
   if (!page.Initialize()) return 1;
   page.UserClick(batch_ids::kRunButton);
   const ListBoxControl& list = page.List(batch_ids::kResultList);

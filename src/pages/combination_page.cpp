@@ -171,16 +171,19 @@ void CCombinationPageDlg::CopyControlsToMembers() {
   }
 }
 
-void CCombinationPageDlg::ExchangeSettings(const std::string& ini_path, int direction) {
+void CCombinationPageDlg::LoadSettings(const std::string& ini_path) {
   for (int k = 0; k < 7; ++k) {
-    const std::string section = Format("pattern%d", k);
     for (int r = 0; r < 43; ++r) {
-      const std::string key = Format("row%d", r);
-      if (direction == 0) {
-        stored_[k][r] = GetProfileInteger(ini_path, section, key, 0);
-      } else {
-        WriteProfileText(ini_path, section, key, Format("%d", stored_[k][r]));
-      }
+      stored_[k][r] = GetProfileInteger(ini_path, Format("pattern%d", k), Format("row%d", r), 0);
+    }
+  }
+}
+
+void CCombinationPageDlg::SaveSettings(const std::string& ini_path) const {
+  for (int k = 0; k < 7; ++k) {
+    for (int r = 0; r < 43; ++r) {
+      WriteProfileText(ini_path, Format("pattern%d", k), Format("row%d", r),
+                       Format("%d", stored_[k][r]));
     }
   }
 }

@@ -169,7 +169,7 @@ TEST(CombinationPage, SettingsRoundTrip) {
     EXPECT_EQ(w.combination.Check(1060).text(), "1個選");
     w.combination.UserSelect(1002, {0, 7});
     w.combination.CopyControlsToMembers();
-    w.combination.ExchangeSettings(ini, 1);
+    w.combination.SaveSettings(ini);
   }
   std::ifstream in(ini, std::ios::binary);
   std::stringstream s;

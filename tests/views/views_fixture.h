@@ -77,7 +77,7 @@ class MainWindow {
     views.Bind();
     if (!ini.empty()) {
       deletion.LoadSettings(ini);
-      combination.ExchangeSettings(ini, 0);
+      combination.LoadSettings(ini);
     }
     for (const Dialog::Child& page : main.children()) page.dialog->Initialize();
     std::vector<int> none(43, 0);
