@@ -102,9 +102,9 @@ void Analyses::PreRunReset() {
   main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
   Dialog& page = views_.deletion_page().page();
   auto radio = [&page](int id) { return dynamic_cast<CheckControl*>(page.Find(id)); };
-  CheckControl* and_radio = radio(CDeletionPageDlg::kAndRadio);
-  CheckControl* apply_radio = radio(CDeletionPageDlg::kApplyRadio);
-  CheckControl* none_radio = radio(CDeletionPageDlg::kNoneRadio);
+  CheckControl* and_radio = radio(DeletionPageDialog::kAndRadio);
+  CheckControl* apply_radio = radio(DeletionPageDialog::kApplyRadio);
+  CheckControl* none_radio = radio(DeletionPageDialog::kNoneRadio);
   if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
     prompter().ShowMessage(kDeletionResetNotice);
     if (none_radio) none_radio->SetCheck(1);

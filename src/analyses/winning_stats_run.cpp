@@ -76,14 +76,14 @@ AnalysisParams Analyses::ReadParams() const {
   const Dialog& page = views_.deletion_page().page();
   params.deletion.condition = DeletionRule::kNoCondition;
   for (int i = 0; i < 3; ++i) {
-    if (Checked(page, CDeletionPageDlg::kAndRadio + i)) {
+    if (Checked(page, DeletionPageDialog::kAndRadio + i)) {
       params.deletion.condition = i;
       break;
     }
   }
   for (int n = 1; n <= 43; ++n) {
-    params.deletion.numbers[n] = Checked(page, CDeletionPageDlg::NumberButtonId(n));
-    params.deletion.ranks[n] = Checked(page, CDeletionPageDlg::RankButtonId(n));
+    params.deletion.numbers[n] = Checked(page, DeletionPageDialog::NumberButtonId(n));
+    params.deletion.ranks[n] = Checked(page, DeletionPageDialog::RankButtonId(n));
   }
   return params;
 }

@@ -29,9 +29,9 @@ const std::array<int, 5> kSequenceLists = {1029, 1022, 1024, 1031, 1174};
 CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
     : Dialog(MainTemplate(), prompter),
       views_(std::make_unique<MainViews>(*this, flags_)),
-      sequence_(std::make_unique<CSequencePageDlg>(prompter, *views_)),
-      combination_(std::make_unique<CCombinationPageDlg>(prompter, *views_)),
-      deletion_(std::make_unique<CDeletionPageDlg>(prompter)),
+      sequence_(std::make_unique<SequencePageDialog>(prompter, *views_)),
+      combination_(std::make_unique<CombinationPageDialog>(prompter, *views_)),
+      deletion_(std::make_unique<DeletionPageDialog>(prompter)),
       batch_(std::make_unique<BatchPage>(prompter, static_cast<BatchPageOwner&>(*this))),
       analyses_(std::make_unique<Analyses>(*views_)) {
   views_->AttachPages(*sequence_, *combination_, *deletion_, batch_.get());

@@ -86,9 +86,9 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   LoadedArchive archive_;
   RunFlags flags_;
   std::unique_ptr<MainViews> views_;
-  std::unique_ptr<CSequencePageDlg> sequence_;
-  std::unique_ptr<CCombinationPageDlg> combination_;
-  std::unique_ptr<CDeletionPageDlg> deletion_;
+  std::unique_ptr<SequencePageDialog> sequence_;
+  std::unique_ptr<CombinationPageDialog> combination_;
+  std::unique_ptr<DeletionPageDialog> deletion_;
   std::unique_ptr<BatchPage> batch_;
   std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;

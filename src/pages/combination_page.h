@@ -12,9 +12,9 @@ namespace tallyroll {
 
 class MainViews;
 
-class CCombinationPageDlg : public Dialog, public CombinationPage {
+class CombinationPageDialog : public Dialog, public CombinationPage {
  public:
-  CCombinationPageDlg(Prompter& prompter, MainViews& views);
+  CombinationPageDialog(Prompter& prompter, MainViews& views);
 
   Dialog& page() override { return *this; }
   void Prepare(int scoring_flag, SequenceWinCount* win_count) override;

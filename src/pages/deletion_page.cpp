@@ -9,14 +9,14 @@ namespace {
 
 constexpr int kNumberPresetRadios[3] = {1111, 1112, 1113};
 constexpr int kRankPresetRadios[5] = {1114, 1156, 1157, 1203, 1204};
-constexpr int kConditionRadios[3] = {CDeletionPageDlg::kAndRadio, CDeletionPageDlg::kApplyRadio,
-                                     CDeletionPageDlg::kNoneRadio};
+constexpr int kConditionRadios[3] = {DeletionPageDialog::kAndRadio, DeletionPageDialog::kApplyRadio,
+                                     DeletionPageDialog::kNoneRadio};
 constexpr int kClearButton = 1016;
 constexpr int kInvertButton = 1017;
 constexpr char kSection[] = "delete";
 
 // Controls hidden whenever the page opens.
-constexpr int kAlwaysHidden[] = {CDeletionPageDlg::kAndRadio,
+constexpr int kAlwaysHidden[] = {DeletionPageDialog::kAndRadio,
                                  1114,
                                  1156,
                                  1157,
@@ -45,19 +45,20 @@ void CheckIndex(Dialog& d, const int (&radios)[N], int index) {
 
 }  // namespace
 
-int CDeletionPageDlg::NumberButtonId(int n) {
+int DeletionPageDialog::NumberButtonId(int n) {
   return n == 1 ? 1068 : n == 2 ? 1069 : n == 3 ? 1060 : 1071 + (n - 4);
 }
 
-int CDeletionPageDlg::RankButtonId(int r) {
+int DeletionPageDialog::RankButtonId(int r) {
   return r == 1 ? 1070 : r == 2 ? 1115 : r == 3 ? 1061 : 1116 + (r - 4);
 }
 
-int CDeletionPageDlg::DerivedButtonId(int n) {
+int DeletionPageDialog::DerivedButtonId(int n) {
   return n == 1 ? 1158 : n == 2 ? 1159 : n == 3 ? 1062 : 1160 + (n - 4);
 }
 
-CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemplate(), prompter) {
+DeletionPageDialog::DeletionPageDialog(Prompter& prompter)
+    : Dialog(DeletionPageTemplate(), prompter) {
   On(kNumberPresetRadios[0], Notification::kClicked,
      [this] { SetNumbers([](int n) { return n % 2 == 0; }); });
   On(kNumberPresetRadios[1], Notification::kClicked,
@@ -73,11 +74,11 @@ CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemp
   });
 }
 
-void CDeletionPageDlg::SetNumbers(bool (*pressed)(int number)) {
+void DeletionPageDialog::SetNumbers(bool (*pressed)(int number)) {
   for (int n = 1; n <= 43; ++n) Check(NumberButtonId(n)).SetCheck(pressed(n) ? 1 : 0);
 }
 
-bool CDeletionPageDlg::OnInitDialog() {
+bool DeletionPageDialog::OnInitDialog() {
   for (int n = 1; n <= 43; ++n) {
     Check(NumberButtonId(n)).SetCheck(settings_.numbers[n] ? 1 : 0);
     Check(RankButtonId(n)).SetCheck(settings_.ranks[n] ? 1 : 0);
@@ -96,15 +97,15 @@ bool CDeletionPageDlg::OnInitDialog() {
   return true;
 }
 
-int CDeletionPageDlg::ConditionIndex() const {
+int DeletionPageDialog::ConditionIndex() const {
   return CheckedIndex(*this, kConditionRadios);
 }
 
-void CDeletionPageDlg::SetCondition(int index) {
+void DeletionPageDialog::SetCondition(int index) {
   CheckIndex(*this, kConditionRadios, index);
 }
 
-void CDeletionPageDlg::RefreshDerivedFlags() {
+void DeletionPageDialog::RefreshDerivedFlags() {
   const ListBoxControl& appearance = List(ids::kAppearanceList);
   if (appearance.count() < 43) return;
   for (int n = 1; n <= 43; ++n) Check(DerivedButtonId(n)).SetCheck(0);
@@ -118,7 +119,7 @@ void CDeletionPageDlg::RefreshDerivedFlags() {
   }
 }
 
-DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
+DeletedNumberSet DeletionPageDialog::DeletedNumbers() const {
   DeletedNumberSet set;
   const int condition = ConditionIndex();
   if (condition != 0 && condition != 1) return set;
@@ -133,7 +134,7 @@ DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
   return set;
 }
 
-void CDeletionPageDlg::CopyControlsToMembers() {
+void DeletionPageDialog::CopyControlsToMembers() {
   for (int n = 1; n <= 43; ++n) {
     settings_.numbers[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
     settings_.ranks[n] = Check(RankButtonId(n)).check() ? 1 : 0;
@@ -143,11 +144,11 @@ void CDeletionPageDlg::CopyControlsToMembers() {
   settings_.condition = CheckedIndex(*this, kConditionRadios);
 }
 
-void CDeletionPageDlg::LoadSettings(const std::string& ini_path) {
+void DeletionPageDialog::LoadSettings(const std::string& ini_path) {
   settings_ = LoadDeletionSettings(ini_path);
 }
 
-void CDeletionPageDlg::SaveSettings(const std::string& ini_path) const {
+void DeletionPageDialog::SaveSettings(const std::string& ini_path) const {
   SaveDeletionSettings(ini_path, settings_);
 }
 

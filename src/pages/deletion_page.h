@@ -11,9 +11,9 @@
 
 namespace tallyroll {
 
-class CDeletionPageDlg : public Dialog, public DeletionPage {
+class DeletionPageDialog : public Dialog, public DeletionPage {
  public:
-  explicit CDeletionPageDlg(Prompter& prompter);
+  explicit DeletionPageDialog(Prompter& prompter);
 
   Dialog& page() override { return *this; }
   void RefreshDerivedFlags() override;

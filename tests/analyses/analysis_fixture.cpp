@@ -45,7 +45,7 @@ void MainWindow::ShowPage(int tab_index) {
 }
 
 void MainWindow::StrikeOut(const std::vector<int>& numbers) {
-  for (int n : numbers) deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : numbers) deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   deletion.SetCondition(1);
 }
 

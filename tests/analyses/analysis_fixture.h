@@ -48,9 +48,9 @@ class MainWindow {
   RunFlags flags;
   Dialog main;
   MainViews views;
-  CSequencePageDlg sequence;
-  CCombinationPageDlg combination;
-  CDeletionPageDlg deletion;
+  SequencePageDialog sequence;
+  CombinationPageDialog combination;
+  DeletionPageDialog deletion;
   Dialog batch;
   Analyses analyses;
 };

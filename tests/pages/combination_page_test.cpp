@@ -47,7 +47,7 @@ TEST(CombinationPage, FreshPatterns) {
 
 TEST(CombinationPage, CopyFromSequencesWithDeletedNumbers) {
   MainWindow w(ShippedHistory(), {"10", "50", "0"});
-  for (int n : {4, 20, 33}) w.deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : {4, 20, 33}) w.deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   w.ShowWindowEnding(2000);
   ASSERT_EQ(w.SequenceList(1).count(), 40);
   w.combination.List(1002).SetSel(42, true);  // cleared by the copy
