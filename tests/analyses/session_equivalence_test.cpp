@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "analysis_fixture.h"
+#include "platform/pump.h"
 #include "platform/text.h"
 #include "session/analysis_session.h"
 #include "support/history_fixtures.h"
@@ -129,6 +130,41 @@ TEST_P(SessionEquivalence, Consecutive) {
 }
 TEST_P(SessionEquivalence, BestDeletion) {
   Compare(AnalysisKind::kBestDeletion);
+}
+
+// 計算中止 in the middle of 最良選択分析: pressed at the same pump of the window as the session's
+// stop callback answers at the same poll, both reports end with the same blocks.
+TEST_P(SessionEquivalence, BestSelectionStoppedInTheMiddle) {
+  const SessionCase& c = GetParam();
+  int polls = 0;
+  {
+    AnalysisSession counting(table_, ParamsOf(c));
+    StringSink ignored;
+    RunHooks hooks;
+    hooks.stop = [&] {
+      ++polls;
+      return false;
+    };
+    ASSERT_EQ(counting.Run(AnalysisKind::kBestSelection, ignored, hooks), RunStatus::kCompleted);
+  }
+  const int at = polls / 2;
+  MainWindow& w = *window_;
+  int pumps = 0;
+  const PumpHook previous = SetPumpHook([&] {
+    if (++pumps == at) w.flags.StopRequested = 1;
+  });
+  std::string path;
+  EXPECT_EQ(w.analyses.RunBestSelectionAnalysis(&path), 0);
+  SetPumpHook(previous);
+
+  AnalysisSession session(table_, ParamsOf(c));
+  StringSink report;
+  int seen = 0;
+  RunHooks hooks;
+  hooks.stop = [&] { return ++seen >= at; };
+  EXPECT_EQ(session.Run(AnalysisKind::kBestSelection, report, hooks), RunStatus::kStopped);
+  EXPECT_EQ(Lines(report.text()), ReportLines(path));
+  EXPECT_EQ(PositionsOfMask(session.params().positions), w.Positions());
 }
 
 INSTANTIATE_TEST_SUITE_P(
