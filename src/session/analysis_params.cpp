@@ -1,5 +1,7 @@
 #include "session/analysis_params.h"
 
+#include <algorithm>
+
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "settings/deletion_settings.h"
@@ -21,13 +23,29 @@ DeletionRule DeletionRuleOf(const DeletionSettings& d) {
   return rule;
 }
 
+namespace {
+
+// A stored text that is a plain number moves its spin button, which keeps it within the spin's
+// range and writes the kept value back; any other text stays as written.
+int SpinValue(const std::string& text, int lower, int upper) {
+  const int value = LeadingInt(text);
+  if (Format("%d", value) != text) return value;
+  return std::clamp(value, std::min(lower, upper), std::max(lower, upper));
+}
+
+}  // namespace
+
 AnalysisParams ParamsFromSettings(const MainSettings& main, const DeletionSettings& deletion,
                                   int draw_count, int start_second) {
   AnalysisParams p;
-  p.count = main.count != "-1" ? LeadingInt(main.count) : 340 + start_second % 10;
+  const int n = draw_count;
+  const std::string count = main.count != "-1" ? main.count : Format("%d", 340 + start_second % 10);
   // The range is derived from the count's text as the edit then shows it.
-  p.range = main.range != "-1" ? LeadingInt(main.range) : draw_count - p.count - 1;
-  p.base = LeadingInt(main.base);
+  const std::string range =
+      main.range != "-1" ? main.range : Format("%d", n - LeadingInt(count) - 1);
+  p.count = SpinValue(count, 1, n - 1);
+  p.base = SpinValue(main.base, 0, n);
+  p.range = SpinValue(range, 1, n);
   p.order = main.reversed_order != 0;
   p.same_row_filter = main.same_row_filter != 0;
   p.consecutive_row_filter = main.consecutive_row_filter != 0;

@@ -32,7 +32,8 @@ struct AnalysisParams {
 
 // The parameters the main dialog starts with from its settings on a history of `draw_count`
 // draws: a count stored as "-1" becomes 340 + `start_second` % 10, a range stored as "-1" the
-// largest that fits (N - C - 1); texts count up to their leading integer.
+// largest that fits (N - C - 1); a plain number is kept within its spin button's range (count
+// 1..N-1, base 0..N, range 1..N), any other text counts up to its leading integer.
 AnalysisParams ParamsFromSettings(const MainSettings& main, const DeletionSettings& deletion,
                                   int draw_count, int start_second);
 AnalysisParams LoadAnalysisParams(const std::string& ini_path, int draw_count, int start_second);

@@ -139,13 +139,14 @@ TEST_P(CliOnTheSession, BatchPrintsTheListOfThePage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, CliOnTheSession,
-                         ::testing::Values(Stored{"Plain", "30", "200", "2", 0, 0},
-                                           Stored{"ReorderedAndStruckOut", "25", "150", "0", 1, 5},
-                                           Stored{"CountFromTheClock", "-1", "-1", "1", 0, 0}),
-                         [](const ::testing::TestParamInfo<Stored>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CliOnTheSession,
+    ::testing::Values(Stored{"Plain", "30", "200", "2", 0, 0},
+                      Stored{"ReorderedAndStruckOut", "25", "150", "0", 1, 5},
+                      Stored{"CountFromTheClock", "-1", "-1", "1", 0, 0},
+                      Stored{"CountBelowItsSpin", "0", "90", "3", 0, 0},
+                      Stored{"TextsThatAreNoNumbers", "20x", "120z", "2y", 0, 0}),
+    [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyroll

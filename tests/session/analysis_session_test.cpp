@@ -210,6 +210,15 @@ TEST(SessionParams, FromTheSettingsAsTheWindowStartsWithThem) {
   EXPECT_EQ(q.count, 12);
   EXPECT_EQ(q.range, 40);
   EXPECT_EQ(q.deletion.condition, DeletionRule::kApply);
+
+  // Plain numbers stay within their spin buttons (count 1..N-1, base 0..N, range 1..N).
+  main.count = "0";
+  main.base = "5000";
+  main.range = "500";
+  const AnalysisParams r = ParamsFromSettings(main, DeletionSettings{}, 100, 0);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.base, 100);
+  EXPECT_EQ(r.range, 100);
 }
 
 }  // namespace
