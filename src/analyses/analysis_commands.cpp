@@ -186,7 +186,7 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
-  flags_.ExcludeOriginHit = prompter().AskYesNo("分析する回数の１等当選回数を無効にしますか？");
+  flags_.ExcludeOriginHit = prompter().AskYesNo(kExcludeOriginQuestion);
   ListBoxControl& hits = main_.List(ids::kHitList);
   if (select_all == 1) {
     views_.RunSequenceAnalysisCommand();

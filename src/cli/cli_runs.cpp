@@ -139,7 +139,7 @@ constexpr KindInfo kKinds[] = {
 }  // namespace
 
 int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
-               std::string& path_out, bool& failed) {
+               std::string& path_out, bool& failed, bool ask_exclude_origin) {
   const KindInfo& info = *std::find_if(std::begin(kKinds), std::end(kKinds),
                                        [kind](const KindInfo& k) { return k.kind == kind; });
   const AnalysisParams& p = session.params();
@@ -169,6 +169,9 @@ int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
   path_out = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
+  if (ask_exclude_origin && kind == AnalysisKind::kPastWinning) {
+    session.params().exclude_origin = prompter.AskYesNo(kExcludeOriginQuestion);
+  }
 
   CsvReport report;
   if (!report.Open(*path)) {

@@ -39,8 +39,10 @@ bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& options, 
 // exists, else run on the session (its messages go to `prompter`). Returns 1 when the report
 // is complete, 0 when the run stopped or could not start; `failed` tells that the user was told
 // why already. `path` receives the report's path (empty when there is none).
+// With `ask_exclude_origin` a past-winning run asks `prompter` whether to leave out each
+// pattern's own win, as the window does, instead of taking the parameters' answer.
 int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter, std::string& path,
-               bool& failed);
+               bool& failed, bool ask_exclude_origin = false);
 
 // 計算 with the options applied; writes the result rows one per line. Returns 0, 1 when 計算
 // refused to run (its message went to `prompter`) and 2 for options that do not fit the history.

@@ -36,6 +36,10 @@ int RunBatchCommand(CliContext& c) {
     return 2;
   }
   ScriptedPrompter prompter(c.err);
+  // The past-winning analysis asks whether to leave out each pattern's own grade-1 win.
+  if (options.exclude_origin) {
+    prompter.Queue({*options.exclude_origin ? ScriptAnswer::kYes : ScriptAnswer::kNo, {}});
+  }
   std::optional<AnalysisSession> session = OpenCliSession(prompter);
   if (!session) return 1;
   if (!ApplyCliRunOptions(*session, options, c.err)) return 2;

@@ -65,7 +65,7 @@ void SessionBatchOwner::ShowDraw(int draw) {
 
 int SessionBatchOwner::Run(AnalysisKind kind, std::string& report_path) {
   bool failed = false;
-  return MakeReport(session_, kind, prompter_, report_path, failed);
+  return MakeReport(session_, kind, prompter_, report_path, failed, true);
 }
 
 int SessionBatchOwner::RunPastWinningAnalysis(std::string& report_path, int) {

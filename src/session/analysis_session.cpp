@@ -28,6 +28,8 @@ const char kDeletionResetNotice[] =
     "分析処理において、削除数字が設定されているので、削除数字は対応していません。\n"
     "削除数字を無効にします。";
 
+const char kExcludeOriginQuestion[] = "分析する回数の１等当選回数を無効にしますか？";
+
 std::string PatternRowText(const SequenceHit& hit) {
   const ValueRow& v = hit.ranks;
   return Format("(%2d,%2d,%2d,%2d,%2d,%2d,%2d)_%4d_%d", v[1], v[2], v[3], v[4], v[5], v[6], v[7],

@@ -70,6 +70,8 @@ struct RunHooks {
 
 // The notice the analyses give when they switch the deleted numbers off.
 extern const char kDeletionResetNotice[];
+// What the window asks before a past-winning run (yes sets AnalysisParams::exclude_origin).
+extern const char kExcludeOriginQuestion[];
 
 class AnalysisSession {
  public:

@@ -135,6 +135,7 @@ TEST_P(CliOnTheSession, BatchPrintsTheListOfThePage) {
     EXPECT_NE(expected.find("計算終了...."), std::string::npos) << window.out;
     EXPECT_EQ(cli.out, expected);
     EXPECT_EQ(LinesStartingWith(cli.err, "MSG "), LinesStartingWith(window.out, "MSG "));
+    EXPECT_EQ(LinesStartingWith(cli.err, "ASK "), LinesStartingWith(window.out, "ASK "));
     EXPECT_EQ(*ReadFileBytes(ini), before);
   }
 }
