@@ -21,8 +21,10 @@ namespace tallyroll {
 namespace {
 
 // The lists standing on one spot under each lower tab control, in tab order.
-const std::array<int, 5> kWinningLists = {1028, 1036, 1039, 1040, 1041};
-const std::array<int, 5> kSequenceLists = {1029, 1022, 1024, 1031, 1174};
+const std::array<int, 5> kWinningLists = {ids::kDrawList, ids::kHistorySingles, ids::kHistoryPairs,
+                                          ids::kHistoryTriples, ids::kHistoryOthers};
+const std::array<int, 5> kSequenceLists = {ids::kHitList, ids::kHitSingles, ids::kHitPairs,
+                                           ids::kHitTriples, ids::kHitOthers};
 
 }  // namespace
 
@@ -43,8 +45,8 @@ CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
 CTallyrollDlg::~CTallyrollDlg() = default;
 
 void CTallyrollDlg::BindFrame() {
-  On(1167, Notification::kSelChange, [this] { ShowLowerList(1167); });
-  On(1168, Notification::kSelChange, [this] { ShowLowerList(1168); });
+  On(ids::kWinningTab, Notification::kSelChange, [this] { ShowLowerList(ids::kWinningTab); });
+  On(ids::kSequenceTab, Notification::kSelChange, [this] { ShowLowerList(ids::kSequenceTab); });
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
@@ -107,10 +109,10 @@ bool CTallyrollDlg::OnInitDialog() {
   Tab(ids::kMainTab).SetCurSel(0);
   views_->ShowPage(0);
 
-  for (int id : {1167, 1168}) {
+  for (int id : {ids::kWinningTab, ids::kSequenceTab}) {
     TabControl& tab = Tab(id);
     tab.DeleteAllItems();
-    tab.InsertItem(0, id == 1167 ? "当選" : "数列");
+    tab.InsertItem(0, id == ids::kWinningTab ? "当選" : "数列");
     for (const char* caption : {"一個", "二個組", "三個組", "その他"}) {
       tab.InsertItem(tab.count(), caption);
     }
@@ -176,7 +178,7 @@ bool CTallyrollDlg::Load() {
 }
 
 void CTallyrollDlg::ShowLowerList(int tab_id) {
-  const auto& lists = tab_id == 1167 ? kWinningLists : kSequenceLists;
+  const auto& lists = tab_id == ids::kWinningTab ? kWinningLists : kSequenceLists;
   int index = Tab(tab_id).cur_sel();
   for (std::size_t i = 0; i < lists.size(); ++i) {
     List(lists[i]).Show(static_cast<int>(i) == index);
