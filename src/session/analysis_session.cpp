@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <set>
 
 #include "platform/text.h"
 #include "session/pattern_row.h"
+#include "session/window_moves.h"
 
 namespace tallyroll {
 namespace {
-
-int Clamp(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
 
 // The report label of a selection: its positions ascending, then range and base.
 std::string SelectionLabel(PositionMask selection, int range, int base) {
@@ -57,42 +53,29 @@ void AnalysisSession::ShowNewest() {
 }
 
 void AnalysisSession::JumpTo(int target_draw) {
-  window_.end = Clamp(static_cast<long long>(target_draw) - 1);
-  UpdateWindowFromEnd(window_, params_.range);
+  MoveToTarget(window_, target_draw, params_.range);
   ComputeFollowUp();
 }
 
 void AnalysisSession::First() {
-  window_.target_count = params_.count;
-  window_.start = FirstWindowStart(draw_count(), params_.range, params_.count);
-  UpdateWindowFromStart(window_, params_.range);
+  MoveToFirst(window_, draw_count(), params_.range, params_.count);
   ComputeFollowUp();
 }
 
 bool AnalysisSession::Previous() {
-  const long long w = params_.range;
-  const long long first = static_cast<long long>(draw_count()) - w - params_.count;
-  // The window never moves below its first position.
-  if (window_.start <= first || window_.start + w > draw_count()) return false;
-  --window_.start;
-  UpdateWindowFromStart(window_, params_.range);
+  if (!MoveToPrevious(window_, draw_count(), params_.range, params_.count)) return false;
   ComputeFollowUp();
   return true;
 }
 
 bool AnalysisSession::Next() {
-  const long long start = static_cast<long long>(Clamp(static_cast<long long>(window_.start) + 1));
-  // The width of the last update counts here, as it does for the button.
-  if (static_cast<long long>(draw_count()) < window_.width + start) return false;
-  window_.start = static_cast<int>(start);
-  UpdateWindowFromStart(window_, params_.range);
+  if (!MoveToNext(window_, draw_count(), params_.range)) return false;
   ComputeFollowUp();
   return true;
 }
 
 void AnalysisSession::Last() {
-  window_.end = draw_count();
-  UpdateWindowFromEnd(window_, params_.range);
+  MoveToLast(window_, draw_count(), params_.range);
   ComputeFollowUp();
 }
 
