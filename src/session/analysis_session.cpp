@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "session/pattern_row.h"
+#include "session/selection_sets.h"
 #include "session/window_moves.h"
 
 namespace tallyroll {
@@ -253,25 +254,17 @@ RunStatus AnalysisSession::RunConsecutive(ReportSink& report, const RunHooks& ho
   StopPoll stop(hooks.stop, hooks.clear_stop);
   stop.Clear();
   ResetDeletion(hooks);
-  for (int spacing = 1; spacing <= kPositionCount / n; ++spacing) {
-    for (int i = 0; i < kPositionCount && !stop.stopped(); ++i) {
-      std::string label;
-      PositionMask selection = 0;
-      for (int j = 0; j < n; ++j) {
-        const int row = (i + j * spacing) % kPositionCount;
-        selection |= PositionBit(row + 1);
-        label += Format("%d,", row + 1);
-      }
-      label += Format("%d,%d", params_.range, params_.base);
-      Evaluate(selection, label, 0, stop, report);
-    }
+  for (const LabelledSelection& s : ConsecutiveSelections(n, params_.range, params_.base)) {
+    if (stop.stopped()) break;
+    Evaluate(s.selection, s.label, 0, stop, report);
   }
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;
 }
 
 RunStatus AnalysisSession::RunBestDeletion(ReportSink& report, const RunHooks& hooks) {
-  const std::vector<int> selected = PositionsOfMask(params_.positions);
-  const int k = static_cast<int>(selected.size());
+  const std::vector<LabelledSelection> sets =
+      LeaveOneOutSelections(params_.positions, params_.range, params_.base);
+  const int k = static_cast<int>(sets.size());
   report.Write(ReportHeader(k - 1));
   ResetDeletion(hooks);
   StopPoll stop(hooks.stop, hooks.clear_stop);
@@ -280,15 +273,11 @@ RunStatus AnalysisSession::RunBestDeletion(ReportSink& report, const RunHooks& h
   for (int x = 0; x < k && !stop.stopped(); ++x) {
     stop.Poll();
     // A stop seen just now leaves nothing selected for this last evaluation.
-    std::string label;
-    PositionMask selection = 0;
-    for (int q = 0; q < k && !stop.stopped(); ++q) {
-      if (q == x) continue;
-      selection |= PositionBit(selected[q]);
-      label += Format("%d,", selected[q]);
+    if (stop.stopped()) {
+      Evaluate(0, EmptyLeaveOneOutLabel(params_.range, params_.base), 0, stop, report);
+    } else {
+      Evaluate(sets[x].selection, sets[x].label, 0, stop, report);
     }
-    label += Format("%d_%d", params_.range, params_.base);
-    Evaluate(selection, label, 0, stop, report);
   }
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;
 }

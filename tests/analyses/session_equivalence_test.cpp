@@ -2,6 +2,7 @@
 // every analysis the same report, the same notice and the same selection at its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "analysis_fixture.h"
@@ -132,39 +133,63 @@ TEST_P(SessionEquivalence, BestDeletion) {
   Compare(AnalysisKind::kBestDeletion);
 }
 
-// 計算中止 in the middle of 最良選択分析: pressed at the same pump of the window as the session's
-// stop callback answers at the same poll, both reports end with the same blocks.
-TEST_P(SessionEquivalence, BestSelectionStoppedInTheMiddle) {
+// 計算中止 in the middle of an analysis: pressed at the same pump of the window as the session's
+// stop callback answers at the same poll, both reports end with the same blocks. (The
+// past-winning analysis pumps in its sequence-hit listing first, which the session does not.)
+TEST_P(SessionEquivalence, StoppedInTheMiddle) {
   const SessionCase& c = GetParam();
-  int polls = 0;
-  {
-    AnalysisSession counting(table_, ParamsOf(c));
-    StringSink ignored;
-    RunHooks hooks;
-    hooks.stop = [&] {
-      ++polls;
-      return false;
-    };
-    ASSERT_EQ(counting.Run(AnalysisKind::kBestSelection, ignored, hooks), RunStatus::kCompleted);
-  }
-  const int at = polls / 2;
-  MainWindow& w = *window_;
-  int pumps = 0;
-  const PumpHook previous = SetPumpHook([&] {
-    if (++pumps == at) w.flags.StopRequested = 1;
-  });
-  std::string path;
-  EXPECT_EQ(w.analyses.RunBestSelectionAnalysis(&path), 0);
-  SetPumpHook(previous);
+  for (AnalysisKind kind :
+       {AnalysisKind::kBestSelection, AnalysisKind::kConsecutive, AnalysisKind::kBestDeletion}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    int polls = 0;
+    {
+      AnalysisSession counting(table_, ParamsOf(c));
+      StringSink ignored;
+      RunHooks hooks;
+      hooks.stop = [&] {
+        ++polls;
+        return false;
+      };
+      ASSERT_EQ(counting.Run(kind, ignored, hooks), RunStatus::kCompleted);
+    }
+    const int at = std::max(polls / 2, 1);
+    TempHome home;  // a fresh work folder, so that no report is reused
+    MainWindow w(table_, c.settings, ScoringPath::kFast);
+    w.ChoosePositions(c.positions);
+    if (!c.struck_out.empty()) w.StrikeOut(c.struck_out);
+    w.prompter.modal_actions.push_back([&c](Dialog& d) {
+      d.Edit(1062).SetText(std::to_string(c.run_length));
+      d.PressOk();
+    });
+    int pumps = 0;
+    const PumpHook previous = SetPumpHook([&] {
+      if (++pumps == at) w.flags.StopRequested = 1;
+    });
+    std::string path;
+    int result = -1;
+    switch (kind) {
+      case AnalysisKind::kBestSelection:
+        result = w.analyses.RunBestSelectionAnalysis(&path);
+        break;
+      case AnalysisKind::kConsecutive:
+        result = w.analyses.RunConsecutiveAnalysis(&path);
+        break;
+      default:
+        result = w.analyses.RunBestDeletionAnalysis(&path);
+        break;
+    }
+    SetPumpHook(previous);
+    EXPECT_EQ(result, 0);
 
-  AnalysisSession session(table_, ParamsOf(c));
-  StringSink report;
-  int seen = 0;
-  RunHooks hooks;
-  hooks.stop = [&] { return ++seen >= at; };
-  EXPECT_EQ(session.Run(AnalysisKind::kBestSelection, report, hooks), RunStatus::kStopped);
-  EXPECT_EQ(Lines(report.text()), ReportLines(path));
-  EXPECT_EQ(PositionsOfMask(session.params().positions), w.Positions());
+    AnalysisSession session(table_, ParamsOf(c));
+    StringSink report;
+    int seen = 0;
+    RunHooks hooks;
+    hooks.stop = [&] { return ++seen >= at; };
+    EXPECT_EQ(session.Run(kind, report, hooks), RunStatus::kStopped);
+    EXPECT_EQ(Lines(report.text()), ReportLines(path));
+    EXPECT_EQ(PositionsOfMask(session.params().positions), w.Positions());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
