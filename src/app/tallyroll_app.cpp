@@ -13,7 +13,7 @@ int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
   WindowPlacement placement;
   for (;;) {
     CTallyrollDlg dialog(prompter);
-    dialog.ExchangeSettings(0);
+    dialog.LoadSettings();
     if (placement.valid()) dialog.SetPlacement(placement);
     if (!dialog.settings_unreadable().empty() && !told_unreadable) {
       told_unreadable = true;

@@ -29,17 +29,19 @@ namespace tallyroll {
 namespace {
 
 // The lists standing on one spot under each lower tab control, in tab order.
-const std::array<int, 5> kWinningLists = {1028, 1036, 1039, 1040, 1041};
-const std::array<int, 5> kSequenceLists = {1029, 1022, 1024, 1031, 1174};
+const std::array<int, 5> kWinningLists = {ids::kDrawList, ids::kHistorySingles, ids::kHistoryPairs,
+                                          ids::kHistoryTriples, ids::kHistoryOthers};
+const std::array<int, 5> kSequenceLists = {ids::kHitList, ids::kHitSingles, ids::kHitPairs,
+                                           ids::kHitTriples, ids::kHitOthers};
 
 }  // namespace
 
 CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
     : Dialog(MainTemplate(), prompter),
       views_(std::make_unique<MainViews>(*this, flags_)),
-      sequence_(std::make_unique<CSequencePageDlg>(prompter, *views_)),
-      combination_(std::make_unique<CCombinationPageDlg>(prompter, *views_)),
-      deletion_(std::make_unique<CDeletionPageDlg>(prompter)),
+      sequence_(std::make_unique<SequencePageDialog>(prompter, *views_)),
+      combination_(std::make_unique<CombinationPageDialog>(prompter, *views_)),
+      deletion_(std::make_unique<DeletionPageDialog>(prompter)),
       batch_(std::make_unique<BatchPage>(prompter, static_cast<BatchPageOwner&>(*this))),
       analyses_(std::make_unique<Analyses>(*views_)) {
   views_->AttachPages(*sequence_, *combination_, *deletion_, batch_.get());
@@ -51,8 +53,8 @@ CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
 CTallyrollDlg::~CTallyrollDlg() = default;
 
 void CTallyrollDlg::BindFrame() {
-  On(1167, Notification::kSelChange, [this] { ShowLowerList(1167); });
-  On(1168, Notification::kSelChange, [this] { ShowLowerList(1168); });
+  On(ids::kWinningTab, Notification::kSelChange, [this] { ShowLowerList(ids::kWinningTab); });
+  On(ids::kSequenceTab, Notification::kSelChange, [this] { ShowLowerList(ids::kSequenceTab); });
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
@@ -66,8 +68,24 @@ void CTallyrollDlg::BindFrame() {
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
-bool CTallyrollDlg::ExchangeSettings(int direction) {
-  return ExchangeSettingsWith(ProgramFilePath(kFileSettings), direction, true);
+void CTallyrollDlg::LoadSettings() {
+  const std::string path = ProgramFilePath(kFileSettings);
+  // One read of the file for the whole load.
+  ProfileBatch batch(path);
+  const ReadStatus status = ProfileFileStatus(path);
+  settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
+                             ? std::string()
+                             : ReadFailureText(status);
+  LoadMainSettings(path, values_);
+  SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
+                values_.window_maximized != 0});
+  deletion_->LoadSettings(path);
+  batch_->LoadSettings(path);
+  combination_->LoadSettings(path);
+}
+
+bool CTallyrollDlg::SaveSettings() {
+  return SaveSettingsTo(ProgramFilePath(kFileSettings), true);
 }
 
 std::string CTallyrollDlg::SettingsSnapshot() {
@@ -79,7 +97,7 @@ std::string CTallyrollDlg::SettingsSnapshot() {
   if (fd < 0) return {};
   close(fd);
   // Where the window stands is remembered when saving, but moving it is no reason to ask.
-  ExchangeSettingsWith(pattern, 1, false);
+  SaveSettingsTo(pattern, false);
   std::string text = ReadFileBytes(pattern).value_or(std::string());
   RemoveFile(pattern);
   return text;
@@ -89,32 +107,21 @@ bool CTallyrollDlg::SettingsChanged() {
   return SettingsSnapshot() != settings_at_start_;
 }
 
-bool CTallyrollDlg::ExchangeSettingsWith(const std::string& path, int direction,
-                                         bool with_placement) {
-  // One rewrite of the file for the whole save (and one read for the whole load).
+bool CTallyrollDlg::SaveSettingsTo(const std::string& path, bool with_placement) {
+  // One rewrite of the file for the whole save.
   ProfileBatch batch(path);
-  if (direction == 0) {
-    const ReadStatus status = ProfileFileStatus(path);
-    settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
-                               ? std::string()
-                               : ReadFailureText(status);
-    LoadMainSettings(path, values_);
-    SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
-                  values_.window_maximized != 0});
-  } else {
-    const WindowPlacement& place = placement();
-    if (with_placement && place.valid()) {
-      values_.window_x = place.x;
-      values_.window_y = place.y;
-      values_.window_width = place.width;
-      values_.window_height = place.height;
-      values_.window_maximized = place.maximized ? 1 : 0;
-    }
-    SaveMainSettings(path, values_);
+  const WindowPlacement& place = placement();
+  if (with_placement && place.valid()) {
+    values_.window_x = place.x;
+    values_.window_y = place.y;
+    values_.window_width = place.width;
+    values_.window_height = place.height;
+    values_.window_maximized = place.maximized ? 1 : 0;
   }
-  deletion_->ExchangeSettings(path, direction);
-  batch_->ExchangeSettings(path, direction);
-  combination_->ExchangeSettings(path, direction);
+  SaveMainSettings(path, values_);
+  deletion_->SaveSettings(path);
+  batch_->SaveSettings(path);
+  combination_->SaveSettings(path);
   return batch.Commit();
 }
 
@@ -124,7 +131,7 @@ bool CTallyrollDlg::SaveSettingsOrSay() {
     prompter().ShowMessage(
         Format("設定ファイルを読み込めなかったので、設定を保存しません。\n%s\n%s", path.c_str(),
                settings_unreadable_.c_str()));
-  } else if (ExchangeSettings(1)) {
+  } else if (SaveSettings()) {
     settings_save_failed_ = false;
     return true;
   } else {
@@ -135,25 +142,25 @@ bool CTallyrollDlg::SaveSettingsOrSay() {
 }
 
 void CTallyrollDlg::CopyValuesToControls() {
-  Edit(ids::kBaseEdit).SetText(values_.prev);
+  Edit(ids::kBaseEdit).SetText(values_.base);
   Edit(ids::kCountEdit).SetText(values_.count);
   Edit(ids::kRangeEdit).SetText(values_.range);
-  Check(ids::kSameRowCheck).SetCheck(values_.optimize);
-  Check(ids::kOrderCheck).SetCheck(values_.min_value1);
-  Check(ids::kConsecutiveRowCheck).SetCheck(values_.min_value2);
-  Check(ids::kWinningOnlyCheck).SetCheck(values_.min_value3);
-  Check(ids::kArrowCheck).SetCheck(values_.efect_suuretu);
+  Check(ids::kSameRowCheck).SetCheck(values_.same_row_filter);
+  Check(ids::kOrderCheck).SetCheck(values_.reversed_order);
+  Check(ids::kConsecutiveRowCheck).SetCheck(values_.consecutive_row_filter);
+  Check(ids::kWinningOnlyCheck).SetCheck(values_.winning_only);
+  Check(ids::kArrowCheck).SetCheck(values_.arrow_marks);
 }
 
 void CTallyrollDlg::CopyControlsToValues() {
-  values_.prev = Edit(ids::kBaseEdit).text();
+  values_.base = Edit(ids::kBaseEdit).text();
   values_.count = Edit(ids::kCountEdit).text();
   values_.range = Edit(ids::kRangeEdit).text();
-  values_.optimize = Check(ids::kSameRowCheck).check();
-  values_.min_value1 = Check(ids::kOrderCheck).check();
-  values_.min_value2 = Check(ids::kConsecutiveRowCheck).check();
-  values_.min_value3 = Check(ids::kWinningOnlyCheck).check();
-  values_.efect_suuretu = Check(ids::kArrowCheck).check();
+  values_.same_row_filter = Check(ids::kSameRowCheck).check();
+  values_.reversed_order = Check(ids::kOrderCheck).check();
+  values_.consecutive_row_filter = Check(ids::kConsecutiveRowCheck).check();
+  values_.winning_only = Check(ids::kWinningOnlyCheck).check();
+  values_.arrow_marks = Check(ids::kArrowCheck).check();
 }
 
 bool CTallyrollDlg::OnInitDialog() {
@@ -168,10 +175,10 @@ bool CTallyrollDlg::OnInitDialog() {
   Tab(ids::kMainTab).SetCurSel(tab);
   views_->ShowPage(tab);
 
-  for (int id : {1167, 1168}) {
+  for (int id : {ids::kWinningTab, ids::kSequenceTab}) {
     TabControl& tab = Tab(id);
     tab.DeleteAllItems();
-    tab.InsertItem(0, id == 1167 ? "当選" : "数列");
+    tab.InsertItem(0, id == ids::kWinningTab ? "当選" : "数列");
     for (const char* caption : {"一個", "二個組", "三個組", "その他"}) {
       tab.InsertItem(tab.count(), caption);
     }
@@ -249,7 +256,7 @@ bool CTallyrollDlg::Load() {
 }
 
 void CTallyrollDlg::ShowLowerList(int tab_id) {
-  const auto& lists = tab_id == 1167 ? kWinningLists : kSequenceLists;
+  const auto& lists = tab_id == ids::kWinningTab ? kWinningLists : kSequenceLists;
   int index = Tab(tab_id).cur_sel();
   for (std::size_t i = 0; i < lists.size(); ++i) {
     List(lists[i]).Show(static_cast<int>(i) == index);

@@ -30,9 +30,10 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   explicit CTallyrollDlg(Prompter& prompter);
   ~CTallyrollDlg() override;
 
-  // 0 loads the settings file into the dialog, 1 saves the dialog into it. A save returns
-  // false, having changed nothing, when the file cannot be written or could not be read.
-  bool ExchangeSettings(int direction);
+  // The settings file into the dialog and its pages, and the dialog into the file. A save
+  // returns false, having changed nothing, when the file cannot be written.
+  void LoadSettings();
+  bool SaveSettings();
   // Why the settings file found at the load cannot be read, empty when it can (or is missing).
   // The dialog then runs on the defaults and never saves over that file.
   const std::string& settings_unreadable() const { return settings_unreadable_; }
@@ -68,7 +69,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   void BindFrame();
   // Saves the settings; tells the user and returns false when they could not be saved.
   bool SaveSettingsOrSay();
-  bool ExchangeSettingsWith(const std::string& path, int direction, bool with_placement);
+  bool SaveSettingsTo(const std::string& path, bool with_placement);
   // The settings file the dialog would write now, as text.
   std::string SettingsSnapshot();
   // Copies what the controls show into the values that a save writes.
@@ -108,9 +109,9 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   RunFlags flags_;
   FetchReport last_fetch_;
   std::unique_ptr<MainViews> views_;
-  std::unique_ptr<CSequencePageDlg> sequence_;
-  std::unique_ptr<CCombinationPageDlg> combination_;
-  std::unique_ptr<CDeletionPageDlg> deletion_;
+  std::unique_ptr<SequencePageDialog> sequence_;
+  std::unique_ptr<CombinationPageDialog> combination_;
+  std::unique_ptr<DeletionPageDialog> deletion_;
   std::unique_ptr<BatchPage> batch_;
   std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;

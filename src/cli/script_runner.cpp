@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -101,7 +102,7 @@ ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, ScriptedPrompter
   SetPumpHook([this] {
     if (stop_countdown_ > 0 && --stop_countdown_ == 0 && current_) {
       stop_countdown_ = -1;
-      current_->Notify(1033, Notification::kClicked);
+      current_->Notify(ids::kStopButton, Notification::kClicked);
     }
   });
 }

@@ -5,6 +5,7 @@
 
 #include "platform/dialog.h"
 #include "platform/text.h"
+#include "views/number_input_dialog.h"
 
 namespace tallyroll {
 namespace {
@@ -147,7 +148,8 @@ int ScriptedPrompter::AnswerDialog(Dialog& dialog) {
   out_ << "\n";
   switch (a->kind) {
     case ScriptAnswer::kNumber:
-      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(1062))) edit->SetText(a->value);
+      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(NumberInputDialog::kValueEdit)))
+        edit->SetText(a->value);
       dialog.PressOk();
       break;
     case ScriptAnswer::kMail: {

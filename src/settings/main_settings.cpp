@@ -27,12 +27,12 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   // in an optimised build as an overlapping copy.
   static const std::string kUnset = "-1", kZero = "0";
   s.count = kUnset;
-  s.prev = kZero;
+  s.base = kZero;
   s.range = kUnset;
-  s.optimize = 0;
-  s.min_value1 = 0;
-  s.min_value2 = 0;
-  s.efect_suuretu = 1;
+  s.same_row_filter = 0;
+  s.reversed_order = 0;
+  s.consecutive_row_filter = 0;
+  s.arrow_marks = 1;
 
   ReadText(path, "mail", "server", s.server);
   ReadText(path, "mail", "fromAddress", s.from_address);
@@ -45,13 +45,13 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   ReadText(path, "mail", "cafile", s.ca_file);
   ReadText(path, "expectation", "range", s.range);
   ReadText(path, "expectation", "count", s.count);
-  ReadText(path, "expectation", "prev", s.prev);
+  ReadText(path, "expectation", "prev", s.base);
 
-  ReadInt(path, "option", "Optimize", s.optimize);
-  ReadInt(path, "option", "MinValue1", s.min_value1);
-  ReadInt(path, "option", "MinValue2", s.min_value2);
-  ReadInt(path, "option", "MinValue3", s.min_value3);
-  ReadInt(path, "option", "EfectSuuretu", s.efect_suuretu);
+  ReadInt(path, "option", "Optimize", s.same_row_filter);
+  ReadInt(path, "option", "MinValue1", s.reversed_order);
+  ReadInt(path, "option", "MinValue2", s.consecutive_row_filter);
+  ReadInt(path, "option", "MinValue3", s.winning_only);
+  ReadInt(path, "option", "EfectSuuretu", s.arrow_marks);
   for (int i = 1; i <= 43; ++i) {
     ReadInt(path, "expectation", Format("select%d", i), s.positions[i - 1]);
   }
@@ -75,12 +75,12 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
   WriteProfileText(path, "mail", "cafile", s.ca_file);
   WriteProfileText(path, "expectation", "range", s.range);
   WriteProfileText(path, "expectation", "count", s.count);
-  WriteProfileText(path, "expectation", "prev", s.prev);
-  WriteProfileText(path, "option", "Optimize", Format("%d", s.optimize));
-  WriteProfileText(path, "option", "MinValue1", Format("%d", s.min_value1));
-  WriteProfileText(path, "option", "MinValue2", Format("%d", s.min_value2));
-  WriteProfileText(path, "option", "MinValue3", Format("%d", s.min_value3));
-  WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.efect_suuretu));
+  WriteProfileText(path, "expectation", "prev", s.base);
+  WriteProfileText(path, "option", "Optimize", Format("%d", s.same_row_filter));
+  WriteProfileText(path, "option", "MinValue1", Format("%d", s.reversed_order));
+  WriteProfileText(path, "option", "MinValue2", Format("%d", s.consecutive_row_filter));
+  WriteProfileText(path, "option", "MinValue3", Format("%d", s.winning_only));
+  WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.arrow_marks));
   for (int i = 1; i <= 43; ++i) {
     WriteProfileText(path, "expectation", Format("select%d", i), Format("%d", s.positions[i - 1]));
   }

@@ -10,6 +10,12 @@ namespace tallyroll {
 
 class NumberInputDialog : public Dialog {
  public:
+  // Controls of template 134.
+  static constexpr int kValueEdit = 1062;
+  static constexpr int kValueSpin = 1063;
+  static constexpr int kPromptStatic = 1054;
+  static constexpr int kSuffixStatic = 1055;
+
   NumberInputDialog(Prompter& prompter, int minimum, int maximum);
 
   int minimum() const { return minimum_; }

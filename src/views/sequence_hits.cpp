@@ -65,7 +65,7 @@ void MainViews::RunHitAnalysis() {
   // The follow-up state and the window counters end as a full computation of the last window
   // leaves them.
   if (slid) ComputeFollowUp();
-  counters_.HitRankCounters.MergeRows(4, 6, false);
+  counters_.HitRankCounters.MergeRows(4, 6);
   progress_->Close();
   // The window and the draw on button 1000 are as they were, so the view returns to them.
   window_ = saved;
