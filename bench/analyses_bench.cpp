@@ -27,7 +27,7 @@ CTallyrollDlg& ShippedDialog() {
   static std::unique_ptr<CTallyrollDlg> dialog = [] {
     ShippedHome("tallyroll-bench-analyses");
     auto d = std::make_unique<CTallyrollDlg>(prompter);
-    d->ExchangeSettings(0);
+    d->LoadSettings();
     d->Initialize();
     const int n = d->draws().draw_count();
     d->Edit(ids::kCountEdit).SetText("340");

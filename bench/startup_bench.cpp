@@ -36,7 +36,7 @@ void BM_StartMainDialog(benchmark::State& state) {
   QuietPrompter prompter;
   for (auto _ : state) {
     CTallyrollDlg dialog(prompter);
-    dialog.ExchangeSettings(0);
+    dialog.LoadSettings();
     if (!dialog.Initialize()) state.SkipWithError("the main dialog did not start");
     benchmark::DoNotOptimize(dialog.draws().draw_count());
   }

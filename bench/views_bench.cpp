@@ -50,9 +50,9 @@ struct Views {
   RunFlags flags;
   Dialog main;
   MainViews views;
-  CSequencePageDlg sequence;
-  CCombinationPageDlg combination;
-  CDeletionPageDlg deletion;
+  SequencePageDialog sequence;
+  CombinationPageDialog combination;
+  DeletionPageDialog deletion;
   Dialog batch;
 };
 

@@ -16,6 +16,7 @@
 #include "scoring/position_signature.h"
 #include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
+#include "session/analysis_params.h"
 
 namespace tallyroll {
 
@@ -119,6 +120,8 @@ class Analyses {
     Analyses& a_;
   };
 
+  // The controls as parameters, read in one place when a command starts or scores.
+  AnalysisParams ReadParams() const;
   // Scoring.
   StepParams CurrentStepParams() const;
   const StepTable& StepsFor(const StepParams& params);

@@ -4,13 +4,15 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
-#include "analyses/pattern_row.h"
 #include "files/file_names.h"
+#include "pages/deletion_page.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "session/analysis_session.h"
+#include "session/pattern_row.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 
@@ -38,19 +40,6 @@ void SetProgressText(Dialog* batch, const std::string& text) {
 }
 
 // Why no report can be made in the work folder, when the folder says so.
-std::string WhyNoReport() {
-  const std::string folder = WorkFolder();
-  if (!IsDirectory(folder)) return "作業フォルダ " + folder + " を作成できません。";
-  if (!FolderWritable(folder)) return "作業フォルダ " + folder + " に書き込めません。";
-  return {};
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) &&
-         std::filesystem::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -72,12 +61,8 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   std::optional<std::string> path = ReportFilePath(report_id, key, prompter());
   if (!path) return path;
   // Only this analysis's finished report for this history is reused; whatever else stands at
-  // the name (junk, an empty file, a folder, a link, another history's report) goes, so that
-  // the run computes the report again.
-  if (!NameTaken(*path) || ReportReusable(*path, CsvReport::Encode(header), key.draw_count)) {
-    return path;
-  }
-  if (!RemoveFile(*path)) {
+  // the name goes, so that the run computes the report again.
+  if (ClaimReportName(*path, CsvReport::Encode(header), key.draw_count) == ReportSlot::kBlocked) {
     failed_ = true;
     prompter().ShowMessage(
         Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
@@ -126,13 +111,11 @@ void Analyses::PreRunReset() {
   main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
   Dialog& page = views_.deletion_page().page();
   auto radio = [&page](int id) { return dynamic_cast<CheckControl*>(page.Find(id)); };
-  CheckControl* and_radio = radio(1200);
-  CheckControl* apply_radio = radio(1201);
-  CheckControl* none_radio = radio(1202);
+  CheckControl* and_radio = radio(DeletionPageDialog::kAndRadio);
+  CheckControl* apply_radio = radio(DeletionPageDialog::kApplyRadio);
+  CheckControl* none_radio = radio(DeletionPageDialog::kNoneRadio);
   if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
-    prompter().ShowMessage(
-        "分析処理において、削除数字が設定されているので、削除数字は対応していません。\n"
-        "削除数字を無効にします。");
+    prompter().ShowMessage(kDeletionResetNotice);
     if (none_radio) none_radio->SetCheck(1);
     if (and_radio) and_radio->SetCheck(0);
     if (apply_radio) apply_radio->SetCheck(0);
@@ -213,7 +196,7 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
-  flags_.ExcludeOriginHit = prompter().AskYesNo("分析する回数の１等当選回数を無効にしますか？");
+  flags_.ExcludeOriginHit = prompter().AskYesNo(kExcludeOriginQuestion);
   ListBoxControl& hits = main_.List(ids::kHitList);
   if (select_all == 1) {
     views_.RunSequenceAnalysisCommand();

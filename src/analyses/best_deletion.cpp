@@ -8,6 +8,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "session/selection_sets.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 
@@ -37,20 +38,19 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   PreRunReset();
   const int range = views_.RangeValue();
   const int base = views_.BaseValue();
+  PositionMask chosen = 0;
+  for (int row : selected) chosen |= PositionBit(row + 1);
+  const std::vector<LabelledSelection> sets = LeaveOneOutSelections(chosen, range, base);
   flags_.StopRequested = 0;
   PumpOneMessage();
   for (int x = 0; x < k && !flags_.StopRequested; ++x) {
     PumpOneMessage();
-    std::string label;
-    for (int q = 0; q < k && !flags_.StopRequested; ++q) {
-      if (q == x) {
-        SelectRow(selected[x], false);
-      } else {
-        SelectRow(selected[q], true);
-        label += Format("%d,", selected[q] + 1);
-      }
+    // A stop seen just now leaves nothing selected for this last evaluation.
+    std::string label = EmptyLeaveOneOutLabel(range, base);
+    if (!flags_.StopRequested) {
+      for (int p : PositionsOfMask(sets[x].selection)) SelectRow(p - 1, true);
+      label = sets[x].label;
     }
-    label += Format("%d_%d", range, base);
     BuildWinningStats(&label);
     DeselectAllPositions();
   }

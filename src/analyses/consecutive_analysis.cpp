@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "session/selection_sets.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 #include "views/number_input_dialog.h"
@@ -40,21 +41,12 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   const int range = views_.RangeValue();
   views_.window().width = range;
   const int base = views_.BaseValue();
-  const int rows = main_.List(ids::kPositionList).count();
-  std::vector<int> picked(static_cast<std::size_t>(n));
-  for (int spacing = 1; spacing <= kPositionCount / n; ++spacing) {
-    for (int i = 0; i < rows && !flags_.StopRequested; ++i) {
-      std::string label;
-      for (int j = 0; j < n; ++j) {
-        const int row = (i + j * spacing) % kPositionCount;
-        picked[j] = row;
-        SelectRow(row, true);
-        label += Format("%d,", row + 1);
-      }
-      label += Format("%d,%d", range, base);
-      BuildWinningStats(&label);
-      for (int row : picked) SelectRow(row, false);
-    }
+  for (const LabelledSelection& s : ConsecutiveSelections(n, range, base)) {
+    if (flags_.StopRequested) break;
+    const std::vector<int> picked = PositionsOfMask(s.selection);
+    for (int p : picked) SelectRow(p - 1, true);
+    BuildWinningStats(&s.label);
+    for (int p : picked) SelectRow(p - 1, false);
   }
   CloseReport();
   const int result = flags_.StopRequested || failed_ ? 0 : 1;

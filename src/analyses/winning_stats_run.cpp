@@ -8,16 +8,13 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
+#include "scoring/best_selection_search.h"
 #include "store/draw_table.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
 namespace {
-
-// The fast path scores thousands of steps in the time the replay takes for one; letting the
-// window breathe every so many steps keeps 計算中止 usable without slowing the run down.
-constexpr int kStepsPerPump = 512;
 
 constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
 
@@ -69,25 +66,33 @@ void Analyses::DeselectAllPositions() {
 // ---------------------------------------------------------------------------------------------
 // Scoring
 
-StepParams Analyses::CurrentStepParams() const {
-  StepParams params;
+AnalysisParams Analyses::ReadParams() const {
+  AnalysisParams params;
   params.count = views_.TargetCountValue();
-  params.width = views_.RangeValue();
+  params.range = views_.RangeValue();
   params.base = views_.BaseValue();
   params.order = Checked(main_, ids::kOrderCheck);
+  params.positions = SelectionMask();
+  params.same_row_filter = Checked(main_, ids::kSameRowCheck);
+  params.consecutive_row_filter = Checked(main_, ids::kConsecutiveRowCheck);
+  params.exclude_origin = flags_.ExcludeOriginHit != 0;
   const Dialog& page = views_.deletion_page().page();
   params.deletion.condition = DeletionRule::kNoCondition;
   for (int i = 0; i < 3; ++i) {
-    if (Checked(page, 1200 + i)) {
+    if (Checked(page, DeletionPageDialog::kAndRadio + i)) {
       params.deletion.condition = i;
       break;
     }
   }
   for (int n = 1; n <= 43; ++n) {
-    params.deletion.numbers[n] = Checked(page, CDeletionPageDlg::NumberButtonId(n));
-    params.deletion.ranks[n] = Checked(page, CDeletionPageDlg::RankButtonId(n));
+    params.deletion.numbers[n] = Checked(page, DeletionPageDialog::NumberButtonId(n));
+    params.deletion.ranks[n] = Checked(page, DeletionPageDialog::RankButtonId(n));
   }
   return params;
+}
+
+StepParams Analyses::CurrentStepParams() const {
+  return ReadParams().Steps();
 }
 
 const StepTable& Analyses::StepsFor(const StepParams& params) {
@@ -141,27 +146,19 @@ void Analyses::ReplaySteps(int& start, int width, int origin) {
 
 void Analyses::FastSteps(int& start, int width, int origin) {
   const StepTable& steps = StepsFor(CurrentStepParams());
-  const SequencePatterns patterns = CurrentPatterns();
-  const int n = views_.draw_count();
+  // The window breathes every so many steps, which keeps 計算中止 usable.
+  StopPoll stop([this] {
+    PumpOneMessage();
+    return flags_.StopRequested != 0;
+  });
+  const int wanted_origin = flags_.ExcludeOriginHit ? origin : 0;
+  const StepRunEnd end = ScoreSteps(steps, CurrentPatterns(), wanted_origin, stop, table_);
   PendingSync sync;
   sync.selection = SelectionMask();
-  for (int taken = 0;; ++taken) {
-    if (taken % kStepsPerPump == 0) PumpOneMessage();
-    if (static_cast<long long>(start) + width >= n) {
-      --start;
-      break;
-    }
-    const StepEntry* step = steps.StepAt(start);
-    const int target = step ? step->target : start + width + 1;
-    const StepScore score =
-        step ? ScoreStep(*step, patterns, &table_.sequence_wins()) : StepScore{};
-    table_.AddStep(target, WithoutOriginWin(score, target, origin));
-    sync.last_start = start;
-    sync.any_step = true;
-    ++start;
-    if (flags_.StopRequested) break;
-  }
-  sync.final_start = start;
+  sync.last_start = end.last_start;
+  sync.any_step = end.any_step;
+  sync.final_start = end.final_start;
+  start = end.final_start;
   pending_ = sync;
 }
 

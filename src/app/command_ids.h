@@ -19,6 +19,7 @@ inline constexpr int kCmdImportHistory = 32791;
 inline constexpr int kCmdExhaustiveSearch = 32800;
 inline constexpr int kCmdVerify = 32801;
 inline constexpr int kCmdCheckTickets = 32802;
+inline constexpr int kCmdHelp = 32803;  // ヘルプ (F1)
 inline constexpr int kSysCmdAbout = 16;
 
 }  // namespace tallyroll

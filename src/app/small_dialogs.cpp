@@ -12,13 +12,13 @@ std::string AboutVersionText() {
 
 AboutDialog::AboutDialog(Prompter& prompter, std::function<void()> open_support_page)
     : Dialog(AboutTemplate(), prompter), open_support_page_(std::move(open_support_page)) {
-  On(1000, Notification::kClicked, [this] {
+  On(kSupportButton, Notification::kClicked, [this] {
     if (open_support_page_) open_support_page_();
   });
 }
 
 bool AboutDialog::OnInitDialog() {
-  Static(1054).SetText(AboutVersionText());
+  Static(kVersionStatic).SetText(AboutVersionText());
   return true;
 }
 

@@ -12,6 +12,10 @@ class AboutDialog : public Dialog {
  public:
   AboutDialog(Prompter& prompter, std::function<void()> open_support_page);
 
+  // Controls of its template.
+  static constexpr int kSupportButton = 1000;
+  static constexpr int kVersionStatic = 1054;
+
  protected:
   bool OnInitDialog() override;
 

@@ -9,9 +9,12 @@ namespace tallyroll {
 
 int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
   bool told_unreadable = false;
+  // A restart opens the window where the user left it, not where the file last had it.
+  WindowPlacement placement;
   for (;;) {
     CTallyrollDlg dialog(prompter);
-    dialog.ExchangeSettings(0);
+    dialog.LoadSettings();
+    if (placement.valid()) dialog.SetPlacement(placement);
     if (!dialog.settings_unreadable().empty() && !told_unreadable) {
       told_unreadable = true;
       prompter.ShowMessage(
@@ -20,6 +23,7 @@ int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
                  dialog.settings_unreadable().c_str(), ProgramFilePath(kFileSettings).c_str()));
     }
     int code = prompter.RunModal(dialog);
+    placement = dialog.placement();
     if (outcome && dialog.settings_save_failed()) outcome->settings_not_saved = true;
     switch (code) {
       case kIdOk:  // the dialog saved its settings before it ended

@@ -1,16 +1,22 @@
 #include "app/tallyroll_dlg.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "app/command_ids.h"
 #include "app/front_end_windows.h"
+#include "app/history_offer.h"
 #include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
@@ -24,17 +30,19 @@ namespace tallyroll {
 namespace {
 
 // The lists standing on one spot under each lower tab control, in tab order.
-const std::array<int, 5> kWinningLists = {1028, 1036, 1039, 1040, 1041};
-const std::array<int, 5> kSequenceLists = {1029, 1022, 1024, 1031, 1174};
+const std::array<int, 5> kWinningLists = {ids::kDrawList, ids::kHistorySingles, ids::kHistoryPairs,
+                                          ids::kHistoryTriples, ids::kHistoryOthers};
+const std::array<int, 5> kSequenceLists = {ids::kHitList, ids::kHitSingles, ids::kHitPairs,
+                                           ids::kHitTriples, ids::kHitOthers};
 
 }  // namespace
 
 CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
     : Dialog(MainTemplate(), prompter),
       views_(std::make_unique<MainViews>(*this, flags_)),
-      sequence_(std::make_unique<CSequencePageDlg>(prompter, *views_)),
-      combination_(std::make_unique<CCombinationPageDlg>(prompter, *views_)),
-      deletion_(std::make_unique<CDeletionPageDlg>(prompter)),
+      sequence_(std::make_unique<SequencePageDialog>(prompter, *views_)),
+      combination_(std::make_unique<CombinationPageDialog>(prompter, *views_)),
+      deletion_(std::make_unique<DeletionPageDialog>(prompter)),
       batch_(std::make_unique<BatchPage>(prompter, static_cast<BatchPageOwner&>(*this))),
       analyses_(std::make_unique<Analyses>(*views_)) {
   views_->AttachPages(*sequence_, *combination_, *deletion_, batch_.get());
@@ -46,11 +54,12 @@ CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
 CTallyrollDlg::~CTallyrollDlg() = default;
 
 void CTallyrollDlg::BindFrame() {
-  On(1167, Notification::kSelChange, [this] { ShowLowerList(1167); });
-  On(1168, Notification::kSelChange, [this] { ShowLowerList(1168); });
+  On(ids::kWinningTab, Notification::kSelChange, [this] { ShowLowerList(ids::kWinningTab); });
+  On(ids::kSequenceTab, Notification::kSelChange, [this] { ShowLowerList(ids::kSequenceTab); });
   OnCommand(kCmdSaveAndExit, [this] { OnOK(); });
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
+  OnCommand(kCmdHelp, [this] { ShowHelp(); });
   OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
@@ -70,22 +79,60 @@ void CTallyrollDlg::BindFrame() {
   OnSysCommand(kSysCmdAbout, [this] { ShowAbout(); });
 }
 
-bool CTallyrollDlg::ExchangeSettings(int direction) {
+void CTallyrollDlg::LoadSettings() {
   const std::string path = ProgramFilePath(kFileSettings);
-  // One rewrite of the file for the whole save (and one read for the whole load).
+  // One read of the file for the whole load.
   ProfileBatch batch(path);
-  if (direction == 0) {
-    const ReadStatus status = ProfileFileStatus(path);
-    settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
-                               ? std::string()
-                               : ReadFailureText(status);
-    LoadMainSettings(path, values_);
-  } else {
-    SaveMainSettings(path, values_);
+  const ReadStatus status = ProfileFileStatus(path);
+  settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
+                             ? std::string()
+                             : ReadFailureText(status);
+  LoadMainSettings(path, values_);
+  SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
+                values_.window_maximized != 0});
+  deletion_->LoadSettings(path);
+  batch_->LoadSettings(path);
+  combination_->LoadSettings(path);
+}
+
+bool CTallyrollDlg::SaveSettings() {
+  return SaveSettingsTo(ProgramFilePath(kFileSettings), true);
+}
+
+std::string CTallyrollDlg::SettingsSnapshot() {
+  CollectSettings();
+  // Written into a scratch file of its own: the user's file changes only when it is saved.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  close(fd);
+  // Where the window stands is remembered when saving, but moving it is no reason to ask.
+  SaveSettingsTo(pattern, false);
+  std::string text = ReadFileBytes(pattern).value_or(std::string());
+  RemoveFile(pattern);
+  return text;
+}
+
+bool CTallyrollDlg::SettingsChanged() {
+  return SettingsSnapshot() != settings_at_start_;
+}
+
+bool CTallyrollDlg::SaveSettingsTo(const std::string& path, bool with_placement) {
+  // One rewrite of the file for the whole save.
+  ProfileBatch batch(path);
+  const WindowPlacement& place = placement();
+  if (with_placement && place.valid()) {
+    values_.window_x = place.x;
+    values_.window_y = place.y;
+    values_.window_width = place.width;
+    values_.window_height = place.height;
+    values_.window_maximized = place.maximized ? 1 : 0;
   }
-  deletion_->ExchangeSettings(path, direction);
-  batch_->ExchangeSettings(path, direction);
-  combination_->ExchangeSettings(path, direction);
+  SaveMainSettings(path, values_);
+  deletion_->SaveSettings(path);
+  batch_->SaveSettings(path);
+  combination_->SaveSettings(path);
   return batch.Commit();
 }
 
@@ -95,7 +142,7 @@ bool CTallyrollDlg::SaveSettingsOrSay() {
     prompter().ShowMessage(
         Format("設定ファイルを読み込めなかったので、設定を保存しません。\n%s\n%s", path.c_str(),
                settings_unreadable_.c_str()));
-  } else if (ExchangeSettings(1)) {
+  } else if (SaveSettings()) {
     settings_save_failed_ = false;
     return true;
   } else {
@@ -106,25 +153,25 @@ bool CTallyrollDlg::SaveSettingsOrSay() {
 }
 
 void CTallyrollDlg::CopyValuesToControls() {
-  Edit(ids::kBaseEdit).SetText(values_.prev);
+  Edit(ids::kBaseEdit).SetText(values_.base);
   Edit(ids::kCountEdit).SetText(values_.count);
   Edit(ids::kRangeEdit).SetText(values_.range);
-  Check(ids::kSameRowCheck).SetCheck(values_.optimize);
-  Check(ids::kOrderCheck).SetCheck(values_.min_value1);
-  Check(ids::kConsecutiveRowCheck).SetCheck(values_.min_value2);
-  Check(ids::kWinningOnlyCheck).SetCheck(values_.min_value3);
-  Check(ids::kArrowCheck).SetCheck(values_.efect_suuretu);
+  Check(ids::kSameRowCheck).SetCheck(values_.same_row_filter);
+  Check(ids::kOrderCheck).SetCheck(values_.reversed_order);
+  Check(ids::kConsecutiveRowCheck).SetCheck(values_.consecutive_row_filter);
+  Check(ids::kWinningOnlyCheck).SetCheck(values_.winning_only);
+  Check(ids::kArrowCheck).SetCheck(values_.arrow_marks);
 }
 
 void CTallyrollDlg::CopyControlsToValues() {
-  values_.prev = Edit(ids::kBaseEdit).text();
+  values_.base = Edit(ids::kBaseEdit).text();
   values_.count = Edit(ids::kCountEdit).text();
   values_.range = Edit(ids::kRangeEdit).text();
-  values_.optimize = Check(ids::kSameRowCheck).check();
-  values_.min_value1 = Check(ids::kOrderCheck).check();
-  values_.min_value2 = Check(ids::kConsecutiveRowCheck).check();
-  values_.min_value3 = Check(ids::kWinningOnlyCheck).check();
-  values_.efect_suuretu = Check(ids::kArrowCheck).check();
+  values_.same_row_filter = Check(ids::kSameRowCheck).check();
+  values_.reversed_order = Check(ids::kOrderCheck).check();
+  values_.consecutive_row_filter = Check(ids::kConsecutiveRowCheck).check();
+  values_.winning_only = Check(ids::kWinningOnlyCheck).check();
+  values_.arrow_marks = Check(ids::kArrowCheck).check();
 }
 
 bool CTallyrollDlg::OnInitDialog() {
@@ -133,13 +180,16 @@ bool CTallyrollDlg::OnInitDialog() {
 
   // The pages' windows: created hidden inside the tab control, then the sequence page shown.
   for (const Child& child : children()) child.dialog->Initialize();
-  Tab(ids::kMainTab).SetCurSel(0);
-  views_->ShowPage(0);
+  // The tab the window was left on, when there is one.
+  const int tab =
+      values_.main_tab >= 0 && values_.main_tab < Tab(ids::kMainTab).count() ? values_.main_tab : 0;
+  Tab(ids::kMainTab).SetCurSel(tab);
+  views_->ShowPage(tab);
 
-  for (int id : {1167, 1168}) {
+  for (int id : {ids::kWinningTab, ids::kSequenceTab}) {
     TabControl& tab = Tab(id);
     tab.DeleteAllItems();
-    tab.InsertItem(0, id == 1167 ? "当選" : "数列");
+    tab.InsertItem(0, id == ids::kWinningTab ? "当選" : "数列");
     for (const char* caption : {"一個", "二個組", "三個組", "その他"}) {
       tab.InsertItem(tab.count(), caption);
     }
@@ -150,10 +200,11 @@ bool CTallyrollDlg::OnInitDialog() {
   views_->FillPositionList(values_.positions);
   Button(ids::kStopButton).Enable(false);
   if (!Load()) {
-    OnCancel();
+    LeaveWithoutSaving();
     return false;
   }
   views_->UpdateDependentControls();
+  settings_at_start_ = SettingsSnapshot();
   return true;
 }
 
@@ -164,12 +215,23 @@ bool CTallyrollDlg::Load() {
   progress.Create();
   EnableWindow(false);
 
-  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  const std::string archive_path = ProgramFilePath(kFileArchive);
+  ArchiveReadResult read = ReadArchiveFile(archive_path);
   if (!read.ok()) {
     progress.Close();
     EnableWindow(true);
     prompter().ShowMessage(read.message);
-    return false;
+    // A home without an archive is offered one; a damaged archive is left for the user to see.
+    if (FileExists(archive_path) || !OfferHistory(prompter(), archive_path)) return false;
+    progress.Create();
+    EnableWindow(false);
+    read = ReadArchiveFile(archive_path);
+    if (!read.ok()) {
+      progress.Close();
+      EnableWindow(true);
+      prompter().ShowMessage(read.message);
+      return false;
+    }
   }
   archive_ = std::move(read.archive);
   const int n = archive_.table.draw_count();
@@ -205,32 +267,75 @@ bool CTallyrollDlg::Load() {
 }
 
 void CTallyrollDlg::ShowLowerList(int tab_id) {
-  const auto& lists = tab_id == 1167 ? kWinningLists : kSequenceLists;
+  const auto& lists = tab_id == ids::kWinningTab ? kWinningLists : kSequenceLists;
   int index = Tab(tab_id).cur_sel();
   for (std::size_t i = 0; i < lists.size(); ++i) {
     List(lists[i]).Show(static_cast<int>(i) == index);
   }
 }
 
-void CTallyrollDlg::OnOK() {
-  flags_.StopRequested = 1;
+void CTallyrollDlg::CollectSettings() {
   CopyControlsToValues();
   const ListBoxControl& positions = List(ids::kPositionList);
   for (int i = 0; i < 43; ++i) values_.positions[i] = positions.IsSelected(i) ? 1 : 0;
   deletion_->CopyControlsToMembers();
   combination_->CopyControlsToMembers();
+}
+
+void CTallyrollDlg::OnOK() {
+  flags_.StopRequested = 1;
+  CollectSettings();
+  // The tab is remembered when saving, but switching tabs is no reason to ask about saving.
+  values_.main_tab = Tab(ids::kMainTab).cur_sel();
   // Saved while the window is still open, so that a failed save leaves the user in it.
   if (!SaveSettingsOrSay()) return;
   EndDialog(kIdOk);
 }
 
 void CTallyrollDlg::OnCancel() {
+  // Leaving without saving would lose what changed since the start: ask first.
+  if (initialized() && SettingsChanged()) {
+    switch (prompter().AskYesNoCancel("設定を保存しますか?")) {
+      case YesNoCancel::kYes:
+        OnOK();
+        return;
+      case YesNoCancel::kNo:
+        break;
+      case YesNoCancel::kCancel:
+        return;
+    }
+  }
+  LeaveWithoutSaving();
+}
+
+void CTallyrollDlg::LeaveWithoutSaving() {
   flags_.StopRequested = 1;
   EndDialog(kIdCancel);
 }
 
 void CTallyrollDlg::OnClose() {
   OnCancel();
+}
+
+std::string CTallyrollDlg::StatusText() const {
+  if (!archive_.table.loaded()) return {};
+  const AnalysisWindow& w = views_->window();
+  return Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
+                Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+}
+
+void CTallyrollDlg::ShowHelp() {
+  prompter().ShowMessage(
+      "Numeralia の使い方\n\n"
+      "・上段の <<, <--, ++>, >> で分析する抽選回を動かし、回数のボタンで回を指定します。\n"
+      "・対象の抽選回数、数列の基準値、個数計算範囲を入力して Enter で反映します。\n"
+      "・[選択] で数列番号を選び、[計算] で過去の当選状況を集計します。[計算中止] で止まります。\n"
+      "・[数列分析] は数列ごとの当選順位を集計し、下段の [数列] タブに表示します。\n"
+      "・出力メニューの分析は結果を CSV ファイルに書き出します。\n"
+      "・その他メニューから最新データの取得、CSV からの取込、メール設定ができます。\n"
+      "・終了メニューの [保存して終了] で設定を保存します。Esc や Ctrl+Q で終了するとき、\n"
+      "  設定が変わっていれば保存するかどうかを確認します。\n"
+      "・F10 でメニュー、Alt+下線の文字で各メニューを開けます。");
 }
 
 void CTallyrollDlg::ShowAbout() {

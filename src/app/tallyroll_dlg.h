@@ -30,14 +30,17 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   explicit CTallyrollDlg(Prompter& prompter);
   ~CTallyrollDlg() override;
 
-  // 0 loads the settings file into the dialog, 1 saves the dialog into it. A save returns
-  // false, having changed nothing, when the file cannot be written or could not be read.
-  bool ExchangeSettings(int direction);
+  // The settings file into the dialog and its pages, and the dialog into the file. A save
+  // returns false, having changed nothing, when the file cannot be written.
+  void LoadSettings();
+  bool SaveSettings();
   // Why the settings file found at the load cannot be read, empty when it can (or is missing).
   // The dialog then runs on the defaults and never saves over that file.
   const std::string& settings_unreadable() const { return settings_unreadable_; }
   // True after 保存して終了 failed to save (and the dialog stayed open), until a save works.
   bool settings_save_failed() const { return settings_save_failed_; }
+  // True when saving now would write other settings than saving right after the start.
+  bool SettingsChanged();
 
   const LoadedArchive& archive() const { return archive_; }
   const DrawTable& draws() const { return archive_.table; }
@@ -53,6 +56,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   BatchPage& batch_page() { return *batch_; }
   // The four mail texts, as the mail settings dialog edits them and SendMail uses them.
   MailSettings mail_settings() const;
+  // "第S回〜第E回  個数計算範囲 W  数列の基準値 B": the draws the views show.
+  std::string StatusText() const override;
 
  protected:
   bool OnInitDialog() override;
@@ -64,11 +69,18 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   void BindFrame();
   // Saves the settings; tells the user and returns false when they could not be saved.
   bool SaveSettingsOrSay();
+  bool SaveSettingsTo(const std::string& path, bool with_placement);
+  // The settings file the dialog would write now, as text.
+  std::string SettingsSnapshot();
+  // Copies what the controls show into the values that a save writes.
+  void CollectSettings();
+  void LeaveWithoutSaving();
   bool Load();
   void ShowLowerList(int tab_id);
   void CopyValuesToControls();
   void CopyControlsToValues();
   void ShowAbout();
+  void ShowHelp();
   void EditMailSettings();
   void FetchLatestResults();
   void CheckUpdate();
@@ -97,15 +109,16 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   RunFlags flags_;
   FetchReport last_fetch_;
   std::unique_ptr<MainViews> views_;
-  std::unique_ptr<CSequencePageDlg> sequence_;
-  std::unique_ptr<CCombinationPageDlg> combination_;
-  std::unique_ptr<CDeletionPageDlg> deletion_;
+  std::unique_ptr<SequencePageDialog> sequence_;
+  std::unique_ptr<CombinationPageDialog> combination_;
+  std::unique_ptr<DeletionPageDialog> deletion_;
   std::unique_ptr<BatchPage> batch_;
   std::unique_ptr<Analyses> analyses_;
   int target_count_ = 0;
   int count_range_ = 0;
   std::string settings_unreadable_;
   bool settings_save_failed_ = false;
+  std::string settings_at_start_;
 };
 
 }  // namespace tallyroll

@@ -66,28 +66,28 @@ bool BatchPage::OnInitDialog() {
   return true;
 }
 
-void BatchPage::ExchangeSettings(const std::string& ini_path, int direction) {
-  if (direction == 0) {
-    const int mode = GetProfileInteger(ini_path, kSection, "calcmode", kMissingInteger);
-    if (mode != kMissingInteger) {
-      // 0 is the automatic mode; any other value counts as manual, the default.
-      Check(kAutomaticRadio).SetCheck(mode == 0 ? 1 : 0);
-      Check(kManualRadio).SetCheck(mode == 0 ? 0 : 1);
-    }
-    for (const CheckKey& c : kCheckKeys) {
-      const int value = GetProfileInteger(ini_path, kSection, c.key, kMissingInteger);
-      if (value != kMissingInteger) Check(c.id).SetCheck(value != 0 ? 1 : 0);
-    }
-    for (const EditKey& e : kEditKeys) {
-      const std::string text = GetProfileText(ini_path, kSection, e.key, kMissingText);
-      if (text == kMissingText) continue;
-      Edit(e.edit).SetText(text);
-      // The spin follows a plain number; any other text stays as written.
-      const int value = LeadingInt(text);
-      Spin(e.spin).SetPos(value, false);
-    }
-    return;
+void BatchPage::LoadSettings(const std::string& ini_path) {
+  const int mode = GetProfileInteger(ini_path, kSection, "calcmode", kMissingInteger);
+  if (mode != kMissingInteger) {
+    // 0 is the automatic mode; any other value counts as manual, the default.
+    Check(kAutomaticRadio).SetCheck(mode == 0 ? 1 : 0);
+    Check(kManualRadio).SetCheck(mode == 0 ? 0 : 1);
   }
+  for (const CheckKey& c : kCheckKeys) {
+    const int value = GetProfileInteger(ini_path, kSection, c.key, kMissingInteger);
+    if (value != kMissingInteger) Check(c.id).SetCheck(value != 0 ? 1 : 0);
+  }
+  for (const EditKey& e : kEditKeys) {
+    const std::string text = GetProfileText(ini_path, kSection, e.key, kMissingText);
+    if (text == kMissingText) continue;
+    Edit(e.edit).SetText(text);
+    // The spin follows a plain number; any other text stays as written.
+    const int value = LeadingInt(text);
+    Spin(e.spin).SetPos(value, false);
+  }
+}
+
+void BatchPage::SaveSettings(const std::string& ini_path) const {
   WriteProfileText(ini_path, kSection, "calcmode", Format("%d", Checked(kAutomaticRadio) ? 0 : 1));
   for (const CheckKey& c : kCheckKeys) {
     WriteProfileText(ini_path, kSection, c.key, Format("%d", Check(c.id).check()));

@@ -36,8 +36,9 @@ class BatchPage : public Dialog {
  public:
   BatchPage(Prompter& prompter, BatchPageOwner& owner);
 
-  // Section "command" of the settings file: 0 loads into the page, 1 saves from it.
-  void ExchangeSettings(const std::string& ini_path, int direction);
+  // Section "command" of the settings file into the page, and the page into it.
+  void LoadSettings(const std::string& ini_path);
+  void SaveSettings(const std::string& ini_path) const;
 
   // Handler of 実行.
   void RunBatch();

@@ -1,12 +1,10 @@
-// tallyroll-cli calc and analyze: 計算 and the 出力 menu's analyses with the parameters of the
-// command line set into the controls for this run only.
+// tallyroll-cli calc and analyze: 計算 and the 出力 menu's analyses on the session the window
+// would start with, with the parameters of the command line for this run only.
 #include <ostream>
 
-#include "analyses/cli_runs.h"
-#include "app/tallyroll_dlg.h"
+#include "cli/cli_runs.h"
 #include "cli/cmd_exhaustive.h"
 #include "cli/commands.h"
-#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
 
 namespace tallyroll {
@@ -21,11 +19,9 @@ int RunCalc(CliContext& c) {
     return 2;
   }
   ScriptedPrompter prompter(c.err);
-  int result = 1;
-  RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
-    result = RunCalcFromCli(main.analyses(), options, c.out, c.err);
-  });
-  return result;
+  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  if (!session) return 1;
+  return RunCalcFromCli(*session, options, c.out, c.err, prompter);
 }
 
 int RunAnalyze(CliContext& c) {
@@ -44,11 +40,9 @@ int RunAnalyze(CliContext& c) {
     return 2;
   }
   ScriptedPrompter prompter(c.out);
-  int result = 1;
-  RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
-    result = RunAnalysisFromCli(main.analyses(), kind, options, c.err);
-  });
-  return result;
+  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  if (!session) return 1;
+  return RunAnalysisFromCli(*session, kind, options, c.err, prompter);
 }
 
 const CliCommandRegistrar kCalc(

@@ -1,19 +1,19 @@
 // tallyroll-cli batch: 実行 on the " 予 想 " page with the page's settings from the settings
-// file and the parameters of the command line for this run; prints list 1001.
+// file and the parameters of the command line for this run, the page on a session rather than
+// on the main window; prints list 1001.
 // tallyroll-cli best-row REPORT [--target T]: the row the page would pick from a report.
 #include <array>
 #include <ostream>
 
-#include "analyses/cli_runs.h"
-#include "app/tallyroll_app.h"
-#include "app/tallyroll_dlg.h"
 #include "batch/batch_page.h"
 #include "batch/best_report_row.h"
+#include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
+#include "cli/session_batch_owner.h"
+#include "files/file_names.h"
 #include "platform/text.h"
-#include "views/control_ids.h"
-#include "views/main_views.h"
+#include "settings/main_settings.h"
 
 namespace tallyroll {
 namespace {
@@ -23,30 +23,6 @@ constexpr const char* kBatchUsage =
     "[--exclude-origin yes|no]  run 実行 of the 予想 page and print its list";
 constexpr const char* kBestRowUsage =
     "best-row REPORT [--target T]  print the best row of an analysis report";
-
-// Puts the command line's parameters into the main dialog for this run; false (with the reason
-// on `err`) when they do not fit the history.
-bool ApplyOptions(CTallyrollDlg& main, const CliRunOptions& o, std::ostream& err) {
-  MainViews& views = main.views();
-  const int n = views.draw_count();
-  const long long count = o.count.value_or(views.TargetCountValue());
-  const long long range = o.range.value_or(views.RangeValue());
-  const long long base = o.base.value_or(views.BaseValue());
-  if (count < 0 || range < 1 || base < 0) {
-    err << "--count and --base must not be negative and --range must be at least 1\n";
-    return false;
-  }
-  if (count + range + 1 > n) {
-    err << "--count + --range must stay below the number of draws (" << n << ")\n";
-    return false;
-  }
-  if (o.count) main.Edit(ids::kCountEdit).SetText(Format("%d", *o.count));
-  if (o.range) main.Edit(ids::kRangeEdit).SetText(Format("%d", *o.range));
-  if (o.base) main.Edit(ids::kBaseEdit).SetText(Format("%d", *o.base));
-  if (o.order) main.Check(ids::kOrderCheck).SetCheck(*o.order);
-  if (o.positions) views.SetPositionSelection(*o.positions);
-  return true;
-}
 
 int RunBatchCommand(CliContext& c) {
   CliRunOptions options;
@@ -64,26 +40,21 @@ int RunBatchCommand(CliContext& c) {
   if (options.exclude_origin) {
     prompter.Queue({*options.exclude_origin ? ScriptAnswer::kYes : ScriptAnswer::kNo, {}});
   }
-  int result = 1;
-  prompter.SetMainRunner([&](Dialog& dialog) {
-    auto& main = static_cast<CTallyrollDlg&>(dialog);
-    if (main.Initialize()) {
-      if (!ApplyOptions(main, options, c.err)) {
-        result = 2;
-      } else {
-        main.UserSelectTab(ids::kMainTab, 2);
-        BatchPage& page = main.batch_page();
-        page.UserClick(batch_ids::kRunButton);
-        const ListBoxControl& list = page.List(batch_ids::kResultList);
-        for (const std::string& line : list.items()) c.out << line << "\n";
-        result = list.count() > 0 && list.items().back() == "計算終了...." ? 0 : 1;
-      }
-      main.PressCancel();  // the parameters were for this run only
-    }
-    return main.end_code();
-  });
-  RunTallyrollApp(prompter);
-  return result;
+  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  if (!session) return 1;
+  if (!ApplyCliRunOptions(*session, options, c.err)) return 2;
+  const std::string ini = ProgramFilePath(kFileSettings);
+  MainSettings main;
+  LoadMainSettings(ini, main);
+  SessionBatchOwner owner(*session, prompter,
+                          {main.server, main.from_address, main.to_address, main.sender_name});
+  BatchPage page(prompter, owner);
+  page.LoadSettings(ini);
+  if (!page.Initialize()) return 1;
+  page.UserClick(batch_ids::kRunButton);
+  const ListBoxControl& list = page.List(batch_ids::kResultList);
+  for (const std::string& line : list.items()) c.out << line << "\n";
+  return list.count() > 0 && list.items().back() == "計算終了...." ? 0 : 1;
 }
 
 int RunBestRowCommand(CliContext& c) {

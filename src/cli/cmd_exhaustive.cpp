@@ -5,10 +5,12 @@
 #include <ostream>
 
 #include "analyses/analyses.h"
-#include "analyses/cli_runs.h"
+#include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
+#include "cli/cli_runs.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "cli/window_analysis_run.h"
 
 namespace tallyroll {
 namespace {
@@ -61,7 +63,7 @@ int RunExhaustiveAnalyze(CliContext& c) {
   int result = 1;
   RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
     main.analyses().set_exhaustive_scope(positions, top);
-    result = RunAnalysisFromCli(main.analyses(), "exhaustive", options, c.err);
+    result = RunWindowAnalysis(main.analyses(), kCmdExhaustiveSearch, options, c.err);
   });
   return result;
 }

@@ -2,9 +2,9 @@
 // the settings file unless the command line gives others.
 #include <ostream>
 
-#include "analyses/cli_runs.h"
 #include "app/tallyroll_dlg.h"
 #include "app/verify_command.h"
+#include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -20,7 +21,7 @@ int RunDraws(CliContext& c) {
   RunOnMainDialog(
       prompter,
       [&](CTallyrollDlg& main) {
-        for (const std::string& line : main.List(1028).items()) c.out << line << "\n";
+        for (const std::string& line : main.List(ids::kDrawList).items()) c.out << line << "\n";
       },
       &started);
   return started ? 0 : 1;
@@ -33,7 +34,9 @@ int RunListings(CliContext& c) {
   RunOnMainDialog(
       prompter,
       [&](CTallyrollDlg& main) {
-        DumpLists(c.out, main, {1036, 1039, 1040, 1041});
+        DumpLists(
+            c.out, main,
+            {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers});
       },
       &started);
   return started ? 0 : 1;
@@ -46,8 +49,10 @@ int RunHits(CliContext& c) {
   RunOnMainDialog(
       prompter,
       [&](CTallyrollDlg& main) {
-        main.Notify(1037, Notification::kClicked);
-        DumpLists(c.out, main, {1029, 1022, 1024, 1031, 1174});
+        main.Notify(ids::kSequenceAnalysisButton, Notification::kClicked);
+        DumpLists(
+            c.out, main,
+            {ids::kHitList, ids::kHitSingles, ids::kHitPairs, ids::kHitTriples, ids::kHitOthers});
       },
       &started);
   return started ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -101,7 +102,7 @@ ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, ScriptedPrompter
   SetPumpHook([this] {
     if (stop_countdown_ > 0 && --stop_countdown_ == 0 && current_) {
       stop_countdown_ = -1;
-      current_->Notify(1033, Notification::kClicked);
+      current_->Notify(ids::kStopButton, Notification::kClicked);
     }
   });
 }
@@ -115,22 +116,43 @@ void ScriptRunner::Fail(const std::string& message) {
   out_ << "ERROR line " << line_number_ << ": " << message << "\n";
 }
 
+bool ScriptRunner::NextLine(std::string& line) {
+  if (pending_) {
+    line = std::move(*pending_);
+    pending_.reset();
+    return true;
+  }
+  std::string raw;
+  while (std::getline(in_, raw)) {
+    ++line_number_;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string_view trimmed = Trim(raw);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    line = std::string(trimmed);
+    return true;
+  }
+  return false;
+}
+
 int ScriptRunner::RunMain(Dialog& main) {
   current_ = &main;
+  // Answers at the top of the script are queued before the window opens: they answer what
+  // the start asks (a home without an archive).
+  std::string line;
+  while (NextLine(line)) {
+    if (line.rfind("answer", 0) != 0) {
+      pending_ = std::move(line);
+      break;
+    }
+    RunLine(main, line);
+  }
   if (!main.Initialize()) {
     current_ = nullptr;
     return main.end_code();
   }
   started_ = true;
-  std::string line;
-  while (!main.ended() && std::getline(in_, line)) {
-    ++line_number_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string_view trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-    RunLine(main, std::string(trimmed));
-  }
-  if (!main.ended()) main.PressCancel();
+  while (!main.ended() && NextLine(line)) RunLine(main, line);
+  // A script that runs out leaves without saving, and without asking whether to save.
   if (!main.ended()) main.EndDialog(kIdCancel);
   current_ = nullptr;
   return main.end_code();

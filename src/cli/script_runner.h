@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace tallyroll {
@@ -14,8 +15,9 @@ class ScriptRunner {
   ScriptRunner(std::istream& in, std::ostream& out, ScriptedPrompter& prompter);
   ~ScriptRunner();
 
-  // Initialises the main dialog, then runs lines until it has ended or the script is over (an
-  // unfinished script ends the dialog as Cancel). Returns the end code.
+  // Queues the answers at the top of the script, initialises the main dialog, then runs lines
+  // until it has ended or the script is over (an unfinished script ends the dialog as Cancel,
+  // without asking whether to save). Returns the end code.
   int RunMain(Dialog& main);
   int errors() const { return errors_; }
   // True once a main dialog has started (it did not when the folder has no draw history).
@@ -23,6 +25,8 @@ class ScriptRunner {
 
  private:
   bool RunLine(Dialog& main, const std::string& line);
+  // The next line that is not blank or a comment, trimmed.
+  bool NextLine(std::string& line);
   void Fail(const std::string& message);
 
   std::istream& in_;
@@ -33,6 +37,7 @@ class ScriptRunner {
   bool started_ = false;
   long long stop_countdown_ = -1;
   Dialog* current_ = nullptr;
+  std::optional<std::string> pending_;  // read ahead while the answers were queued
 };
 
 }  // namespace tallyroll

@@ -5,6 +5,7 @@
 
 #include "platform/dialog.h"
 #include "platform/text.h"
+#include "views/number_input_dialog.h"
 
 namespace tallyroll {
 namespace {
@@ -84,6 +85,23 @@ bool ScriptedPrompter::AskYesNo(std::string_view text) {
   return yes;
 }
 
+YesNoCancel ScriptedPrompter::AskYesNoCancel(std::string_view text) {
+  auto a = Next();
+  if (!a) {
+    out_ << "ASK " << text << " -> no (no answer queued)\n";
+    return YesNoCancel::kNo;
+  }
+  YesNoCancel choice = YesNoCancel::kNo;
+  if (a->kind == ScriptAnswer::kYes || a->kind == ScriptAnswer::kOk) choice = YesNoCancel::kYes;
+  if (a->kind == ScriptAnswer::kCancel) choice = YesNoCancel::kCancel;
+  out_ << "ASK " << text << " -> "
+       << (choice == YesNoCancel::kYes  ? "yes"
+           : choice == YesNoCancel::kNo ? "no"
+                                        : "cancel")
+       << "\n";
+  return choice;
+}
+
 std::optional<std::string> ScriptedPrompter::AskSaveFile(const FileDialogSpec&) {
   auto a = Next();
   if (!a || a->kind != ScriptAnswer::kFile) {
@@ -130,7 +148,8 @@ int ScriptedPrompter::AnswerDialog(Dialog& dialog) {
   out_ << "\n";
   switch (a->kind) {
     case ScriptAnswer::kNumber:
-      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(1062))) edit->SetText(a->value);
+      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(NumberInputDialog::kValueEdit)))
+        edit->SetText(a->value);
       dialog.PressOk();
       break;
     case ScriptAnswer::kMail: {

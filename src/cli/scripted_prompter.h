@@ -28,6 +28,7 @@ class ScriptedPrompter : public Prompter {
   // Every message shown so far, in order.
   const std::vector<std::string>& messages() const { return messages_; }
   bool AskYesNo(std::string_view text) override;
+  YesNoCancel AskYesNoCancel(std::string_view text) override;
   std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) override;
   std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) override;
   int RunModal(Dialog& dialog) override;

@@ -122,6 +122,20 @@ bool ReportReusable(const std::string& path, std::string_view header_bytes, int 
   return report && std::string_view(*report).starts_with(header_bytes);
 }
 
+ReportSlot ClaimReportName(const std::string& path, std::string_view header_bytes, int draw_count) {
+  if (!NameTaken(path)) return ReportSlot::kCompute;
+  if (ReportReusable(path, header_bytes, draw_count)) return ReportSlot::kReuse;
+  // Junk, an empty file, a folder, a link, another history's report: computed again.
+  return RemoveFile(path) ? ReportSlot::kCompute : ReportSlot::kBlocked;
+}
+
+std::string WhyNoReport() {
+  const std::string folder = WorkFolder();
+  if (!IsDirectory(folder)) return "作業フォルダ " + folder + " を作成できません。";
+  if (!FolderWritable(folder)) return "作業フォルダ " + folder + " に書き込めません。";
+  return {};
+}
+
 void DeleteWorkFiles(Prompter& prompter) {
   if (!prompter.AskYesNo("これまで作成してきたファイルが削除されます。よろしいですか？")) return;
   const std::string folder = WorkFolder();

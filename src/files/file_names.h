@@ -66,6 +66,14 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
 // the report writes it) in a work folder whose stamp says `draw_count` draws.
 bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count);
 
+// What a run finds at its report's name: this analysis's finished report of this history (to be
+// reused), room to compute it (nothing was there, or whatever stood there was removed), or
+// something that cannot be removed.
+enum class ReportSlot { kReuse, kCompute, kBlocked };
+ReportSlot ClaimReportName(const std::string& path, std::string_view header_bytes, int draw_count);
+// Why no report can be made in the work folder, for the message; empty when no reason is known.
+std::string WhyNoReport();
+
 // Menu 一時ファイル削除: asks, then deletes every *.csv of the work folder.
 void DeleteWorkFiles(Prompter& prompter);
 

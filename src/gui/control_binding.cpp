@@ -28,6 +28,7 @@
 #include "gui/tab_frame.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "res/templates.h"
 
 namespace tallyroll {
 
@@ -185,6 +186,11 @@ class CheckBinding : public ControlBinding {
     if (auto* push = qobject_cast<QPushButton*>(button_)) {
       push->setCheckable(true);
       push->setAutoDefault(false);
+      // A pressed button is filled with the selection colour, not just drawn a little darker.
+      push->setStyleSheet(
+          QStringLiteral("QPushButton:checked { background-color: palette(highlight);"
+                         " color: palette(highlighted-text); font-weight: bold;"
+                         " border: 1px solid palette(dark); }"));
     }
     const int id = model.id();
     QObject::connect(button_, &QAbstractButton::clicked, button_,
@@ -225,13 +231,28 @@ class LineEditBinding : public ControlBinding {
     }
     EditControl* edit_model = &model;
     const int id = model.id();
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [edit_model](const QString& text) {
-      if (!Syncing()) edit_model->SetText(text.toStdString());
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this, edit_model](const QString& text) {
+      if (Syncing()) return;
+      applied_ = false;
+      edit_model->SetText(text.toStdString());
     });
-    QLineEdit* edit = edit_;
-    edit_->installEventFilter(new WidgetWatcher(edit_, [this, edit, id] {
+    auto apply = [this, id] {
+      applied_ = true;
+      QLineEdit* edit = edit_;
       Act([edit, id](Dialog& d) { d.UserSetText(id, edit->text().toStdString()); });
-    }));
+    };
+    // Enter applies the value as leaving the edit does, and the window decides whether it also
+    // presses OK; leaving afterwards does not apply the same value a second time.
+    edit_->installEventFilter(new WidgetWatcher(
+        edit_,
+        [this, apply] {
+          if (!applied_) apply();
+          applied_ = false;
+        },
+        [apply](int key) {
+          if (key == Qt::Key_Return || key == Qt::Key_Enter) apply();
+          return false;
+        }));
   }
 
  protected:
@@ -245,6 +266,7 @@ class LineEditBinding : public ControlBinding {
  private:
   EditControl& edit_model_;
   QLineEdit* edit_;
+  bool applied_ = false;
 };
 
 class TextEditBinding : public ControlBinding {
@@ -290,6 +312,16 @@ class UniformRowDelegate : public QStyledItemDelegate {
 
 class ListBoxBinding : public ControlBinding {
  public:
+  void Relayout() override { SizeRows(); }
+  // Lists show whole rows: the height is the frame plus a whole number of rows.
+  QRect Fit(const QRect& rect) const override {
+    const int frame = 2 * view_->frameWidth();
+    const int rows = std::max(1, (rect.height() - frame) / std::max(1, row_height_));
+    QRect fitted = rect;
+    fitted.setHeight(std::min(rect.height(), frame + rows * row_height_));
+    return fitted;
+  }
+
   ListBoxBinding(DialogView& view, ListBoxControl& model, const ControlTemplate& tpl)
       : ControlBinding(view, model, new QListView(&view)), list_(model) {
     view_ = static_cast<QListView*>(widget());
@@ -341,19 +373,7 @@ class ListBoxBinding : public ControlBinding {
   void SyncContent() override {
     const bool changed = model_->SetRows(list_.items());
     rows_reset_ = changed;
-    if (changed) {
-      // Rows as wide as the widest text, and never narrower than the list, so that a selected
-      // row is highlighted across the whole list. A clipped list keeps its rows at its own
-      // width, so there is nothing to scroll to.
-      int width =
-          view_->width() - 2 * view_->frameWidth() - view_->verticalScrollBar()->sizeHint().width();
-      if (!clipped_ && model_->widest_row() >= 0) {
-        const QString widest = ToQt(model_->rows()[model_->widest_row()]);
-        width = std::max(width, view_->fontMetrics().horizontalAdvance(widest) + 8);
-      }
-      delegate_->SetRowSize(QSize(std::max(width, 1), row_height_));
-      view_->doItemsLayout();
-    }
+    if (changed) SizeRows();
     SyncSelection();
     if (list_.top_index() != applied_top_ || changed) {
       applied_top_ = list_.top_index();
@@ -364,6 +384,20 @@ class ListBoxBinding : public ControlBinding {
   }
 
  private:
+  // Rows as wide as the widest text, and never narrower than the list, so that a selected row
+  // is highlighted across the whole list. A clipped list keeps its rows at its own width, so
+  // there is nothing to scroll to.
+  void SizeRows() {
+    int width =
+        view_->width() - 2 * view_->frameWidth() - view_->verticalScrollBar()->sizeHint().width();
+    if (!clipped_ && model_->widest_row() >= 0) {
+      const QString widest = ToQt(model_->rows()[model_->widest_row()]);
+      width = std::max(width, view_->fontMetrics().horizontalAdvance(widest) + 8);
+    }
+    delegate_->SetRowSize(QSize(std::max(width, 1), row_height_));
+    view_->doItemsLayout();
+  }
+
   std::vector<int> SelectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
@@ -552,6 +586,9 @@ std::unique_ptr<ControlBinding> MakeBinding(DialogView& view, Control& model,
       break;
   }
   binding->widget()->setGeometry(view.units().Rect(tpl.x, tpl.y, tpl.width, tpl.height));
+  if (const char* tip = ControlToolTip(view.dialog().template_id(), tpl.id); *tip) {
+    binding->widget()->setToolTip(QString::fromUtf8(tip));
+  }
   return binding;
 }
 

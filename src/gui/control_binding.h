@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include <QRect>
+
 class QWidget;
 
 namespace tallyroll {
@@ -27,6 +29,11 @@ class ControlBinding {
 
   // Copies the model into the widget when it changed since the last call.
   void Sync();
+  // The widget got another size: lays out what depends on it.
+  virtual void Relayout() {}
+  // The rectangle the widget takes when the layout offers `rect` (a list drops the part of a
+  // row that would show cut in half).
+  virtual QRect Fit(const QRect& rect) const { return rect; }
 
  protected:
   virtual void SyncContent() = 0;

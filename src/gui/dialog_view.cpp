@@ -1,5 +1,7 @@
 #include "gui/dialog_view.h"
 
+#include <QListView>
+#include <QScrollBar>
 #include <exception>
 
 #include "gui/control_binding.h"
@@ -10,10 +12,17 @@
 namespace tallyroll {
 
 DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
-    : QWidget(parent), dialog_(dialog), fonts_(fonts), units_(fonts.ui) {
+    : QWidget(parent), dialog_(dialog), fonts_(fonts), units_(UnitsFor(fonts.ui)) {
   setFont(fonts.ui);
   const DialogTemplate& tpl = dialog.templ();
-  setFixedSize(units_.Size(tpl.width, tpl.height));
+  template_size_ = units_.Size(tpl.width, tpl.height);
+  plan_ = PlanFor(tpl.id);
+  if (resizable()) {
+    setMinimumSize(template_size_);
+    resize(template_size_);
+  } else {
+    setFixedSize(template_size_);
+  }
   // The dialog made one control per template entry, in template order.
   const auto& controls = dialog.controls();
   for (std::size_t i = 0; i < controls.size() && i < tpl.controls.size(); ++i) {
@@ -21,6 +30,43 @@ DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
     if (controls[i]->id() > 0) by_id_.emplace(controls[i]->id(), binding.get());
     bindings_.push_back(std::move(binding));
   }
+  Relayout();
+  LinkScrolling();
+}
+
+void DialogView::LinkScrolling() {
+  for (const std::vector<int>& group : ScrollGroupsFor(dialog_.template_id())) {
+    std::vector<QScrollBar*> bars;
+    for (int id : group) {
+      if (auto* list = qobject_cast<QListView*>(WidgetFor(id))) {
+        bars.push_back(list->verticalScrollBar());
+      }
+    }
+    for (QScrollBar* bar : bars) {
+      connect(bar, &QScrollBar::valueChanged, this, [bars](int value) {
+        for (QScrollBar* other : bars) {
+          if (other->value() != value && value <= other->maximum()) other->setValue(value);
+        }
+      });
+    }
+  }
+}
+
+void DialogView::resizeEvent(QResizeEvent*) {
+  if (resizable()) Relayout();
+}
+
+void DialogView::Relayout() {
+  const QSize extra = (size() - template_size_).expandedTo(QSize(0, 0));
+  const auto& tpl = dialog_.templ().controls;
+  for (std::size_t i = 0; i < bindings_.size() && i < tpl.size(); ++i) {
+    const QRect rect = bindings_[i]->Fit(StretchedRect(plan_, units_, tpl[i], extra));
+    if (bindings_[i]->widget()->geometry() != rect) {
+      bindings_[i]->widget()->setGeometry(rect);
+      bindings_[i]->Relayout();
+    }
+  }
+  for (const Page& page : pages_) PlacePage(page);
 }
 
 DialogView::~DialogView() {
@@ -54,10 +100,21 @@ void DialogView::BuildPages() {
 void DialogView::PlacePage(const Page& page) {
   // A page lies in its tab control's panel, one pixel in from the left and under the tabs.
   QPoint at(0, 0);
-  if (auto* frame = qobject_cast<TabFrame*>(page.view->parentWidget())) {
-    at = QPoint(1, frame->panel_top());
-  }
+  auto* frame = qobject_cast<TabFrame*>(page.view->parentWidget());
+  if (frame) at = QPoint(1, frame->panel_top());
   if (page.view->pos() != at) page.view->move(at);
+  // A page that grows takes what its tab control grew by.
+  if (frame && page.view->resizable()) {
+    QSize host_extra;
+    const auto& tpl = dialog_.templ().controls;
+    for (const ControlTemplate& t : tpl) {
+      if (t.id == page.host) {
+        host_extra = frame->size() - units_.Rect(t.x, t.y, t.width, t.height).size();
+      }
+    }
+    const QSize wanted = page.view->template_size() + host_extra.expandedTo(QSize(0, 0));
+    if (page.view->size() != wanted) page.view->resize(wanted);
+  }
 }
 
 void DialogView::Sync() {

@@ -10,6 +10,7 @@
 
 #include "gui/dialog_units.h"
 #include "gui/gui_fonts.h"
+#include "gui/stretch_layout.h"
 
 namespace tallyroll {
 
@@ -35,6 +36,12 @@ class DialogView : public QWidget {
   // Copies what changed in the models into the widgets, pages included.
   void Sync();
 
+  // True when the view grows with its window (the main window and its list pages); the others
+  // keep the size of their template.
+  bool resizable() const { return !plan_.empty(); }
+  // The size of the template in pixels: the smallest size of a resizable view.
+  QSize template_size() const { return template_size_; }
+
   // Runs a user action on the dialog (or on a hosted page), then brings every window up to
   // date. Ignored while models are being synced and once the dialog has ended.
   void Act(const std::function<void(Dialog&)>& action);
@@ -48,10 +55,19 @@ class DialogView : public QWidget {
 
   void BuildPages();
   void PlacePage(const Page& page);
+  // Puts every control where the stretch plan wants it for the current size.
+  void Relayout();
+  void LinkScrolling();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
   Dialog& dialog_;
   GuiFonts fonts_;
   DialogUnits units_;
+  StretchPlan plan_;
+  QSize template_size_;
   std::vector<std::unique_ptr<ControlBinding>> bindings_;
   std::map<int, ControlBinding*> by_id_;
   std::vector<Page> pages_;

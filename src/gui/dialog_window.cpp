@@ -1,5 +1,6 @@
 #include "gui/dialog_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -10,12 +11,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/command_ids.h"
 #include "gui/dialog_view.h"
 #include "gui/open_windows.h"
+#include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
 #include "res/templates.h"
@@ -27,17 +33,55 @@ QString ToQt(const std::string& text) {
   return QString::fromUtf8(text.data(), text.size());
 }
 
-Qt::WindowFlags FlagsFor(DialogWindow::Mode mode) {
+Qt::WindowFlags FlagsFor(DialogWindow::Mode mode, bool resizable) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (mode == DialogWindow::Mode::kModal)
     flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+  if (resizable) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
   return flags;
+}
+
+// Captions with the mnemonic Alt opens them with: a letter for the menus of the bar, a digit
+// for the items of a menu.
+QString WithMnemonic(const std::string& caption, QChar key) {
+  return ToQt(caption) + QStringLiteral("(&") + key + QLatin1Char(')');
+}
+
+QChar BarMnemonic(int command_of_first_item, int index) {
+  switch (command_of_first_item) {
+    case kCmdAppearanceCount:
+      return QLatin1Char('A');
+    case kCmdPastWinning:
+      return QLatin1Char('O');
+    case kCmdFetchResults:
+      return QLatin1Char('T');
+    case kCmdExitWithoutSaving:
+      return QLatin1Char('X');
+    default:
+      return QChar(u'1' + index);
+  }
+}
+
+// The keys desktop users expect for some commands.
+QKeySequence ShortcutFor(int command) {
+  switch (command) {
+    case kCmdExitWithoutSaving:
+      return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case kCmdHelp:
+      return QKeySequence(Qt::Key_F1);
+    default:
+      return {};
+  }
+}
+
+bool Resizable(const Dialog& dialog) {
+  return !PlanFor(dialog.template_id()).empty();
 }
 
 }  // namespace
 
 DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWidget* parent)
-    : QDialog(parent, FlagsFor(mode)), dialog_(dialog), mode_(mode) {
+    : QDialog(parent, FlagsFor(mode, Resizable(dialog))), dialog_(dialog), mode_(mode) {
   const DialogTemplate& tpl = dialog.templ();
   setWindowTitle(ToQt(tpl.caption));
   setFont(fonts.ui);
@@ -45,7 +89,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  const bool resizable = Resizable(dialog);
+  if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
   if (tpl.menu != 0 && tpl.menu == MainMenu().id) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setNativeMenuBar(false);
@@ -53,7 +98,25 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     layout->setMenuBar(menu_bar_);
   }
   view_ = new DialogView(dialog, fonts, this);
-  layout->addWidget(view_);
+  if (resizable) {
+    // The view fills the window and grows with it; below its template size it scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_);
+    if (menu_bar_) {
+      status_bar_ = new QStatusBar(this);
+      status_bar_->setSizeGripEnabled(true);
+      layout->addWidget(status_bar_);
+    }
+    const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
+                     (status_bar_ ? status_bar_->sizeHint().height() : 0);
+    setMinimumSize(
+        QSize(kSmallestWidth, kSmallestHeight).boundedTo(view_->template_size() + QSize(0, menu)));
+  } else {
+    layout->addWidget(view_);
+  }
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
   RegisterWindow(this);
   Sync();
@@ -72,29 +135,51 @@ QString DialogWindow::system_item_caption() const {
 void DialogWindow::BuildMenu(const MenuTemplate& menu) {
   std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
       [&](QMenu* into, const std::vector<MenuItem>& items) {
+        int index = 0;
         for (const MenuItem& item : items) {
           if (item.caption.empty()) {
             into->addSeparator();
           } else if (!item.items.empty()) {
-            fill(into->addMenu(ToQt(item.caption)), item.items);
+            fill(into->addMenu(WithMnemonic(item.caption, QChar(u'1' + index++))), item.items);
           } else {
             const int command = item.command;
-            QAction* action = into->addAction(ToQt(item.caption));
+            const QString caption =
+                index < 9 ? WithMnemonic(item.caption, QChar(u'1' + index)) : ToQt(item.caption);
+            ++index;
+            QAction* action = into->addAction(caption);
+            action->setShortcut(ShortcutFor(command));
+            // The keys work wherever the focus is in the window, not only in the open menu.
+            if (!action->shortcut().isEmpty()) addAction(action);
             connect(action, &QAction::triggered, this,
                     [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
           }
         }
       };
+  int index = 0;
   for (const MenuItem& item : menu.items) {
+    const int first = item.items.empty() ? item.command : item.items.front().command;
+    const QString caption = WithMnemonic(item.caption, BarMnemonic(first, index++));
     if (!item.items.empty()) {
-      fill(menu_bar_->addMenu(ToQt(item.caption)), item.items);
+      fill(menu_bar_->addMenu(caption), item.items);
     } else if (!item.caption.empty()) {
       const int command = item.command;
-      QAction* action = menu_bar_->addAction(ToQt(item.caption));
+      QAction* action = menu_bar_->addAction(caption);
       connect(action, &QAction::triggered, this,
               [this, command] { view_->Act([command](Dialog& d) { d.Command(command); }); });
     }
   }
+  // F10 opens the first menu, as on other desktops (an item of the bar itself would run).
+  auto* f10 = new QAction(this);
+  f10->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(f10);
+  connect(f10, &QAction::triggered, this, [this] {
+    for (QAction* action : menu_bar_->actions()) {
+      if (action->menu()) {
+        menu_bar_->setActiveAction(action);
+        return;
+      }
+    }
+  });
   // A Linux window has no system menu of its own: its About entry sits behind a "?" at the
   // right end of the menu bar and in the context menu of the window's background.
   const QString caption = system_item_caption();
@@ -121,8 +206,78 @@ void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {
   }
 }
 
+void DialogWindow::ShowOutcome(const QString& text) {
+  if (!status_bar_) return;
+  // One line: the first line of the message.
+  outcome_ = text.section(QLatin1Char('\n'), 0, 0);
+  Sync();
+}
+
+QSize DialogWindow::sizeHint() const {
+  if (!scroll_) return QDialog::sizeHint();
+  const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
+                   (status_bar_ ? status_bar_->sizeHint().height() : 0);
+  QSize wanted = view_->template_size() + QSize(0, menu);
+  QSize limit(kFirstWidthLimit, kFirstHeightLimit);
+  if (const QScreen* where = screen()) {
+    // The frame comes on top of the window; a shown window knows how large it is.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    limit = limit.boundedTo(where->availableGeometry().size()) - frame;
+  }
+  // Where one side has to scroll, the other makes room for its scroll bar.
+  const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
+  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  return wanted.boundedTo(limit);
+}
+
+void DialogWindow::PlaceFirstTime() {
+  const WindowPlacement& place = dialog_.placement();
+  const QScreen* where = screen();
+  const QRect area = where ? where->availableGeometry() : QRect();
+  if (place.valid()) {
+    // The place it was left at, as far as it lies on this screen.
+    QRect rect(place.x, place.y, place.width, place.height);
+    if (area.isValid()) {
+      rect.setSize(rect.size().boundedTo(area.size()).expandedTo(minimumSize()));
+      rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
+      rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+    }
+    resize(rect.size());
+    move(rect.topLeft());
+    if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  resize(sizeHint());
+  if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void DialogWindow::StorePlacement() {
+  if (!open_ || !scroll_) return;
+  // A maximised window keeps the size it had before, to go back to.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  WindowPlacement place;
+  place.x = normal.x();
+  place.y = normal.y();
+  place.width = normal.width();
+  place.height = normal.height();
+  place.maximized = isMaximized();
+  dialog_.SetPlacement(place);
+}
+
 void DialogWindow::Open() {
-  if (!open_ && !parentWidget()) {
+  if (!open_ && scroll_ && !parentWidget()) {
+    PlaceFirstTime();
+    open_ = true;
+    Sync();
+    // Only a shown window knows its frame; the first size leaves room for it.
+    if (!dialog_.placement().valid() && frameGeometry().size() != size()) {
+      const QPoint centre = frameGeometry().center();
+      resize(sizeHint());
+      move(centre - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    return;
+  } else if (!open_ && !parentWidget()) {
     // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
     adjustSize();
     QRect area;
@@ -139,7 +294,14 @@ void DialogWindow::Open() {
 
 void DialogWindow::Sync() {
   SyncScope scope;
+  // The place is taken while the window still stands there.
+  if (dialog_.ended() && isVisible()) StorePlacement();
   view_->Sync();
+  if (status_bar_) {
+    const QString text = ToQt(dialog_.StatusText());
+    const QString shown = outcome_.isEmpty() ? text : text + QStringLiteral("    ") + outcome_;
+    if (status_bar_->currentMessage() != shown) status_bar_->showMessage(shown);
+  }
   if (synced_revision_ != dialog_.revision()) {
     synced_revision_ = dialog_.revision();
     // The view and the menu go, not the window itself: windows opened over a disabled one
@@ -171,11 +333,12 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    // Enter presses the push button that has the focus; anywhere else it is OK.
+    // Enter presses the push button that has the focus; anywhere else it is OK, in a dialog
+    // that has an OK button. The main window has none: Enter there never ends the program.
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (button && !button->isCheckable() && button->isEnabled()) {
       button->click();
-    } else {
+    } else if (dialog_.Find(kIdOk)) {
       view_->Act([](Dialog& d) { d.PressOk(); });
     }
     return;
@@ -191,6 +354,16 @@ void DialogWindow::reject() {
   if (mode_ == Mode::kModal && dialog_.window_enabled()) {
     view_->Act([](Dialog& d) { d.PressCancel(); });
   }
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (isVisible()) StorePlacement();
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible()) StorePlacement();
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -8,12 +8,19 @@
 
 class QEventLoop;
 class QMenuBar;
+class QScrollArea;
+class QStatusBar;
 
 namespace tallyroll {
 
 class Dialog;
 class DialogView;
 struct MenuTemplate;
+
+// A resizable window opens at most this large (frame included), so that it fits a 1366x768
+// screen with a panel, and can be made no smaller than kSmallestWindow, which fits 1024x600.
+inline constexpr int kFirstWidthLimit = 1366, kFirstHeightLimit = 740;
+inline constexpr int kSmallestWidth = 800, kSmallestHeight = 480;
 
 class DialogWindow : public QDialog {
   Q_OBJECT
@@ -30,6 +37,9 @@ class DialogWindow : public QDialog {
   Dialog& dialog() const { return dialog_; }
   DialogView* view() const { return view_; }
   QMenuBar* menu_bar() const { return menu_bar_; }
+  // The main window's status bar: the draws on display and the outcome of the last command.
+  QStatusBar* status_bar() const { return status_bar_; }
+  void ShowOutcome(const QString& text);
   Mode mode() const { return mode_; }
 
   // Shows the window as long as its dialog wants to be seen.
@@ -45,9 +55,21 @@ class DialogWindow : public QDialog {
   // window offers none.
   QString system_item_caption() const;
 
+  // The scroll area around a view that grows with the window, or null for a fixed dialog.
+  QScrollArea* scroll_area() const { return scroll_; }
+  // A resizable window's first size: the whole template when the screen has room for it, never
+  // more than kFirstSizeLimit, scrolling the rest.
+  QSize sizeHint() const override;
+  // Writes where the window stands into its dialog, for the settings.
+  void StorePlacement();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The dialog always knows where its window stands, so that a save made while the window is
+  // open writes the place the user sees.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  public slots:
@@ -55,12 +77,16 @@ class DialogWindow : public QDialog {
 
  private:
   void BuildMenu(const MenuTemplate& menu);
+  void PlaceFirstTime();
   void ShowSystemMenu(const QPoint& global_pos);
 
   Dialog& dialog_;
   Mode mode_;
   DialogView* view_;
   QMenuBar* menu_bar_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+  QString outcome_;
   QEventLoop* loop_ = nullptr;
   bool open_ = false;
   std::uint64_t synced_revision_ = 0;

@@ -19,13 +19,20 @@ QFont MonospaceFont(int pixel_size) {
   return font;
 }
 
+DialogUnits UnitsFor(const QFont& ui) {
+  const DialogUnits plain(ui);
+  const int column =
+      QFontMetrics(MonospaceFont(QFontInfo(ui).pixelSize())).horizontalAdvance(QChar('0'));
+  return DialogUnits(std::max(plain.base_x(), column), plain.base_y());
+}
+
 GuiFonts ChooseFonts(const QFont& desktop, QSize dialog_units, QSize extra_pixels,
                      QSize available) {
   QFont ui = desktop;
   int pixels = QFontInfo(ui).pixelSize();
   ui.setPixelSize(pixels);
   auto fits = [&](const QFont& font) {
-    const QSize size = DialogUnits(font).Size(dialog_units.width(), dialog_units.height());
+    const QSize size = UnitsFor(font).Size(dialog_units.width(), dialog_units.height());
     return size.width() + extra_pixels.width() <= available.width() &&
            size.height() + extra_pixels.height() <= available.height();
   };

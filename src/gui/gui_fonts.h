@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QSize>
 
+#include "gui/dialog_units.h"
+
 namespace tallyroll {
 
 inline constexpr char kMonospaceFamily[] = "Noto Sans Mono CJK JP";
@@ -21,6 +23,11 @@ struct GuiFonts {
 // The monospaced font at a pixel size. Only even sizes give exact half widths, so odd sizes
 // are rounded up.
 QFont MonospaceFont(int pixel_size);
+
+// The dialog units of windows in the UI font `ui`. The character width behind a horizontal unit
+// is never less than the list font's half-width column: a UI font with narrow Latin letters (a CJK
+// one) would otherwise make the lists too narrow for the lines they were laid out for.
+DialogUnits UnitsFor(const QFont& ui);
 
 // Fonts for windows built on `desktop`. A window of `dialog_units` (dialog units) plus
 // `extra_pixels` of frame and menu must fit into `available`; while it does not, the UI font is

@@ -13,6 +13,7 @@
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
 #include "gui/tickets_window.h"
+#include "gui/translations.h"
 #include "gui/verify_dialog.h"
 #include "gui/window_start.h"
 #include "platform/clock.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallyroll::ProgramName()));
   QApplication::setWindowIcon(tallyroll::AppIcon());
+  tallyroll::InstallQtTranslations(QLocale::system());
   // The dialogs end the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   Options options;

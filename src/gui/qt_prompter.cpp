@@ -66,6 +66,10 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
 }
 
 void QtPrompter::ShowMessage(std::string_view text) {
+  // The main window's status bar keeps the last outcome after the box has gone.
+  for (DialogWindow* window : OpenWindows()) {
+    if (window->status_bar()) window->ShowOutcome(ToQt(text));
+  }
   SyncOpenWindows();
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProgramName()), ToQt(text),
                   QMessageBox::Ok, Owner());
@@ -82,6 +86,23 @@ bool QtPrompter::AskYesNo(std::string_view text) {
   box.exec();
   // Closing the box without an answer counts as No.
   return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+YesNoCancel QtPrompter::AskYesNoCancel(std::string_view text) {
+  SyncOpenWindows();
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProgramName()), ToQt(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  // Closing the box without an answer changes nothing.
+  if (box.clickedButton() == box.button(QMessageBox::Yes)) return YesNoCancel::kYes;
+  if (box.clickedButton() == box.button(QMessageBox::No)) return YesNoCancel::kNo;
+  return YesNoCancel::kCancel;
 }
 
 std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogSpec& spec) {
@@ -144,6 +165,7 @@ int QtPrompter::RunModal(Dialog& dialog) {
   // Modeless windows opened during the run belong to this dialog and go with it.
   CloseModelessFrom(depth);
   --modal_depth_;
+  if (window->isVisible()) window->StorePlacement();
   window->hide();
   window.reset();
   SyncOpenWindows();

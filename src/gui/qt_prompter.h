@@ -27,6 +27,7 @@ class QtPrompter : public Prompter {
 
   void ShowMessage(std::string_view text) override;
   bool AskYesNo(std::string_view text) override;
+  YesNoCancel AskYesNoCancel(std::string_view text) override;
   std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) override;
   std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) override;
   int RunModal(Dialog& dialog) override;

@@ -45,7 +45,7 @@ void TakeScreenshotWhenReady(const QString& path, bool* done) {
     timer->stop();
     *done = Shoot(*window, path);
     if (!*done) std::fprintf(stderr, "tallyroll: cannot write %s\n", path.toUtf8().constData());
-    window->view()->Act([](Dialog& dialog) { dialog.PressCancel(); });
+    window->view()->Act([](Dialog& dialog) { dialog.EndDialog(kIdCancel); });
     delete waited;
     timer->deleteLater();
   });

@@ -13,7 +13,7 @@
 
 namespace tallyroll {
 
-CCombinationPageDlg::CCombinationPageDlg(Prompter& prompter, MainViews& views)
+CombinationPageDialog::CombinationPageDialog(Prompter& prompter, MainViews& views)
     : Dialog(CombinationPageTemplate(), prompter), views_(views) {
   for (int k = 0; k < 7; ++k) {
     On(ids::kSequenceLists[k], Notification::kSelChange, [this, k] {
@@ -31,7 +31,7 @@ CCombinationPageDlg::CCombinationPageDlg(Prompter& prompter, MainViews& views)
   });
 }
 
-void CCombinationPageDlg::FillPatternRows() {
+void CombinationPageDialog::FillPatternRows() {
   for (int id : ids::kSequenceLists) {
     std::vector<std::string> rows;
     for (int p = 1; p <= 43; ++p) rows.push_back(Format(" %2d|-|", p));
@@ -39,13 +39,13 @@ void CCombinationPageDlg::FillPatternRows() {
   }
 }
 
-void CCombinationPageDlg::SetCountCaptions(const char* format) {
+void CombinationPageDialog::SetCountCaptions(const char* format) {
   for (int k = 0; k < 7; ++k) {
     Check(ids::kSequenceChecks[k]).SetText(Format(format, List(ids::kSequenceLists[k]).SelCount()));
   }
 }
 
-bool CCombinationPageDlg::OnInitDialog() {
+bool CombinationPageDialog::OnInitDialog() {
   FillPatternRows();
   for (int k = 0; k < 7; ++k) {
     ListBoxControl& list = List(ids::kSequenceLists[k]);
@@ -57,7 +57,7 @@ bool CCombinationPageDlg::OnInitDialog() {
   return true;
 }
 
-void CCombinationPageDlg::Prepare(int scoring_flag, SequenceWinCount* win_count) {
+void CombinationPageDialog::Prepare(int scoring_flag, SequenceWinCount* win_count) {
   Dialog& main = views_.main();
   Dialog& sequences = views_.sequence_page().page();
   std::array<bool, 44> picked{};
@@ -101,14 +101,14 @@ void CCombinationPageDlg::Prepare(int scoring_flag, SequenceWinCount* win_count)
   result_ = e;
 }
 
-void CCombinationPageDlg::HandlePatternSelChange(int k) {
+void CombinationPageDialog::HandlePatternSelChange(int k) {
   if (k < 0 || k >= 7) return;
   Check(ids::kSequenceChecks[k])
       .SetText(Format("%d個選択", List(ids::kSequenceLists[k]).SelCount()));
   Prepare(1, nullptr);
 }
 
-void CCombinationPageDlg::ClearPatterns() {
+void CombinationPageDialog::ClearPatterns() {
   for (int id : ids::kSequenceLists) List(id).SetSel(-1, false);
   FillPatternRows();
   SetCountCaptions("%d個選");
@@ -116,7 +116,7 @@ void CCombinationPageDlg::ClearPatterns() {
   Static(ids::kPatternDrawStatic).SetText("");
 }
 
-void CCombinationPageDlg::CopyFromSequences() {
+void CombinationPageDialog::CopyFromSequences() {
   ClearPatterns();
   Dialog& sequences = views_.sequence_page().page();
   for (int k = 0; k < 7; ++k) {
@@ -131,7 +131,7 @@ void CCombinationPageDlg::CopyFromSequences() {
   Static(ids::kPatternDrawStatic).SetText(Format("No.%d", views_.window().target));
 }
 
-void CCombinationPageDlg::CopyToSequences() {
+void CombinationPageDialog::CopyToSequences() {
   Dialog& sequences = views_.sequence_page().page();
   for (int k = 0; k < 7; ++k) {
     const ListBoxControl& pattern = List(ids::kSequenceLists[k]);
@@ -141,7 +141,7 @@ void CCombinationPageDlg::CopyToSequences() {
   views_.SelectionRefresh(0);
 }
 
-void CCombinationPageDlg::MarkBy(bool smallest) {
+void CombinationPageDialog::MarkBy(bool smallest) {
   std::array<int, 7> counts{};
   int best = smallest ? 100 : -100;
   for (int k = 0; k < 7; ++k) {
@@ -151,36 +151,39 @@ void CCombinationPageDlg::MarkBy(bool smallest) {
   for (int k = 0; k < 7; ++k) Check(ids::kPatternMarks[k]).SetCheck(counts[k] == best ? 1 : 0);
 }
 
-void CCombinationPageDlg::MarkMinimum() {
+void CombinationPageDialog::MarkMinimum() {
   MarkBy(true);
 }
-void CCombinationPageDlg::MarkMaximum() {
+void CombinationPageDialog::MarkMaximum() {
   MarkBy(false);
 }
 
-int CCombinationPageDlg::LargestPatternSize() const {
+int CombinationPageDialog::LargestPatternSize() const {
   int largest = 0;
   for (int id : ids::kSequenceLists) largest = std::max(largest, List(id).SelCount());
   return largest;
 }
 
-void CCombinationPageDlg::CopyControlsToMembers() {
+void CombinationPageDialog::CopyControlsToMembers() {
   for (int k = 0; k < 7; ++k) {
     const ListBoxControl& list = List(ids::kSequenceLists[k]);
     for (int r = 0; r < 43; ++r) stored_[k][r] = list.IsSelected(r) ? 1 : 0;
   }
 }
 
-void CCombinationPageDlg::ExchangeSettings(const std::string& ini_path, int direction) {
+void CombinationPageDialog::LoadSettings(const std::string& ini_path) {
   for (int k = 0; k < 7; ++k) {
-    const std::string section = Format("pattern%d", k);
     for (int r = 0; r < 43; ++r) {
-      const std::string key = Format("row%d", r);
-      if (direction == 0) {
-        stored_[k][r] = GetProfileInteger(ini_path, section, key, 0);
-      } else {
-        WriteProfileText(ini_path, section, key, Format("%d", stored_[k][r]));
-      }
+      stored_[k][r] = GetProfileInteger(ini_path, Format("pattern%d", k), Format("row%d", r), 0);
+    }
+  }
+}
+
+void CombinationPageDialog::SaveSettings(const std::string& ini_path) const {
+  for (int k = 0; k < 7; ++k) {
+    for (int r = 0; r < 43; ++r) {
+      WriteProfileText(ini_path, Format("pattern%d", k), Format("row%d", r),
+                       Format("%d", stored_[k][r]));
     }
   }
 }

@@ -12,9 +12,9 @@ namespace tallyroll {
 
 class MainViews;
 
-class CCombinationPageDlg : public Dialog, public CombinationPage {
+class CombinationPageDialog : public Dialog, public CombinationPage {
  public:
-  CCombinationPageDlg(Prompter& prompter, MainViews& views);
+  CombinationPageDialog(Prompter& prompter, MainViews& views);
 
   Dialog& page() override { return *this; }
   void Prepare(int scoring_flag, SequenceWinCount* win_count) override;
@@ -24,8 +24,9 @@ class CCombinationPageDlg : public Dialog, public CombinationPage {
   void MarkMaximum() override;
   int LargestPatternSize() const override;
 
-  // Settings sections "pattern0".."pattern6": 0 loads into the stored flags, 1 saves them.
-  void ExchangeSettings(const std::string& ini_path, int direction);
+  // Settings sections "pattern0".."pattern6" into the stored flags, and the flags into them.
+  void LoadSettings(const std::string& ini_path);
+  void SaveSettings(const std::string& ini_path) const;
   // Copies the selection of the seven lists into the stored flags (before the settings save).
   void CopyControlsToMembers();
   // stored[k][r]: row r of pattern k is selected.

@@ -1,6 +1,5 @@
 #include "pages/deletion_page.h"
 
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "res/templates.h"
 #include "views/control_ids.h"
@@ -8,16 +7,28 @@
 namespace tallyroll {
 namespace {
 
-constexpr int kYuukouRadios[3] = {1111, 1112, 1113};
-constexpr int kYuukouIndexRadios[5] = {1114, 1156, 1157, 1203, 1204};
-constexpr int kConditionRadios[3] = {1200, 1201, 1202};
+constexpr int kNumberPresetRadios[3] = {1111, 1112, 1113};
+constexpr int kRankPresetRadios[5] = {1114, 1156, 1157, 1203, 1204};
+constexpr int kConditionRadios[3] = {DeletionPageDialog::kAndRadio, DeletionPageDialog::kApplyRadio,
+                                     DeletionPageDialog::kNoneRadio};
 constexpr int kClearButton = 1016;
 constexpr int kInvertButton = 1017;
 constexpr char kSection[] = "delete";
 
 // Controls hidden whenever the page opens.
-constexpr int kAlwaysHidden[] = {1200, 1114, 1156, 1157, 1203, 1204, ids::kAppearanceList,
-                                 1054, 1055, 1056, 1000, 1015, 1018};
+constexpr int kAlwaysHidden[] = {DeletionPageDialog::kAndRadio,
+                                 1114,
+                                 1156,
+                                 1157,
+                                 1203,
+                                 1204,
+                                 ids::kAppearanceList,
+                                 1054,
+                                 1055,
+                                 1056,
+                                 1000,
+                                 1015,
+                                 1018};
 
 template <std::size_t N>
 int CheckedIndex(const Dialog& d, const int (&radios)[N]) {
@@ -34,24 +45,26 @@ void CheckIndex(Dialog& d, const int (&radios)[N], int index) {
 
 }  // namespace
 
-int CDeletionPageDlg::NumberButtonId(int n) {
+int DeletionPageDialog::NumberButtonId(int n) {
   return n == 1 ? 1068 : n == 2 ? 1069 : n == 3 ? 1060 : 1071 + (n - 4);
 }
 
-int CDeletionPageDlg::RankButtonId(int r) {
+int DeletionPageDialog::RankButtonId(int r) {
   return r == 1 ? 1070 : r == 2 ? 1115 : r == 3 ? 1061 : 1116 + (r - 4);
 }
 
-int CDeletionPageDlg::DerivedButtonId(int n) {
+int DeletionPageDialog::DerivedButtonId(int n) {
   return n == 1 ? 1158 : n == 2 ? 1159 : n == 3 ? 1062 : 1160 + (n - 4);
 }
 
-CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemplate(), prompter) {
-  On(kYuukouRadios[0], Notification::kClicked,
+DeletionPageDialog::DeletionPageDialog(Prompter& prompter)
+    : Dialog(DeletionPageTemplate(), prompter) {
+  On(kNumberPresetRadios[0], Notification::kClicked,
      [this] { SetNumbers([](int n) { return n % 2 == 0; }); });
-  On(kYuukouRadios[1], Notification::kClicked,
+  On(kNumberPresetRadios[1], Notification::kClicked,
      [this] { SetNumbers([](int n) { return n % 2 == 1; }); });
-  On(kYuukouRadios[2], Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
+  On(kNumberPresetRadios[2], Notification::kClicked,
+     [this] { SetNumbers([](int) { return false; }); });
   On(kClearButton, Notification::kClicked, [this] { SetNumbers([](int) { return false; }); });
   On(kInvertButton, Notification::kClicked, [this] {
     for (int n = 1; n <= 43; ++n) {
@@ -61,18 +74,18 @@ CDeletionPageDlg::CDeletionPageDlg(Prompter& prompter) : Dialog(DeletionPageTemp
   });
 }
 
-void CDeletionPageDlg::SetNumbers(bool (*pressed)(int number)) {
+void DeletionPageDialog::SetNumbers(bool (*pressed)(int number)) {
   for (int n = 1; n <= 43; ++n) Check(NumberButtonId(n)).SetCheck(pressed(n) ? 1 : 0);
 }
 
-bool CDeletionPageDlg::OnInitDialog() {
+bool DeletionPageDialog::OnInitDialog() {
   for (int n = 1; n <= 43; ++n) {
-    Check(NumberButtonId(n)).SetCheck(number_flags_[n] ? 1 : 0);
-    Check(RankButtonId(n)).SetCheck(rank_flags_[n] ? 1 : 0);
+    Check(NumberButtonId(n)).SetCheck(settings_.numbers[n] ? 1 : 0);
+    Check(RankButtonId(n)).SetCheck(settings_.ranks[n] ? 1 : 0);
   }
-  CheckIndex(*this, kYuukouRadios, yuukou_);
-  CheckIndex(*this, kYuukouIndexRadios, yuukou_index_);
-  CheckIndex(*this, kConditionRadios, if_condition_);
+  CheckIndex(*this, kNumberPresetRadios, settings_.number_preset);
+  CheckIndex(*this, kRankPresetRadios, settings_.rank_preset);
+  CheckIndex(*this, kConditionRadios, settings_.condition);
   for (int n = 1; n <= 43; ++n) {
     Check(RankButtonId(n)).Show(false);
     Check(DerivedButtonId(n)).Show(false);
@@ -80,19 +93,19 @@ bool CDeletionPageDlg::OnInitDialog() {
   for (int id : kAlwaysHidden) {
     if (Control* c = Find(id)) c->Show(false);
   }
-  Check(1201).SetText("適応");
+  Check(kApplyRadio).SetText("適応");
   return true;
 }
 
-int CDeletionPageDlg::ConditionIndex() const {
+int DeletionPageDialog::ConditionIndex() const {
   return CheckedIndex(*this, kConditionRadios);
 }
 
-void CDeletionPageDlg::SetCondition(int index) {
+void DeletionPageDialog::SetCondition(int index) {
   CheckIndex(*this, kConditionRadios, index);
 }
 
-void CDeletionPageDlg::RefreshDerivedFlags() {
+void DeletionPageDialog::RefreshDerivedFlags() {
   const ListBoxControl& appearance = List(ids::kAppearanceList);
   if (appearance.count() < 43) return;
   for (int n = 1; n <= 43; ++n) Check(DerivedButtonId(n)).SetCheck(0);
@@ -106,7 +119,7 @@ void CDeletionPageDlg::RefreshDerivedFlags() {
   }
 }
 
-DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
+DeletedNumberSet DeletionPageDialog::DeletedNumbers() const {
   DeletedNumberSet set;
   const int condition = ConditionIndex();
   if (condition != 0 && condition != 1) return set;
@@ -121,29 +134,22 @@ DeletedNumberSet CDeletionPageDlg::DeletedNumbers() const {
   return set;
 }
 
-void CDeletionPageDlg::CopyControlsToMembers() {
+void DeletionPageDialog::CopyControlsToMembers() {
   for (int n = 1; n <= 43; ++n) {
-    number_flags_[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
-    rank_flags_[n] = Check(RankButtonId(n)).check() ? 1 : 0;
+    settings_.numbers[n] = Check(NumberButtonId(n)).check() ? 1 : 0;
+    settings_.ranks[n] = Check(RankButtonId(n)).check() ? 1 : 0;
   }
-  yuukou_ = CheckedIndex(*this, kYuukouRadios);
-  yuukou_index_ = CheckedIndex(*this, kYuukouIndexRadios);
-  if_condition_ = CheckedIndex(*this, kConditionRadios);
+  settings_.number_preset = CheckedIndex(*this, kNumberPresetRadios);
+  settings_.rank_preset = CheckedIndex(*this, kRankPresetRadios);
+  settings_.condition = CheckedIndex(*this, kConditionRadios);
 }
 
-void CDeletionPageDlg::ExchangeSettings(const std::string& ini_path, int direction) {
-  auto exchange = [&](const std::string& key, int& value, int fallback) {
-    if (direction == 0) {
-      value = GetProfileInteger(ini_path, kSection, key, fallback);
-    } else {
-      WriteProfileText(ini_path, kSection, key, Format("%d", value));
-    }
-  };
-  for (int n = 1; n <= 43; ++n) exchange(Format("Number%d", n), number_flags_[n], 0);
-  for (int r = 1; r <= 43; ++r) exchange(Format("NumberIndex%d", r), rank_flags_[r], 0);
-  exchange("Yuukou", yuukou_, 2);
-  exchange("YuukouIndex", yuukou_index_, 2);
-  exchange("IfCondition", if_condition_, 1);
+void DeletionPageDialog::LoadSettings(const std::string& ini_path) {
+  settings_ = LoadDeletionSettings(ini_path);
+}
+
+void DeletionPageDialog::SaveSettings(const std::string& ini_path) const {
+  SaveDeletionSettings(ini_path, settings_);
 }
 
 }  // namespace tallyroll

@@ -3,17 +3,17 @@
 // name) and the AND condition exist only as hidden controls.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "platform/dialog.h"
+#include "settings/deletion_settings.h"
 #include "views/page_interfaces.h"
 
 namespace tallyroll {
 
-class CDeletionPageDlg : public Dialog, public DeletionPage {
+class DeletionPageDialog : public Dialog, public DeletionPage {
  public:
-  explicit CDeletionPageDlg(Prompter& prompter);
+  explicit DeletionPageDialog(Prompter& prompter);
 
   Dialog& page() override { return *this; }
   void RefreshDerivedFlags() override;
@@ -23,22 +23,24 @@ class CDeletionPageDlg : public Dialog, public DeletionPage {
   int ConditionIndex() const;
   void SetCondition(int index);
 
-  // Section "delete": 0 loads into the members, 1 saves them.
-  void ExchangeSettings(const std::string& ini_path, int direction);
+  // Section "delete" of the settings file into the members, and the members into it.
+  void LoadSettings(const std::string& ini_path);
+  void SaveSettings(const std::string& ini_path) const;
   // Copies the buttons into the members (when the main dialog ends with OK).
   void CopyControlsToMembers();
+
+  // The condition radios.
+  static constexpr int kAndRadio = 1200;
+  static constexpr int kApplyRadio = 1201;  // 適応
+  static constexpr int kNoneRadio = 1202;   // なし
 
   // Control identifiers of the three flag sets, numbers or ranks 1..43.
   static int NumberButtonId(int number);
   static int RankButtonId(int rank);
   static int DerivedButtonId(int number);
 
-  // Members as loaded or last copied from the controls.
-  int number_flag(int n) const { return number_flags_[n]; }
-  int rank_flag(int r) const { return rank_flags_[r]; }
-  int yuukou() const { return yuukou_; }
-  int yuukou_index() const { return yuukou_index_; }
-  int if_condition() const { return if_condition_; }
+  // The members as loaded or last copied from the controls.
+  const DeletionSettings& settings() const { return settings_; }
 
  protected:
   bool OnInitDialog() override;
@@ -46,11 +48,7 @@ class CDeletionPageDlg : public Dialog, public DeletionPage {
  private:
   void SetNumbers(bool (*pressed)(int number));
 
-  std::array<int, 44> number_flags_{};
-  std::array<int, 44> rank_flags_{};
-  int yuukou_ = 2;
-  int yuukou_index_ = 2;
-  int if_condition_ = 1;
+  DeletionSettings settings_;
 };
 
 }  // namespace tallyroll

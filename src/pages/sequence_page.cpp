@@ -12,7 +12,7 @@
 
 namespace tallyroll {
 
-CSequencePageDlg::CSequencePageDlg(Prompter& prompter, MainViews& views)
+SequencePageDialog::SequencePageDialog(Prompter& prompter, MainViews& views)
     : Dialog(SequencePageTemplate(), prompter), views_(views) {
   for (int id : ids::kSequenceLists) {
     On(id, Notification::kSelChange, [this] {
@@ -24,7 +24,7 @@ CSequencePageDlg::CSequencePageDlg(Prompter& prompter, MainViews& views)
   });
 }
 
-void CSequencePageDlg::Prepare(int scoring_flag, SequenceWinCount* win_count) {
+void SequencePageDialog::Prepare(int scoring_flag, SequenceWinCount* win_count) {
   Dialog& main = views_.main();
   // The numbers picked by the selected rows of all seven lists.
   std::array<bool, 44> picked{};

@@ -9,9 +9,9 @@ namespace tallyroll {
 
 class MainViews;
 
-class CSequencePageDlg : public Dialog, public SequencePage {
+class SequencePageDialog : public Dialog, public SequencePage {
  public:
-  CSequencePageDlg(Prompter& prompter, MainViews& views);
+  SequencePageDialog(Prompter& prompter, MainViews& views);
 
   Dialog& page() override { return *this; }
   void Prepare(int scoring_flag, SequenceWinCount* win_count) override;

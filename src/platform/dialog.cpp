@@ -108,6 +108,12 @@ void Dialog::UserClick(int id) {
       check->SetCheck(check->check() ? 0 : 1);
     }
   }
+  // Buttons 1 and 2 are OK and Cancel: without a handler of their own they end the dialog as
+  // Enter and Esc do.
+  if (control->kind() == ControlKind::kButton && !handlers_.count({id, Notification::kClicked})) {
+    if (id == kIdOk) return PressOk();
+    if (id == kIdCancel) return PressCancel();
+  }
   Notify(id, Notification::kClicked);
 }
 

@@ -24,6 +24,13 @@ enum class Notification {
   kDeltaPos,       // spin button: Event::delta is +1 (up) or -1 (down)
 };
 
+// Where a window stood on the screen, for the settings; width 0 when it was never shown.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool maximized = false;
+  bool valid() const { return width > 0 && height > 0; }
+};
+
 struct Event {
   int id = 0;
   Notification code = Notification::kClicked;
@@ -73,8 +80,10 @@ class Dialog {
   void PressClose() { OnClose(); }
   // What a user does, applied to the models the way the real control would, then notified.
   // Both front ends go through these, so the window and the scripts behave alike.
-  void UserClick(int id);                           // buttons; check boxes and radios toggle first
-  void UserSetText(int id, std::string_view text);  // an edit's text, then focus loss
+  // Buttons; check boxes and radios toggle first. Buttons 1 (OK) and 2 (Cancel) without a
+  // handler press OK and Cancel.
+  void UserClick(int id);
+  void UserSetText(int id, std::string_view text);           // an edit's text, then focus loss
   void UserSelect(int id, const std::vector<int>& indices);  // list selection, then sel-change
   void UserDoubleClick(int id);
   // One spin step (+1 up, -1 down) through the delta-position handler, which may change the
@@ -92,6 +101,12 @@ class Dialog {
   bool window_enabled() const { return window_enabled_; }
   void EnableWindow(bool enabled);
   std::uint64_t revision() const { return revision_; }
+  // What a status bar under the window shows; empty for a dialog without one.
+  virtual std::string StatusText() const { return {}; }
+  // The window's place: the front end reads it when it opens the window and writes it back
+  // when the dialog has ended.
+  const WindowPlacement& placement() const { return placement_; }
+  void SetPlacement(const WindowPlacement& placement) { placement_ = placement; }
 
   // Pages placed inside a control of this dialog (a tab control).
   struct Child {
@@ -131,6 +146,7 @@ class Dialog {
   bool shown_ = true;
   bool window_enabled_ = true;
   std::uint64_t revision_ = 1;
+  WindowPlacement placement_;
 };
 
 }  // namespace tallyroll

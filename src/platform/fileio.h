@@ -78,6 +78,8 @@ bool IsRegularFile(const std::string& path);  // following links
 bool IsRegularFileNoFollow(const std::string& path);
 bool RemoveFile(const std::string& path);  // true when it is gone afterwards
 bool CopyFileBytes(const std::string& from, const std::string& to);
+// True when both names exist and are the same file.
+bool SameFile(const std::string& a, const std::string& b);
 bool MakeDirectories(const std::string& path);
 // True when files can be created in the folder.
 bool FolderWritable(const std::string& folder);

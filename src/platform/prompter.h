@@ -12,6 +12,9 @@ namespace tallyroll {
 
 class Dialog;
 
+// The answers of a Yes/No/Cancel question.
+enum class YesNoCancel { kYes, kNo, kCancel };
+
 struct FileFilter {
   std::string caption;  // "CSV ファイル (*.csv)"
   std::string pattern;  // "*.csv"
@@ -43,6 +46,11 @@ class Prompter {
   virtual void ShowMessage(std::string_view text) = 0;
   // A Yes/No question; true for Yes.
   virtual bool AskYesNo(std::string_view text) = 0;
+  // A Yes/No/Cancel question (はい / いいえ / キャンセル). A prompter without a three-button box
+  // asks Yes/No, so that it never cancels.
+  virtual YesNoCancel AskYesNoCancel(std::string_view text) {
+    return AskYesNo(text) ? YesNoCancel::kYes : YesNoCancel::kNo;
+  }
   // A save-as dialog; nullopt when cancelled.
   virtual std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) = 0;
   // An open dialog for one or more files; empty when cancelled.

@@ -19,9 +19,10 @@ DialogTemplate Build() {
     d.controls.push_back(MakeControl(1054 + k, K::kCheckBox, "", 4 + 48 * k, 2, 44, 10));
   }
   // The sequence lists cut their lines off at their width: a number written in the widened
-  // field (当選番号のみ表示) stays out of sight, so only the hit lines show theirs.
+  // field (当選番号のみ表示) stays out of sight, so only the hit lines show theirs. One unit
+  // wider than their captions, so that a line still fits at the smallest fonts.
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(MakeControl(kLists[k], K::kListBox, "", 4 + 48 * k, 14, 44, 192,
+    d.controls.push_back(MakeControl(kLists[k], K::kListBox, "", 4 + 48 * k, 14, 45, 192,
                                      kListExtended | kListClipped));
   }
   d.controls.push_back(MakeControl(1034, K::kListBox, "", 340, 14, 40, 192, kListExtended));

@@ -17,6 +17,8 @@ const MenuTemplate& MainMenu();
 
 // String table entries; empty for an unknown identifier.
 std::string LoadResourceString(int id);
+// What a control does, in a sentence for its tooltip; empty for controls without one.
+const char* ControlToolTip(int template_id, int control_id);
 
 // One definition per template, each in its own file.
 const DialogTemplate& AboutTemplate();            // 100

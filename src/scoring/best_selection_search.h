@@ -18,16 +18,18 @@ namespace tallyroll {
 class StopPoll {
  public:
   StopPoll() = default;
-  // `clear` (when given) withdraws the request at its source too.
-  explicit StopPoll(std::function<bool()> poll, std::function<void()> clear = {})
-      : poll_(std::move(poll)), clear_(std::move(clear)) {}
+  // `clear` (when given) withdraws the request at its source too. With `peek` the request is
+  // read from its source every time (a flag a pumped message may set), not only when polled.
+  explicit StopPoll(std::function<bool()> poll, std::function<void()> clear = {},
+                    std::function<bool()> peek = {})
+      : poll_(std::move(poll)), clear_(std::move(clear)), peek_(std::move(peek)) {}
 
   // Asks again (unless a stop was seen already) and tells whether to stop.
   bool Poll() {
-    if (!stopped_ && poll_) stopped_ = poll_();
-    return stopped_;
+    if (!stopped() && poll_) stopped_ = poll_();
+    return stopped();
   }
-  bool stopped() const { return stopped_; }
+  bool stopped() const { return peek_ ? peek_() : stopped_; }
   // Forgets a request seen so far.
   void Clear() {
     stopped_ = false;
@@ -37,6 +39,7 @@ class StopPoll {
  private:
   std::function<bool()> poll_;
   std::function<void()> clear_;
+  std::function<bool()> peek_;
   bool stopped_ = false;
 };
 

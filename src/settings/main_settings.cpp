@@ -27,12 +27,12 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   // in an optimised build as an overlapping copy.
   static const std::string kUnset = "-1", kZero = "0";
   s.count = kUnset;
-  s.prev = kZero;
+  s.base = kZero;
   s.range = kUnset;
-  s.optimize = 0;
-  s.min_value1 = 0;
-  s.min_value2 = 0;
-  s.efect_suuretu = 1;
+  s.same_row_filter = 0;
+  s.reversed_order = 0;
+  s.consecutive_row_filter = 0;
+  s.arrow_marks = 1;
 
   ReadText(path, "mail", "server", s.server);
   ReadText(path, "mail", "fromAddress", s.from_address);
@@ -45,16 +45,22 @@ void LoadMainSettings(const std::string& path, MainSettings& s) {
   ReadText(path, "mail", "cafile", s.ca_file);
   ReadText(path, "expectation", "range", s.range);
   ReadText(path, "expectation", "count", s.count);
-  ReadText(path, "expectation", "prev", s.prev);
+  ReadText(path, "expectation", "prev", s.base);
 
-  ReadInt(path, "option", "Optimize", s.optimize);
-  ReadInt(path, "option", "MinValue1", s.min_value1);
-  ReadInt(path, "option", "MinValue2", s.min_value2);
-  ReadInt(path, "option", "MinValue3", s.min_value3);
-  ReadInt(path, "option", "EfectSuuretu", s.efect_suuretu);
+  ReadInt(path, "option", "Optimize", s.same_row_filter);
+  ReadInt(path, "option", "MinValue1", s.reversed_order);
+  ReadInt(path, "option", "MinValue2", s.consecutive_row_filter);
+  ReadInt(path, "option", "MinValue3", s.winning_only);
+  ReadInt(path, "option", "EfectSuuretu", s.arrow_marks);
   for (int i = 1; i <= 43; ++i) {
     ReadInt(path, "expectation", Format("select%d", i), s.positions[i - 1]);
   }
+  ReadInt(path, "window", "Left", s.window_x);
+  ReadInt(path, "window", "Top", s.window_y);
+  ReadInt(path, "window", "Width", s.window_width);
+  ReadInt(path, "window", "Height", s.window_height);
+  ReadInt(path, "window", "Maximized", s.window_maximized);
+  ReadInt(path, "window", "Tab", s.main_tab);
 }
 
 void SaveMainSettings(const std::string& path, const MainSettings& s) {
@@ -69,14 +75,22 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
   WriteProfileText(path, "mail", "cafile", s.ca_file);
   WriteProfileText(path, "expectation", "range", s.range);
   WriteProfileText(path, "expectation", "count", s.count);
-  WriteProfileText(path, "expectation", "prev", s.prev);
-  WriteProfileText(path, "option", "Optimize", Format("%d", s.optimize));
-  WriteProfileText(path, "option", "MinValue1", Format("%d", s.min_value1));
-  WriteProfileText(path, "option", "MinValue2", Format("%d", s.min_value2));
-  WriteProfileText(path, "option", "MinValue3", Format("%d", s.min_value3));
-  WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.efect_suuretu));
+  WriteProfileText(path, "expectation", "prev", s.base);
+  WriteProfileText(path, "option", "Optimize", Format("%d", s.same_row_filter));
+  WriteProfileText(path, "option", "MinValue1", Format("%d", s.reversed_order));
+  WriteProfileText(path, "option", "MinValue2", Format("%d", s.consecutive_row_filter));
+  WriteProfileText(path, "option", "MinValue3", Format("%d", s.winning_only));
+  WriteProfileText(path, "option", "EfectSuuretu", Format("%d", s.arrow_marks));
   for (int i = 1; i <= 43; ++i) {
     WriteProfileText(path, "expectation", Format("select%d", i), Format("%d", s.positions[i - 1]));
+  }
+  if (s.window_width > 0 && s.window_height > 0) {
+    WriteProfileText(path, "window", "Left", Format("%d", s.window_x));
+    WriteProfileText(path, "window", "Top", Format("%d", s.window_y));
+    WriteProfileText(path, "window", "Width", Format("%d", s.window_width));
+    WriteProfileText(path, "window", "Height", Format("%d", s.window_height));
+    WriteProfileText(path, "window", "Maximized", Format("%d", s.window_maximized));
+    WriteProfileText(path, "window", "Tab", Format("%d", s.main_tab));
   }
 }
 

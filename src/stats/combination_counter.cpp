@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/pump.h"
-
 namespace tallyroll {
 namespace {
 
@@ -150,13 +148,13 @@ void ListCounter::Reset() {
   maximum_ = -1;
 }
 
-void ListCounter::Merge(bool pump) {
+void ListCounter::Merge(const std::function<void()>& tick) {
   maximum_ = -1;
   SortByKey(entries_);
   std::uint64_t previous = 0;  // no entry has arity 0, so the first entry starts a run
   std::int16_t* run = nullptr;
   for (CombinationEntry& e : entries_) {
-    if (pump) PumpOneMessage();
+    if (tick) tick();
     if (run && e.key == previous) {
       *run = static_cast<std::int16_t>(*run + e.count);
       e.count = 0;

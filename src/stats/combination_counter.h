@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -109,8 +110,9 @@ class ListCounter : public CombinationCounter {
   void AddGroup(const ValueRow& row) override;
   void Reset() override;
   // Sorts the entries and folds each run of equal keys into its first entry (the others keep
-  // count 0). `pump` lets one pending window message through per entry of the walk.
-  void Merge(bool pump);
+  // count 0). `tick` (when given) runs once per entry of the walk, so that a window can let a
+  // pending message through.
+  void Merge(const std::function<void()>& tick = {});
 
   int used_entries() const { return static_cast<int>(entries_.size()); }
   const std::vector<CombinationEntry>& entries() const { return entries_; }

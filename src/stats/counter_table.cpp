@@ -61,9 +61,9 @@ void CounterTable::AddGroup(const ValueRow& row, int first, int last) {
   }
 }
 
-void CounterTable::MergeRows(int first, int last, bool pump) {
+void CounterTable::MergeRows(int first, int last, const std::function<void()>& tick) {
   for (int k = first; k <= last; ++k) {
-    if (ListCounter* c = list_counter(k)) c->Merge(pump);
+    if (ListCounter* c = list_counter(k)) c->Merge(tick);
   }
 }
 

@@ -3,6 +3,7 @@
 // sequence-hit analysis and one for the draws of the current analysis window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,7 @@ class CounterTable {
   // Adds the group to rows first..last.
   void AddGroup(const ValueRow& row, int first, int last);
   // Merges the list rows among first..last.
-  void MergeRows(int first, int last, bool pump);
+  void MergeRows(int first, int last, const std::function<void()>& tick = {});
 
   // Shortcuts for the single-number row.
   int SingleCount(int number) const;

@@ -17,9 +17,30 @@ const DrawTable& EmptyTable() {
 }
 
 // Inputs the busy state disables; 計算中止 is enabled instead.
-constexpr int kBusyControls[] = {1021, 1020, 1061, 1032, 1035, 1038, 1014, 1037,
-                                 1026, 1017, 1000, 1018, 1027, 1070, 1068, 1069,
-                                 1064, 1062, 1063, 1065, 1066, 1071, 1206, 1073};
+constexpr int kBusyControls[] = {ids::kPositionList,
+                                 ids::kCalculateButton,
+                                 ids::kHitSummaryList,
+                                 ids::kSequencePrizeList,
+                                 ids::kCombinationPrizeList,
+                                 ids::kResultList,
+                                 ids::kPickedList,
+                                 ids::kSequenceAnalysisButton,
+                                 ids::kFirstButton,
+                                 ids::kPreviousButton,
+                                 ids::kTargetDrawButton,
+                                 ids::kNextButton,
+                                 ids::kLastButton,
+                                 ids::kConsecutiveRowCheck,
+                                 ids::kSameRowCheck,
+                                 ids::kOrderCheck,
+                                 ids::kBaseEdit,
+                                 ids::kCountEdit,
+                                 ids::kCountSpin,
+                                 ids::kBaseSpin,
+                                 ids::kRangeEdit,
+                                 ids::kRangeSpin,
+                                 ids::kShowAgainButton,
+                                 ids::kWinningOnlyCheck};
 
 }  // namespace
 
@@ -108,7 +129,7 @@ void MainViews::OnHistoryLoaded(const DrawTable& table) {
   counters_.BuildAll(n);
   counters_built_ = true;
   FillDrawList();
-  counters_.HistoryCounters.MergeRows(4, 6, true);
+  counters_.HistoryCounters.MergeRows(4, 6, PumpOneMessage);
   ProduceListings(
       main_, {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers},
       counters_.HistoryCounters);
@@ -134,10 +155,14 @@ void MainViews::UpdatePositionCaption() {
 
 void MainViews::UpdateDependentControls() {
   const bool combination = CombinationPageVisible();
-  for (int id : {1001, 1002, 1003, 1004, 1005, 1006, 1042, 1019, 1015, 1035, 1171}) {
+  for (int id : {ids::kMarkNoneButton, ids::kMarkAllButton, ids::kMarkInvertButton,
+                 ids::kMarkMinimumButton, ids::kMarkMaximumButton, ids::kMarkOddButton,
+                 ids::kCombinationResultList, ids::kCombinationPickedCaption,
+                 ids::kCombinationPickedList, ids::kCombinationPrizeList, ids::kMarksCaption}) {
     if (Control* c = main_.Find(id)) c->Show(combination);
   }
-  for (int id : {1038, 1016, 1014, 1032}) {
+  for (int id :
+       {ids::kResultList, ids::kPickedCaption, ids::kPickedList, ids::kSequencePrizeList}) {
     if (Control* c = main_.Find(id)) c->Show(!combination);
   }
   if (Control* arrow = main_.Find(ids::kArrowCheck)) arrow->Show(SequencePageVisible());

@@ -173,8 +173,9 @@ class MainViews {
   std::array<std::array<char, 43>, 7> saved_selections_{};
   std::vector<HitRecord> hit_list_;
   std::unique_ptr<ProgressDialog> progress_;
-  int depth_ = 0;       // > 0 while a refresh or analysis of the views runs
-  int busy_depth_ = 0;  // nesting of EnterBusyState
+  int depth_ = 0;                // > 0 while a refresh or analysis of the views runs
+  int busy_depth_ = 0;           // nesting of EnterBusyState
+  bool hits_stoppable_ = false;  // 計算中止 ends the running sequence-hit analysis
   bool counters_built_ = false;
 };
 

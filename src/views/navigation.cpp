@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "res/templates.h"
+#include "session/window_moves.h"
 #include "store/draw_table.h"
 #include "views/control_ids.h"
 #include "views/line_parsing.h"
@@ -99,36 +100,22 @@ void MainViews::RefreshAfterMove(int own_button, bool clear_saved) {
 }
 
 void MainViews::First() {
-  window_.start = FirstWindowStart();
-  UpdateWindowFromStart();
+  MoveToFirst(window_, draw_count(), RangeValue(), TargetCountValue());
   RefreshAfterMove(ids::kFirstButton, true);
 }
 
 void MainViews::Previous() {
-  const long long w = RangeValue();
-  const long long first = static_cast<long long>(draw_count()) - w - TargetCountValue();
-  // The window never moves below its first position.
-  if (window_.start <= first || window_.start + w > draw_count()) return;
-  --window_.start;
-  UpdateWindowFromStart();
+  if (!MoveToPrevious(window_, draw_count(), RangeValue(), TargetCountValue())) return;
   RefreshAfterMove(ids::kPreviousButton, true);
 }
 
 void MainViews::Next() {
-  const int previous_start = window_.start;
-  window_.start = Clamp(static_cast<long long>(window_.start) + 1);
-  if (static_cast<long long>(draw_count()) <
-      static_cast<long long>(window_.width) + window_.start) {
-    window_.start = previous_start;
-    return;
-  }
-  UpdateWindowFromStart();
+  if (!MoveToNext(window_, draw_count(), RangeValue())) return;
   RefreshAfterMove(ids::kNextButton, true);
 }
 
 void MainViews::Last() {
-  window_.end = draw_count();
-  UpdateWindowFromEnd();
+  MoveToLast(window_, draw_count(), RangeValue());
   RefreshAfterMove(ids::kLastButton, true);
 }
 
@@ -138,11 +125,12 @@ void MainViews::Jump(bool asking) {
     const long long n = draw_count();
     NumberInputDialog input(main_.prompter(), Clamp(n - TargetCountValue() + 1), Clamp(n + 1));
     input.SetValue(t);
-    input.SetPrompt("予想画面の回数を入力してください");
+    input.SetPrompt(
+        Format("予想画面の回数を入力してください (%d〜%d)", input.minimum(), input.maximum()));
+    input.RefuseOutsideRange();
     if (main_.prompter().RunModal(input) == kIdOk) t = input.value();
   }
-  window_.end = Clamp(static_cast<long long>(t) - 1);
-  UpdateWindowFromEnd();
+  MoveToTarget(window_, t, RangeValue());
   RefreshAfterMove(0, false);
 }
 

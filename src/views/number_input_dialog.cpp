@@ -27,18 +27,22 @@ NumberInputDialog::NumberInputDialog(Prompter& prompter, int minimum, int maximu
 }
 
 bool NumberInputDialog::OnInitDialog() {
-  Edit(1062).SetText(std::to_string(value_));
-  Static(1054).SetText(prompt_);
-  Static(1055).SetText(suffix_);
+  Edit(kValueEdit).SetText(std::to_string(value_));
+  Static(kPromptStatic).SetText(prompt_);
+  Static(kSuffixStatic).SetText(suffix_);
   // The range only; the edit keeps the value as given even outside it.
-  Spin(1063).SetRange(minimum_, maximum_);
+  Spin(kValueSpin).SetRange(minimum_, maximum_);
   return true;
 }
 
 void NumberInputDialog::OnOK() {
   int parsed = 0;
-  if (!ParseWholeInt(Edit(1062).text(), parsed)) {
+  if (!ParseWholeInt(Edit(kValueEdit).text(), parsed)) {
     prompter().ShowMessage("整数を入力してください。");
+    return;
+  }
+  if (refuse_outside_ && (parsed < minimum_ || parsed > maximum_)) {
+    prompter().ShowMessage(Format("%d〜%dの数値を入力してください。", minimum_, maximum_));
     return;
   }
   value_ = parsed;

@@ -1,5 +1,5 @@
-// "数値入力": asks for one integer. The range only bounds the spin button; a number typed
-// outside it is returned as typed.
+// "数値入力": asks for one integer. The range bounds the spin button; a number typed outside
+// it is returned as typed unless the dialog was told to refuse it.
 #pragma once
 
 #include <string>
@@ -10,6 +10,12 @@ namespace tallyroll {
 
 class NumberInputDialog : public Dialog {
  public:
+  // Controls of template 134.
+  static constexpr int kValueEdit = 1062;
+  static constexpr int kValueSpin = 1063;
+  static constexpr int kPromptStatic = 1054;
+  static constexpr int kSuffixStatic = 1055;
+
   NumberInputDialog(Prompter& prompter, int minimum, int maximum);
 
   int minimum() const { return minimum_; }
@@ -18,6 +24,8 @@ class NumberInputDialog : public Dialog {
   void SetValue(int value) { value_ = value; }
   void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
   void SetSuffix(std::string suffix) { suffix_ = std::move(suffix); }
+  // OK then refuses a number outside minimum..maximum and says which numbers it takes.
+  void RefuseOutsideRange() { refuse_outside_ = true; }
 
  protected:
   bool OnInitDialog() override;
@@ -27,6 +35,7 @@ class NumberInputDialog : public Dialog {
   int minimum_;
   int maximum_;
   int value_ = 0;
+  bool refuse_outside_ = false;
   std::string prompt_;
   std::string suffix_;
 };

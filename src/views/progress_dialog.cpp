@@ -10,7 +10,7 @@ ProgressDialog::ProgressDialog(Prompter& prompter) : Dialog(ProgressTemplate(), 
 
 void ProgressDialog::Create() {
   if (open_) return;
-  Static(1054).SetText(message_);
+  Static(kMessageStatic).SetText(message_);
   bar().SetPos(0);
   open_ = true;
   ShowWindow(true);

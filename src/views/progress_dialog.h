@@ -11,6 +11,10 @@ class ProgressDialog : public Dialog {
  public:
   explicit ProgressDialog(Prompter& prompter);
 
+  // Controls of its template.
+  static constexpr int kMessageStatic = 1054;
+  static constexpr int kProgressBar = 1162;
+
   // Before Create: the text the window opens with.
   void SetMessage(std::string text) { message_ = std::move(text); }
   const std::string& message() const { return message_; }
@@ -19,7 +23,7 @@ class ProgressDialog : public Dialog {
   void Close();
   bool open() const { return open_; }
 
-  ProgressControl& bar() const { return Progress(1162); }
+  ProgressControl& bar() const { return Progress(kProgressBar); }
 
  private:
   std::string message_;

@@ -23,7 +23,7 @@ void MainViews::RunHitAnalysis() {
   ButtonControl& target_button = main_.Button(ids::kTargetDrawButton);
   const std::string saved_caption = target_button.text();
 
-  progress_->SetMessage("");
+  progress_->SetMessage("数列分析を実行しています。");
   progress_->Create();
   ProgressControl& bar = progress_->bar();
   bar.SetRange(static_cast<int>(std::max<long long>(n - c, INT_MIN)), static_cast<int>(n));
@@ -37,6 +37,12 @@ void MainViews::RunHitAnalysis() {
     window_.start = static_cast<int>(i);
     UpdateWindowFromStart();
     PumpOneMessage();
+    if (hits_stoppable_ && flags_.StopRequested) {
+      // A stopped analysis leaves no half-counted listings behind.
+      hit_list_.clear();
+      counters_.HitRankCounters.ResetRows(1, 7);
+      break;
+    }
     if (i == start) {
       ComputeFollowUp();
     } else {
@@ -59,7 +65,7 @@ void MainViews::RunHitAnalysis() {
   // The follow-up state and the window counters end as a full computation of the last window
   // leaves them.
   if (slid) ComputeFollowUp();
-  counters_.HitRankCounters.MergeRows(4, 6, false);
+  counters_.HitRankCounters.MergeRows(4, 6);
   progress_->Close();
   // The window and the draw on button 1000 are as they were, so the view returns to them.
   window_ = saved;
@@ -88,7 +94,12 @@ void MainViews::RunHitListing() {
 
 void MainViews::RunSequenceAnalysisCommand() {
   EnterBusyState();
+  flags_.StopRequested = 0;
+  const bool was_stoppable = hits_stoppable_;
+  hits_stoppable_ = true;
   RunHitListing();
+  hits_stoppable_ = was_stoppable;
+  if (!was_stoppable) flags_.StopRequested = 0;
   SelectionRefresh(1);
   Jump(false);
   LeaveBusyState();

@@ -45,7 +45,7 @@ void MainWindow::ShowPage(int tab_index) {
 }
 
 void MainWindow::StrikeOut(const std::vector<int>& numbers) {
-  for (int n : numbers) deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : numbers) deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   deletion.SetCondition(1);
 }
 
@@ -81,25 +81,6 @@ std::string MainWindow::Snapshot() const {
   out << "window " << w.start << " " << w.end << " " << w.base << " " << w.target << " " << w.width
       << " " << w.target_count << "\n";
   return out.str();
-}
-
-std::string FileText(const std::string& path) {
-  auto bytes = ReadFileBytes(path);
-  return bytes ? *bytes : std::string("<missing>");
-}
-
-std::vector<std::string> ReportLines(const std::string& path) {
-  std::vector<std::string> lines;
-  const std::string text = Cp932ToUtf8(FileText(path));
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "a line without CR LF in " << path;
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 }  // namespace tallyroll

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "store/draw_table.h"
 #include "support/recording_prompter.h"
+#include "support/report_files.h"
 #include "views/main_views.h"
 #include "views/run_flags.h"
 
@@ -47,16 +48,11 @@ class MainWindow {
   RunFlags flags;
   Dialog main;
   MainViews views;
-  CSequencePageDlg sequence;
-  CCombinationPageDlg combination;
-  CDeletionPageDlg deletion;
+  SequencePageDialog sequence;
+  CombinationPageDialog combination;
+  DeletionPageDialog deletion;
   Dialog batch;
   Analyses analyses;
 };
-
-// Bytes of a file, or "<missing>".
-std::string FileText(const std::string& path);
-// The report's lines in UTF-8, without the CR LF.
-std::vector<std::string> ReportLines(const std::string& path);
 
 }  // namespace tallyroll

@@ -22,6 +22,11 @@ struct SearchCase {
   bool exclude_origin;
 };
 
+// Parameterised test names and failure messages name the case, not its bytes.
+void PrintTo(const SearchCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

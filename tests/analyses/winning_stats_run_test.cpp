@@ -2,10 +2,10 @@
 // leaves, on both scoring paths.
 #include <gtest/gtest.h>
 
-#include "analyses/pattern_row.h"
 #include "analysis_fixture.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "session/pattern_row.h"
 #include "store/draw_table.h"
 #include "support/history_fixtures.h"
 #include "support/temp_home.h"

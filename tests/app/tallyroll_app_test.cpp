@@ -12,12 +12,14 @@
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "platform/pump.h"
 #include "platform/text.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -270,6 +272,69 @@ TEST_F(AppTest, ALargeSettingsFileLoadsAndSavesQuickly) {
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(GetProfileText(ini, "expectation", "select43", ""), "0");
   EXPECT_EQ(GetProfileText(ini, "expectation", "k999", ""), "1");
+}
+
+// 計算中止 stops 数列分析 while it runs; the progress window says what is running.
+TEST_F(AppTest, StopEndsTheSequenceAnalysisAndTheProgressSaysWhatRuns) {
+  WriteHistory(home, 400);
+  std::string progress_text;
+  int hits_after_stop = -1, hits_after_full_run = -1;
+  bool stop_enabled_after = true;
+  RunOnce(prompter, [&](CTallyrollDlg& d) {
+    int pumps = 0;
+    PumpHook previous = SetPumpHook([&] {
+      progress_text = d.views().progress().Static(1054).text();
+      if (++pumps == 5) d.UserClick(ids::kStopButton);
+    });
+    d.UserClick(ids::kSequenceAnalysisButton);
+    hits_after_stop = d.List(ids::kHitList).count();
+    stop_enabled_after = d.Button(ids::kStopButton).enabled();
+    SetPumpHook([] {});
+    d.UserClick(ids::kSequenceAnalysisButton);
+    hits_after_full_run = d.List(ids::kHitList).count();
+    SetPumpHook(std::move(previous));
+    d.PressCancel();
+  });
+  EXPECT_EQ(progress_text, "数列分析を実行しています。");
+  EXPECT_EQ(hits_after_stop, 0) << "a stopped analysis leaves no half-counted rows";
+  EXPECT_GT(hits_after_full_run, 0);
+  EXPECT_FALSE(stop_enabled_after);
+}
+
+// Leaving without saving asks only when a setting changed; キャンセル stays in the window.
+TEST_F(AppTest, LeavingAsksOnlyWhenASettingChanged) {
+  WriteHistory(home, 400);
+  const std::string ini = home.File("Tallyroll.ini");
+  RunOnce(prompter, [](CTallyrollDlg& d) { d.PressCancel(); });
+  EXPECT_TRUE(prompter.questions.empty()) << "nothing changed";
+  struct Case {
+    const char* name;
+    std::function<void(CTallyrollDlg&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"an edit", [](CTallyrollDlg& d) { d.UserSetText(ids::kBaseEdit, "3"); }},
+      {"a position", [](CTallyrollDlg& d) { d.UserSelect(ids::kPositionList, {2}); }},
+      {"an option", [](CTallyrollDlg& d) { d.UserClick(ids::kOrderCheck); }},
+  };
+  for (const Case& c : cases) {
+    prompter.questions.clear();
+    prompter.choice_answers = {YesNoCancel::kCancel, YesNoCancel::kYes};
+    bool stayed = false;
+    const int code = RunOnce(prompter, [&](CTallyrollDlg& d) {
+      c.change(d);
+      d.PressClose();
+      stayed = !d.ended();
+      d.PressCancel();
+    });
+    EXPECT_TRUE(stayed) << c.name;
+    EXPECT_EQ(code, kIdOk) << c.name << ": はい saves";
+    EXPECT_EQ(prompter.questions,
+              (std::vector<std::string>{"設定を保存しますか?", "設定を保存しますか?"}))
+        << c.name;
+  }
+  EXPECT_EQ(GetProfileText(ini, "expectation", "prev", ""), "3");
+  EXPECT_EQ(GetProfileText(ini, "expectation", "select3", ""), "1");
+  EXPECT_EQ(GetProfileText(ini, "option", "MinValue1", ""), "1");
 }
 
 }  // namespace

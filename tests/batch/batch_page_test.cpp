@@ -262,7 +262,7 @@ TEST(BatchPageSettings, DefaultsSaveAndLoad) {
   FakeOwner owner;
   {
     BatchPage page(prompter, owner);
-    page.ExchangeSettings(ini, 0);  // no file: the defaults stay
+    page.LoadSettings(ini);  // no file: the defaults stay
     page.Initialize();
     EXPECT_EQ(page.Check(kManualRadio).check(), 1);
     EXPECT_EQ(page.Check(kAutomaticRadio).check(), 0);
@@ -270,7 +270,7 @@ TEST(BatchPageSettings, DefaultsSaveAndLoad) {
     EXPECT_EQ(page.Spin(kPastWinningGapSpin).lower(), 1);
     EXPECT_EQ(page.Spin(kPastWinningGapSpin).upper(), 100);
     EXPECT_FALSE(FileExists(ini));
-    page.ExchangeSettings(ini, 1);
+    page.SaveSettings(ini);
     const Keys k = ReadKeys(ini);
     EXPECT_EQ((std::vector<std::string>{k.calcmode, k.calc1, k.calc2, k.calc3, k.mail1, k.mail2,
                                         k.mail3, k.edit1, k.edit2}),
@@ -286,7 +286,7 @@ TEST(BatchPageSettings, DefaultsSaveAndLoad) {
   WriteProfileText(ini, "command", "mail3", "None");
   BatchPage page(prompter, owner);
   page.Check(kSortCheck).SetCheck(1);
-  page.ExchangeSettings(ini, 0);
+  page.LoadSettings(ini);
   EXPECT_EQ(page.Check(kAutomaticRadio).check(), 1);
   EXPECT_EQ(page.Check(kManualRadio).check(), 0);
   EXPECT_EQ(page.Check(kBestSelectionCheck).check(), 0);
@@ -295,7 +295,7 @@ TEST(BatchPageSettings, DefaultsSaveAndLoad) {
   EXPECT_EQ(page.Edit(kPastWinningGapEdit).text(), "12");
   EXPECT_EQ(page.Spin(kPastWinningGapSpin).pos(), 12);
   EXPECT_EQ(page.Edit(kBestSelectionGapEdit).text(), "abc");
-  page.ExchangeSettings(ini, 1);
+  page.SaveSettings(ini);
   EXPECT_EQ(ReadKeys(ini).calcmode, "0");
   EXPECT_EQ(ReadKeys(ini).mail1, "1");
   EXPECT_EQ(ReadKeys(ini).edit2, "abc");

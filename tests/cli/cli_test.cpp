@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "support/run_command.h"
@@ -46,7 +48,66 @@ TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {
 TEST(CliTest, ScriptWithoutArchiveEndsWithTheMessage) {
   TempHome home;
   CommandResult r = Cli(home, {"script", "-"}, "dump 102/1062\n");
-  EXPECT_EQ(r.out, "MSG データがありません\nEND 2\n");
+  // The shipped history beside the program is offered; no answer leaves it at the import, which
+  // is cancelled.
+  EXPECT_EQ(r.out,
+            "MSG データがありません\n"
+            "ASK 当選番号の履歴を用意しますか?\nはい: 同梱の履歴から始めます\n"
+            "いいえ: 履歴ファイル (CSV) を取り込みます\nキャンセル: 終了します -> no (no answer "
+            "queued)\n"
+            "OPEN -> cancel (no answer queued)\nEND 2\n");
+}
+
+TEST(CliTest, AHomeWithoutArchiveStartsFromTheShippedHistory) {
+  TempHome home;
+  CommandResult r = Cli(home, {"script", "-"}, "answer yes\ndump 102/1000\n");
+  EXPECT_NE(r.out.find("-> yes\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1000] 2131\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(home.File("loto6.arc")));
+  EXPECT_TRUE(ReadFileBytes(home.File("loto6.arc")) == ReadFileBytes(ShippedArchivePath()));
+}
+
+// Leaving without saving asks when a setting changed; the script answers the question.
+TEST(CliTest, LeavingWithChangedSettingsAsksWhetherToSave) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string ini = home.File("Tallyroll.ini");
+  const std::string ask = "ASK 設定を保存しますか? -> ";
+  // Unchanged: no question.
+  CommandResult r = Cli(home, {"script", "-"}, "end cancel\n");
+  EXPECT_EQ(r.out.find("ASK"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(ini));
+  // Cancel stays in the window, No leaves without saving.
+  r = Cli(home, {"script", "-"},
+          "set 102/1064 5\nanswer cancel\nend cancel\ndump 102/1064\nanswer no\nend close\n");
+  EXPECT_NE(r.out.find(ask + "cancel\n[102/1064] 5\n" + ask + "no\nEND 2\n"), std::string::npos)
+      << r.out;
+  EXPECT_FALSE(std::filesystem::exists(ini));
+  // Yes saves, as 保存して終了 does.
+  r = Cli(home, {"script", "-"}, "set 102/1064 5\nanswer yes\nmenu 32777\n");
+  EXPECT_NE(r.out.find(ask + "yes\nEND 1\n"), std::string::npos) << r.out;
+  EXPECT_EQ(GetProfileText(ini, "expectation", "prev", ""), "5");
+}
+
+// The draw prompt refuses a draw outside its range; 計算中止 stops 数列分析.
+TEST(CliTest, DrawPromptRangeAndStoppingTheSequenceAnalysis) {
+  TempHome home;
+  home.InstallShippedArchive();
+  CommandResult r = Cli(home, {"script", "-"},
+                        "answer number 99999\nclick 102/1000\ndump 102/1000\n"
+                        "stop-at 3\nclick 102/1037\ndump 102/1022\nclick 102/1037\n"
+                        "dump 102/1022\n");
+  EXPECT_NE(r.out.find("MSG "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("〜2131の数値を入力してください。\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[102/1000] 2131\n"), std::string::npos) << r.out;
+  // The stopped run counts nothing; the next one runs to its end.
+  const std::size_t stopped = r.out.find("[102/1022]\n");
+  ASSERT_NE(stopped, std::string::npos);
+  const std::size_t full = r.out.find("[102/1022]\n", stopped + 1);
+  ASSERT_NE(full, std::string::npos);
+  const std::string first_rank = " |    1|  0回|  1 |\n";
+  EXPECT_EQ(r.out.compare(stopped + 11, first_rank.size(), first_rank), 0);
+  EXPECT_NE(r.out.compare(full + 11, first_rank.size(), first_rank), 0);
 }
 
 TEST(CliTest, ScriptDrivesTheMainDialog) {

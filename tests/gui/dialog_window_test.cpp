@@ -13,9 +13,11 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "gui/dialog_units.h"
@@ -376,7 +378,7 @@ TEST(WindowFonts, ALargeDesktopFontShrinksUntilTheMainWindowFitsTheScreen) {
   const QSize main_units(MainTemplate().width, MainTemplate().height);
   const QSize frame(16, 64);
   auto fits = [&](const QFont& font, QSize screen) {
-    const QSize size = DialogUnits(font).Size(main_units.width(), main_units.height()) + frame;
+    const QSize size = UnitsFor(font).Size(main_units.width(), main_units.height()) + frame;
     return size.width() <= screen.width() && size.height() <= screen.height();
   };
   struct Case {
@@ -414,16 +416,19 @@ TEST_F(MainTemplateWindow, CaptionMenuAndSystemItemRouteCommands) {
   EXPECT_EQ(window_->windowTitle(), "NUMERALIA");
   QMenuBar* bar = window_->menu_bar();
   ASSERT_NE(bar, nullptr);
+  // Captions carry the mnemonic Alt opens them with: "出力(&O)".
+  const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)$"));
+  auto plain = [&](QString text) { return text.remove(mnemonic); };
   QStringList titles;
   for (QAction* action : bar->actions()) titles << action->text();
-  EXPECT_EQ(titles, QStringList({"出現回数", "出力", "その他", "終了"}));
+  EXPECT_EQ(titles, QStringList({"出現回数(&A)", "出力(&O)", "その他(&T)", "終了(&X)"}));
 
   auto find = [&](const QString& text) -> QAction* {
     for (QAction* top : bar->actions()) {
-      if (top->text() == text) return top;
+      if (plain(top->text()) == text) return top;
       if (top->menu()) {
         for (QAction* item : top->menu()->actions()) {
-          if (item->text() == text) return item;
+          if (plain(item->text()) == text) return item;
         }
       }
     }
@@ -461,7 +466,8 @@ TEST_F(MainTemplateWindow, TheWindowFitsTheScreenAndCaptionsFitTheirControls) {
   }
 }
 
-// Enter, Esc and the close box, each on a fresh window.
+// Enter, Esc and the close box, each on a fresh window. The main template has no OK button:
+// Enter applies an edit and never ends the program.
 TEST(MainTemplateKeys, EnterEscAndCloseEndTheDialogTheWayItSays) {
   TestApp();
   const GuiFonts fonts = ChooseFonts(QApplication::font(), QSize(), QSize(), QSize());
@@ -470,38 +476,46 @@ TEST(MainTemplateKeys, EnterEscAndCloseEndTheDialogTheWayItSays) {
     int focus;  // control with the focus
     std::function<void(DialogWindow&)> act;
     bool ended;
-    int code, oks, cancels, closes, clicks_1020;
+    int code, oks, cancels, closes, clicks_1020, applies_1062;
   };
   const std::vector<Case> cases = {
-      {"Enter in an edit is OK", 1062, [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, true,
-       kIdOk, 1, 0, 0, 0},
-      {"Enter on the keypad too", 1021,
-       [](DialogWindow& w) { PressKey(&w, Qt::Key_Enter, Qt::KeypadModifier); }, true, kIdOk, 1, 0,
+      {"Enter in an edit applies it and stays", 1062,
+       [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, false, 0, 0, 0, 0, 0, 1},
+      {"Enter on the keypad in a list does nothing", 1021,
+       [](DialogWindow& w) { PressKey(&w, Qt::Key_Enter, Qt::KeypadModifier); }, false, 0, 0, 0, 0,
        0, 0},
       {"Enter on a push button presses it", 1020,
-       [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, false, 0, 0, 0, 0, 1},
-      {"Enter on the push-like check box is OK", 1072,
-       [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, true, kIdOk, 1, 0, 0, 0},
+       [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, false, 0, 0, 0, 0, 1, 0},
+      {"Enter on the push-like check box does nothing", 1072,
+       [](DialogWindow& w) { PressKey(&w, Qt::Key_Return); }, false, 0, 0, 0, 0, 0, 0},
       {"Esc is Cancel", 1062, [](DialogWindow& w) { PressKey(&w, Qt::Key_Escape); }, true,
-       kIdCancel, 0, 1, 0, 0},
+       kIdCancel, 0, 1, 0, 0, 0},
       {"the close box asks the dialog", 1062, [](DialogWindow& w) { w.close(); }, true, kIdCancel,
-       0, 0, 1, 0},
+       0, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
     RecordingPrompter prompter;
     RecordingDialog dialog(MainTemplate(), prompter);
     dialog.Record(1020, Notification::kClicked);
+    dialog.Record(1062, Notification::kKillFocus);
     DialogWindow window(dialog, fonts, DialogWindow::Mode::kModal);
     dialog.Initialize();
     window.Open();
     FocusWidget(window.view()->WidgetFor(c.focus));
     c.act(window);
+    // Leaving the edit after Enter does not apply the same value a second time.
+    if (!dialog.ended()) FocusWidget(window.view()->WidgetFor(1021));
     EXPECT_EQ(dialog.ended(), c.ended) << c.name;
     EXPECT_EQ(dialog.end_code(), c.code) << c.name;
     EXPECT_EQ(dialog.ok_presses, c.oks) << c.name;
     EXPECT_EQ(dialog.cancel_presses, c.cancels) << c.name;
     EXPECT_EQ(dialog.close_presses, c.closes) << c.name;
-    EXPECT_EQ(static_cast<int>(dialog.seen.size()), c.clicks_1020) << c.name;
+    auto count = [&](int id) {
+      return static_cast<int>(std::count_if(dialog.seen.begin(), dialog.seen.end(),
+                                            [id](const auto& s) { return s.id == id; }));
+    };
+    EXPECT_EQ(count(1020), c.clicks_1020) << c.name;
+    EXPECT_EQ(count(1062), c.applies_1062) << c.name;
     // An ended dialog takes no more input and its window goes.
     if (c.ended) {
       EXPECT_FALSE(window.isVisible()) << c.name;

@@ -30,17 +30,6 @@
 namespace tallyroll {
 namespace {
 
-QAction* FindAction(QMenuBar* bar, const QString& text) {
-  if (!bar) return nullptr;
-  for (QAction* menu : bar->actions()) {
-    if (!menu->menu()) continue;
-    for (QAction* item : menu->menu()->actions()) {
-      if (item->text().remove('&') == text) return item;
-    }
-  }
-  return nullptr;
-}
-
 QWidget* ProgressWindow() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == kTaskProgressObjectName && w->isVisible()) return w;
@@ -62,9 +51,6 @@ class CountPaints : public QObject {
 TEST(FetchWindow, StaysResponsiveAgainstAStallingServerAndStopsAtTheStopButton) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
-    GTEST_SKIP() << "the build has not converted the shipped history yet";
-  }
   home.InstallShippedArchive();
   const std::string archive_before = ReadFileBytes(home.File("loto6.arc")).value();
   std::filesystem::create_directories(home.File("www"));
@@ -88,7 +74,7 @@ TEST(FetchWindow, StaysResponsiveAgainstAStallingServerAndStopsAtTheStopButton) 
   QElapsedTimer since_stop;
 
   WhenMainWindowReady([&](DialogWindow& window) {
-    QAction* fetch = FindAction(window.menu_bar(), QStringLiteral("最新データ取得"));
+    QAction* fetch = FindMenuItem(window.menu_bar(), QStringLiteral("最新データ取得"));
     seen.action_found = fetch != nullptr;
     if (fetch) {
       // A redraw asked for every 20 ms, and counted: it only happens while the loop runs.

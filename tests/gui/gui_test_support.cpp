@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +83,21 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(KeyTarget(window), &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(KeyTarget(window), &release);
+}
+
+QAction* FindMenuItem(QMenuBar* bar, const QString& caption) {
+  if (!bar) return nullptr;
+  for (QAction* action : bar->findChildren<QAction*>()) {
+    if (action->menu()) continue;
+    if (action->text().remove(QLatin1Char('&')).startsWith(caption)) return action;
+  }
+  return nullptr;
+}
+
+bool TriggerMenuItem(DialogWindow& window, const QString& caption) {
+  QAction* action = FindMenuItem(window.menu_bar(), caption);
+  if (action) action->trigger();
+  return action != nullptr;
 }
 
 void FocusWidget(QWidget* widget) {

@@ -12,6 +12,8 @@
 #include "platform/dialog.h"
 
 class QAbstractItemView;
+class QAction;
+class QMenuBar;
 class QWidget;
 
 namespace tallyroll {
@@ -37,6 +39,12 @@ void Later(std::function<void()> action, int ms = 0);
 void Spin(int ms);
 
 class DialogWindow;
+// The item of a menu of the bar whose caption (without its mnemonic) starts with `caption`;
+// null when there is none.
+QAction* FindMenuItem(QMenuBar* bar, const QString& caption);
+// Triggers the menu-bar item whose caption (without its mnemonic) starts with `caption`, as a
+// click on it would; false when the menu has no such item.
+bool TriggerMenuItem(DialogWindow& window, const QString& caption);
 // Runs `action` once the main window (the one with the menu bar) is shown, loaded and on top.
 // When it does not come within a minute the test fails and every open dialog is cancelled, so
 // that no test waits for ever.

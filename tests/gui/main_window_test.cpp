@@ -1,6 +1,6 @@
 // The real main window on a temporary home with the shipped history: it loads, the navigation
-// buttons move the analysis window, the widgets show what the dialog holds, and Enter ends the
-// program with the settings saved.
+// buttons move the analysis window, the widgets show what the dialog holds, Enter stays in the
+// window and 保存して終了 ends the program with the settings saved.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -49,9 +49,6 @@ QStringList ModelRows(const ListBoxControl& list) {
 TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(ShippedArchivePath())) {
-    GTEST_SKIP() << "the build has not converted the shipped history yet";
-  }
   home.InstallShippedArchive();
   QtPrompter prompter;
 
@@ -64,6 +61,7 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
     QString picked_caption;
     QStringList results;
     bool results_match = false, calculate_enabled_after = false, stop_enabled_after = true;
+    bool open_after_enter = false;
   } seen;
 
   auto explore = [&](DialogWindow& ready) {
@@ -119,9 +117,11 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   };
   WhenMainWindowReady([&](DialogWindow& window) {
     explore(window);
-    // Whatever failed above, the run ends: Enter, as the user would press it.
-    FocusWidget(window.view()->WidgetFor(1021));
+    // Whatever failed above, the run ends: Enter stays in the window, 保存して終了 saves.
+    FocusWidget(window.view()->WidgetFor(1062));
     PressKey(&window, Qt::Key_Return);
+    seen.open_after_enter = !window.dialog().ended();
+    EXPECT_TRUE(TriggerMenuItem(window, QStringLiteral("保存して終了")));
   });
   EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
 
@@ -144,6 +144,7 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
   EXPECT_FALSE(seen.stop_enabled_after);
   EXPECT_TRUE(seen.deletion_page_shown);
   EXPECT_TRUE(seen.sequence_page_hidden);
+  EXPECT_TRUE(seen.open_after_enter) << "Enter in an edit does not end the program";
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))))
       << "OK saves the settings";
 }
@@ -151,9 +152,6 @@ TEST(MainWindow, LoadsTheShippedHistoryNavigatesAndSavesOnEnter) {
 TEST(MainWindow, SequenceListsCutTheWidenedNumbersOffWithoutScrolling) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(ShippedArchivePath())) {
-    GTEST_SKIP() << "the build has not converted the shipped history yet";
-  }
   home.InstallShippedArchive();
   {
     std::ofstream ini(home.File("Tallyroll.ini"));
@@ -192,8 +190,7 @@ TEST(MainWindow, SequenceListsCutTheWidenedNumbersOffWithoutScrolling) {
     seen.row_width = widget->visualRect(widget->model()->index(0, 0)).width();
     seen.scroll_range = widget->horizontalScrollBar()->maximum();
     seen.scroll_bar_visible = widget->horizontalScrollBar()->isVisible();
-    FocusWidget(view->WidgetFor(1021));
-    PressKey(&window, Qt::Key_Return);
+    EXPECT_TRUE(TriggerMenuItem(window, QStringLiteral("保存して終了")));
   });
   EXPECT_EQ(RunTallyrollApp(prompter), kIdOk);
 
@@ -210,7 +207,7 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
   TestApp();
   TempHome home;
   QtPrompter prompter;
-  QString message;
+  QString message, offered;
   bool main_window_seen = false;
   QTimer poll;
   int polls = 0;
@@ -218,8 +215,15 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
     if (DialogWindow* window = ActiveWindow(); window && window->menu_bar())
       main_window_seen = true;
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->button(QMessageBox::Ok)->click();
+      // The message, then the offer of a history: declined.
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        message = box->text();
+        ok->click();
+      } else {
+        offered = box->text();
+        box->button(box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)
+            ->click();
+      }
     } else if (++polls > 3000) {
       ADD_FAILURE() << "no message came";
       for (DialogWindow* open : OpenWindows()) open->dialog().EndDialog(kIdCancel);
@@ -229,6 +233,7 @@ TEST(MainWindow, AMissingArchiveEndsTheProgramWithItsMessage) {
   EXPECT_EQ(RunTallyrollApp(prompter), kIdCancel);
   poll.stop();
   EXPECT_EQ(message, "データがありません");
+  EXPECT_TRUE(offered.contains(QStringLiteral("取り込"))) << offered.toStdString();
   EXPECT_FALSE(main_window_seen);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(home.File("Tallyroll.ini"))));
 }

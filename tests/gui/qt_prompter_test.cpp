@@ -145,6 +145,8 @@ TEST_F(QtPrompterTest, ThePumpLetsTheStopButtonThroughAndShowsProgress) {
       ++steps;
       main.Static(1034).SetText(std::to_string(steps) + "選択");
       progress.Progress(1162).SetPos(steps % 1000);
+      // 計算中止 is clicked once the run has shown a few steps, however slow the machine is.
+      if (steps == 5) Later([&] { Click(Widget(main, 1033)); });
       PumpOneMessage();
     }
     prompter_.CloseModeless(progress);
@@ -155,7 +157,6 @@ TEST_F(QtPrompterTest, ThePumpLetsTheStopButtonThroughAndShowsProgress) {
     Click(Widget(main, 1020));
     PressKey(WindowOf(main), Qt::Key_Escape);
   });
-  Later([&] { Click(Widget(main, 1033)); }, 100);
   EXPECT_EQ(prompter_.RunModal(main), kIdCancel);
   EXPECT_EQ(stop, 1) << "計算中止 did not get through";
   EXPECT_GT(steps, 1);

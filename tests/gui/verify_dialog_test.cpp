@@ -126,22 +126,9 @@ TEST(VerifyDialog, RefusesParametersThatCannotRun) {
             "選択はちょうど6つの位置にしてください。");
 }
 
-QAction* MenuAction(QMenuBar* bar, const QString& text) {
-  for (QAction* top : bar->actions()) {
-    if (!top->menu()) continue;
-    for (QAction* item : top->menu()->actions()) {
-      if (item->text().remove(QLatin1Char('&')) == text) return item;
-    }
-  }
-  return nullptr;
-}
-
 TEST(VerifyDialog, OpensFromTheMenuWithTheMainWindowsParameters) {
   TestApp();
   TempHome home;
-  if (!std::filesystem::exists(std::string(TALLYROLL_BINARY_DIR) + "/loto6.arc")) {
-    GTEST_SKIP() << "the build has not converted the shipped history yet";
-  }
   home.InstallShippedArchive();
   QtPrompter prompter;
   InstallVerifyWindow();
@@ -149,7 +136,7 @@ TEST(VerifyDialog, OpensFromTheMenuWithTheMainWindowsParameters) {
   bool opened = false;
   WhenMainWindowReady([&](DialogWindow& window) {
     window.dialog().Edit(1066).SetText("123");
-    QAction* verify = MenuAction(window.menu_bar(), QStringLiteral("検証..."));
+    QAction* verify = FindMenuItem(window.menu_bar(), QStringLiteral("検証..."));
     ASSERT_NE(verify, nullptr);
     Later(
         [&] {
@@ -163,7 +150,8 @@ TEST(VerifyDialog, OpensFromTheMenuWithTheMainWindowsParameters) {
         },
         200);
     verify->trigger();
-    window.view()->Act([](Dialog& dialog) { dialog.PressCancel(); });
+    // The range was changed for the test only: leave without the question about saving.
+    window.view()->Act([](Dialog& dialog) { dialog.EndDialog(kIdCancel); });
   });
   RunTallyrollApp(prompter);
   EXPECT_TRUE(opened);

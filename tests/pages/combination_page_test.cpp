@@ -47,7 +47,7 @@ TEST(CombinationPage, FreshPatterns) {
 
 TEST(CombinationPage, CopyFromSequencesWithDeletedNumbers) {
   MainWindow w(ShippedHistory(), {"10", "50", "0"});
-  for (int n : {4, 20, 33}) w.deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : {4, 20, 33}) w.deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   w.ShowWindowEnding(2000);
   ASSERT_EQ(w.SequenceList(1).count(), 40);
   w.combination.List(1002).SetSel(42, true);  // cleared by the copy
@@ -169,7 +169,7 @@ TEST(CombinationPage, SettingsRoundTrip) {
     EXPECT_EQ(w.combination.Check(1060).text(), "1個選");
     w.combination.UserSelect(1002, {0, 7});
     w.combination.CopyControlsToMembers();
-    w.combination.ExchangeSettings(ini, 1);
+    w.combination.SaveSettings(ini);
   }
   std::ifstream in(ini, std::ios::binary);
   std::stringstream s;

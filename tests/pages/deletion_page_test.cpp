@@ -15,10 +15,10 @@
 namespace tallyroll::test {
 namespace {
 
-std::set<int> Pressed(const CDeletionPageDlg& page) {
+std::set<int> Pressed(const DeletionPageDialog& page) {
   std::set<int> out;
   for (int n = 1; n <= 43; ++n) {
-    if (page.Check(CDeletionPageDlg::NumberButtonId(n)).check()) out.insert(n);
+    if (page.Check(DeletionPageDialog::NumberButtonId(n)).check()) out.insert(n);
   }
   return out;
 }
@@ -44,11 +44,11 @@ TEST(DeletionPage, FreshSettings) {
   EXPECT_EQ(w.deletion.Check(1201).check(), 1);  // 適応
   EXPECT_EQ(w.deletion.Check(1201).text(), "適応");
   EXPECT_EQ(w.deletion.ConditionIndex(), 1);
-  for (int id : {1200, 1001, 1054, 1000, 1015, 1018, 1114, 1204, CDeletionPageDlg::RankButtonId(1),
-                 CDeletionPageDlg::DerivedButtonId(43)}) {
+  for (int id : {1200, 1001, 1054, 1000, 1015, 1018, 1114, 1204,
+                 DeletionPageDialog::RankButtonId(1), DeletionPageDialog::DerivedButtonId(43)}) {
     EXPECT_FALSE(w.deletion.Find(id)->visible()) << id;
   }
-  EXPECT_TRUE(w.deletion.Find(CDeletionPageDlg::NumberButtonId(3))->visible());
+  EXPECT_TRUE(w.deletion.Find(DeletionPageDialog::NumberButtonId(3))->visible());
   EXPECT_EQ(w.deletion.DeletedNumbers().count(), 0);
   EXPECT_EQ(w.SequenceList(1).count(), 43);
 }
@@ -103,11 +103,11 @@ TEST(DeletionPage, SettingsRoundTrip) {
   const std::string ini = home.File("tallyroll.ini");
   {
     MainWindow w(ShippedHistory(), {"10", "50", "0"}, ini);
-    w.deletion.Check(CDeletionPageDlg::NumberButtonId(2)).SetCheck(1);
-    w.deletion.Check(CDeletionPageDlg::NumberButtonId(40)).SetCheck(1);
+    w.deletion.Check(DeletionPageDialog::NumberButtonId(2)).SetCheck(1);
+    w.deletion.Check(DeletionPageDialog::NumberButtonId(40)).SetCheck(1);
     w.deletion.UserClick(1202);
     w.deletion.CopyControlsToMembers();
-    w.deletion.ExchangeSettings(ini, 1);
+    w.deletion.SaveSettings(ini);
   }
   const std::string text = ReadFile(ini);
   for (const char* line :

@@ -140,7 +140,7 @@ TEST(SequenceScoring, DeletedNumberShiftsLaterRanks) {
   w.ShowWindowEnding(2000);
   const std::vector<std::string> before = w.SequenceList(1).items();
   const int struck = SequenceLineNumber(before[1]);
-  w.deletion.Check(CDeletionPageDlg::NumberButtonId(struck)).SetCheck(1);
+  w.deletion.Check(DeletionPageDialog::NumberButtonId(struck)).SetCheck(1);
   w.ShowWindowEnding(2000);
   const std::vector<std::string> after = w.SequenceList(1).items();
   ASSERT_EQ(after.size(), 42u);

@@ -17,9 +17,9 @@ TEST(MainSettingsTest, NoFileGivesTheDefaults) {
   LoadMainSettings(home.File("Tallyroll.ini"), s);
   EXPECT_EQ(s.count, "-1");
   EXPECT_EQ(s.range, "-1");
-  EXPECT_EQ(s.prev, "0");
-  EXPECT_EQ(s.efect_suuretu, 1);
-  EXPECT_EQ(s.optimize + s.min_value1 + s.min_value2 + s.min_value3, 0);
+  EXPECT_EQ(s.base, "0");
+  EXPECT_EQ(s.arrow_marks, 1);
+  EXPECT_EQ(s.same_row_filter + s.reversed_order + s.consecutive_row_filter + s.winning_only, 0);
   EXPECT_EQ(s.server, "");
   for (int p : s.positions) EXPECT_EQ(p, 0);
   EXPECT_FALSE(FileExists(home.File("Tallyroll.ini")));
@@ -39,8 +39,8 @@ TEST(MainSettingsTest, StoredValuesAndTheirMissingMarkers) {
   EXPECT_EQ(s.count, "abc");
   EXPECT_EQ(s.range, "-1");
   EXPECT_EQ(s.positions[4], 7);
-  EXPECT_EQ(s.efect_suuretu, 1);
-  EXPECT_EQ(s.min_value3, 1);
+  EXPECT_EQ(s.arrow_marks, 1);
+  EXPECT_EQ(s.winning_only, 1);
   EXPECT_EQ(s.sender_name.size(), 1023u);
 }
 
@@ -51,8 +51,8 @@ TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
   LoadMainSettings(ini, s);
   s.count = "345";
   s.range = "1690";
-  s.prev = "3";
-  s.min_value1 = 1;
+  s.base = "3";
+  s.reversed_order = 1;
   s.to_address = "to@example.jp";
   s.sender_name = "ロト太郎";
   s.positions[0] = 1;
@@ -73,8 +73,8 @@ TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
   LoadMainSettings(ini, back);
   EXPECT_EQ(back.count, "345");
   EXPECT_EQ(back.range, "1690");
-  EXPECT_EQ(back.prev, "3");
-  EXPECT_EQ(back.min_value1, 1);
+  EXPECT_EQ(back.base, "3");
+  EXPECT_EQ(back.reversed_order, 1);
   EXPECT_EQ(back.sender_name, "ロト太郎");
   EXPECT_EQ(back.positions, s.positions);
   EXPECT_EQ(std::vector<std::string>({back.mail_port, back.mail_security, back.mail_user,

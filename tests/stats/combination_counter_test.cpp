@@ -37,7 +37,7 @@ TEST_F(CounterTableTest, SharedFourNumbersMergeIntoOneRun) {
   table.AddGroup(Group({1, 2, 3, 4, 10, 20, 30}), 1, 6);
   table.AddGroup(Group({1, 2, 3, 4, 11, 21, 31}), 1, 6);
   table.AddGroup(Group({1, 2, 3, 4, 12, 22, 32}), 1, 6);
-  table.MergeRows(4, 6, false);
+  table.MergeRows(4, 6);
   const ListCounter& fours = *table.list_counter(4);
   int runs = 0, zeroed = 0;
   const std::uint64_t key = CombinationEntry::MakeKey(4, std::array<int, 4>{1, 2, 3, 4}.data());
@@ -76,7 +76,7 @@ TEST_F(CounterTableTest, SharedFourNumbersMergeIntoOneRun) {
 TEST_F(CounterTableTest, NoRepeatKeepsMaximumUnset) {
   table.AddGroup(Group({1, 2, 3, 4, 5, 6, 7}), 1, 6);
   table.AddGroup(Group({8, 9, 10, 11, 12, 13, 14}), 1, 6);
-  table.MergeRows(4, 6, false);
+  table.MergeRows(4, 6);
   for (int k = 4; k <= 6; ++k) EXPECT_EQ(table.counter(k)->maximum_count(), -1) << k;
   EXPECT_EQ(table.counter(1)->maximum_count(), 1);
   EXPECT_EQ(table.counter(7)->LookUp7(1, 2, 3, 4, 5, 6, 7), 0);  // row 7 was not fed
@@ -85,7 +85,7 @@ TEST_F(CounterTableTest, NoRepeatKeepsMaximumUnset) {
 TEST_F(CounterTableTest, ResetClearsEverything) {
   table.AddGroup(Group({1, 2, 3, 4, 5, 6, 7}), 1, 6);
   table.AddGroup(Group({1, 2, 3, 4, 5, 6, 7}), 1, 6);
-  table.MergeRows(4, 6, false);
+  table.MergeRows(4, 6);
   table.ResetRows(1, 7);
   EXPECT_EQ(table.counter(1)->LookUp1(1), 0);
   EXPECT_EQ(table.counter(3)->LookUp3(1, 2, 3), 0);
@@ -132,7 +132,7 @@ TEST(ListCounter, LongListsMergeIntoSortedRuns) {
   };
   for (int round = 0; round < 2; ++round) {
     add(150);
-    counter.Merge(false);
+    counter.Merge();
     const std::vector<CombinationEntry>& entries = counter.entries();
     ASSERT_EQ(entries.size(), 35u * 150u * (round + 1));
     std::map<std::uint64_t, int> totals;

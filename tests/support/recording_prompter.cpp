@@ -19,6 +19,14 @@ bool RecordingPrompter::AskYesNo(std::string_view text) {
   return answer;
 }
 
+YesNoCancel RecordingPrompter::AskYesNoCancel(std::string_view text) {
+  if (choice_answers.empty()) return AskYesNo(text) ? YesNoCancel::kYes : YesNoCancel::kNo;
+  questions.emplace_back(text);
+  YesNoCancel answer = choice_answers.front();
+  choice_answers.pop_front();
+  return answer;
+}
+
 std::optional<std::string> RecordingPrompter::AskSaveFile(const FileDialogSpec& spec) {
   save_requests.push_back(spec);
   if (save_answers.empty()) return std::nullopt;

@@ -20,6 +20,8 @@ class RecordingPrompter : public Prompter {
 
   void ShowMessage(std::string_view text) override;
   bool AskYesNo(std::string_view text) override;
+  // Recorded with the Yes/No questions; answered from choice_answers, else as Yes/No.
+  YesNoCancel AskYesNoCancel(std::string_view text) override;
   std::optional<std::string> AskSaveFile(const FileDialogSpec& spec) override;
   std::vector<std::string> AskOpenFiles(const FileDialogSpec& spec) override;
   // Initialises the dialog, applies the next queued action (or the default one) and returns
@@ -30,6 +32,7 @@ class RecordingPrompter : public Prompter {
 
   // Answers, used in order. Empty queues answer with the defaults below.
   std::deque<bool> yes_no_answers;
+  std::deque<YesNoCancel> choice_answers;
   std::deque<std::optional<std::string>> save_answers;
   std::deque<std::vector<std::string>> open_answers;
   std::deque<ModalAction> modal_actions;

@@ -61,7 +61,8 @@ TEST(GoldenWindow, Draw1501OrderedWithDeletionsAndWinningOnly) {
   w.main.Check(ids::kOrderCheck).SetCheck(1);
   w.main.Check(ids::kWinningOnlyCheck).SetCheck(1);
   w.deletion.SetCondition(1);
-  for (int n : {2, 3, 5, 7, 11}) w.deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : {2, 3, 5, 7, 11})
+    w.deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   w.ChoosePositions({3, 7, 12, 18, 25, 33, 36, 38, 40});
   w.ShowWindowEnding(1500);
   ExpectSameLines(ReadLines("window_1501_ordered.txt"), Shown(w));

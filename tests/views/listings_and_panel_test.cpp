@@ -19,7 +19,7 @@ class Listings : public ::testing::Test {
       table.AddGroup({0, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, 1, 6);
   }
   std::vector<std::string> Produce() {
-    table.MergeRows(4, 6, false);
+    table.MergeRows(4, 6);
     ProduceListings(main, kHistory, table);
     return main.List(ids::kHistoryOthers).items();
   }

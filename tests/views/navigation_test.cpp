@@ -65,7 +65,9 @@ TEST_F(Navigation, JumpAsksForTheDraw) {
   w.Click(ids::kFirstButton);
   // Confirming N + 1 shows the newest window; the dialog offers N - C + 1 .. N + 1.
   w.prompter.modal_actions.push_back([](Dialog& d) {
-    EXPECT_EQ(d.Static(1054).text(), "予想画面の回数を入力してください");
+    // The prompt says which draws it takes.
+    EXPECT_EQ(d.Static(1054).text(), "予想画面の回数を入力してください (" + std::to_string(kN - 9) +
+                                         "〜" + std::to_string(kN + 1) + ")");
     EXPECT_EQ(d.Static(1055).text(), "");
     EXPECT_EQ(d.Edit(1062).text(), std::to_string(kN - 9));
     EXPECT_EQ(d.Spin(1063).lower(), kN - 10 + 1);

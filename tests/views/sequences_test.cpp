@@ -23,7 +23,7 @@ TEST(SequencesDisplay, DeletedNumbersGetNoRow) {
   MainWindow w(ShippedHistory(), {"10", "50", "0"});
   w.deletion.SetCondition(1);
   const int struck[] = {1, 9, 17, 30, 43};
-  for (int n : struck) w.deletion.Check(CDeletionPageDlg::NumberButtonId(n)).SetCheck(1);
+  for (int n : struck) w.deletion.Check(DeletionPageDialog::NumberButtonId(n)).SetCheck(1);
   w.ShowWindowEnding(2000);
   EXPECT_EQ(w.views.deleted_count(), 5);
   for (int k = 1; k <= 7; ++k) {

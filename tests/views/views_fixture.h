@@ -76,8 +76,8 @@ class MainWindow {
     views.AttachPages(sequence, combination, deletion, &batch);
     views.Bind();
     if (!ini.empty()) {
-      deletion.ExchangeSettings(ini, 0);
-      combination.ExchangeSettings(ini, 0);
+      deletion.LoadSettings(ini);
+      combination.LoadSettings(ini);
     }
     for (const Dialog::Child& page : main.children()) page.dialog->Initialize();
     std::vector<int> none(43, 0);
@@ -111,9 +111,9 @@ class MainWindow {
   RunFlags flags;
   Dialog main;
   MainViews views;
-  CSequencePageDlg sequence;
-  CCombinationPageDlg combination;
-  CDeletionPageDlg deletion;
+  SequencePageDialog sequence;
+  CombinationPageDialog combination;
+  DeletionPageDialog deletion;
   Dialog batch;
 };
 

@@ -1,15 +1,15 @@
-// The command line's calc and analyze runs on a real main dialog in a fresh home.
-#include "analyses/cli_runs.h"
+// The command line's calc and analyze runs on a session in a fresh home.
+#include "cli/cli_runs.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "analysis_fixture.h"
 #include "platform/fileio.h"
 #include "support/history_fixtures.h"
+#include "support/recording_prompter.h"
+#include "support/report_files.h"
 #include "support/temp_home.h"
-#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -59,58 +59,82 @@ TEST(CliRunOptions, Parsing) {
   }
 }
 
-TEST(CliRuns, CalcPrintsTheResultListAndLeavesTheControls) {
+AnalysisSession Session() {
+  AnalysisParams p;
+  p.count = 10;
+  p.range = 40;
+  p.base = 0;
+  return AnalysisSession(History(), p);
+}
+
+TEST(CliRuns, CalcPrintsTheResultRowsAndLeavesTheParameters) {
   TempHome home;
-  MainWindow w(History(), {10, 40, 0, false}, ScoringPath::kFast);
+  AnalysisSession session = Session();
+  const AnalysisParams before = session.params();
+  RecordingPrompter prompter;
   CliRunOptions o;
   o.positions = std::vector<int>{1, 2, 3, 4, 5, 6};
   o.count = 20;
   o.range = 50;
   std::ostringstream out, err;
-  EXPECT_EQ(RunCalcFromCli(w.analyses, o, out, err), 0);
+  EXPECT_EQ(RunCalcFromCli(session, o, out, err, prompter), 0);
+  // The rows of 計算 with 20 steps of width 50 over the selection.
+  AnalysisParams run = before;
+  run.count = 20;
+  run.range = 50;
+  run.positions = MaskOfPositions({1, 2, 3, 4, 5, 6});
+  AnalysisSession reference(History(), run);
+  WinningStatsTable table;
+  ASSERT_EQ(reference.Calculate(table), RunStatus::kCompleted);
   std::string expected;
-  for (const std::string& row : w.Items(ids::kResultList)) expected += row + "\n";
+  for (const std::string& row : table.ListRows()) expected += row + "\n";
   EXPECT_EQ(out.str(), expected);
   EXPECT_NE(out.str().find("|  計  |"), std::string::npos);
-  // The run used 20 steps of width 50; the controls are the user's again afterwards.
-  EXPECT_EQ(w.views.window().width, 50);
-  EXPECT_EQ(w.main.Edit(ids::kCountEdit).text(), "10");
-  EXPECT_EQ(w.main.Edit(ids::kRangeEdit).text(), "40");
-  EXPECT_TRUE(w.Positions().empty());
+  // The parameters are the session's own again afterwards.
+  EXPECT_EQ(session.params(), before);
 
   o.count = 60;  // 60 + 50 + 1 > 100 draws
-  EXPECT_EQ(RunCalcFromCli(w.analyses, o, out, err), 2);
+  EXPECT_EQ(RunCalcFromCli(session, o, out, err, prompter), 2);
   EXPECT_EQ(err.str(), "--count + --range must stay below the number of draws (100)\n");
   // Nothing selected: 計算 refuses with its message.
   CliRunOptions none;
-  EXPECT_EQ(RunCalcFromCli(w.analyses, none, out, err), 1);
-  EXPECT_EQ(w.prompter.LastMessage(), "\"選択\"の数字を選んでください");
+  EXPECT_EQ(RunCalcFromCli(session, none, out, err, prompter), 1);
+  EXPECT_EQ(prompter.LastMessage(), "\"選択\"の数字を選んでください");
 }
 
 TEST(CliRuns, AnalyzeLeavesTheReportAtOut) {
   TempHome home;
-  MainWindow w(History(), {10, 40, 0, false}, ScoringPath::kFast);
+  AnalysisSession session = Session();
+  RecordingPrompter prompter;
   std::ostringstream err;
   CliRunOptions o;
   o.out = home.File("consecutive.csv");
   o.run_length = 20;
   o.count = 8;
-  EXPECT_EQ(RunAnalysisFromCli(w.analyses, "consecutive", o, err), 0);
+  EXPECT_EQ(RunAnalysisFromCli(session, "consecutive", o, err, prompter), 0);
   EXPECT_EQ(ReportLines(o.out).size(), 1u + 4u * 43u * 2u);
   EXPECT_EQ(FileText(o.out), FileText(home.path() + "Data/ren40_0_0_20_8.csv"));
-  EXPECT_EQ(w.prompter.LastMessage(), "終了しました");
+  EXPECT_EQ(prompter.LastMessage(), "終了しました");
+  // A second run reuses the report.
+  RemoveFile(o.out);
+  EXPECT_EQ(RunAnalysisFromCli(session, "consecutive", o, err, prompter), 0);
+  EXPECT_EQ(FileText(o.out), FileText(home.path() + "Data/ren40_0_0_20_8.csv"));
 
   o.out = home.File("past.csv");
   o.exclude_origin = true;
-  EXPECT_EQ(RunAnalysisFromCli(w.analyses, "past", o, err), 0);
+  EXPECT_EQ(RunAnalysisFromCli(session, "past", o, err, prompter), 0);
   EXPECT_EQ(ReportLines(o.out).size(), 1u + 4u * 7u * 8u);
-  EXPECT_TRUE(w.prompter.questions.empty());  // answered by --exclude-origin
+  EXPECT_TRUE(prompter.questions.empty());  // answered by --exclude-origin
 
   CliRunOptions nothing;
   nothing.out = home.File("deletion.csv");
-  EXPECT_EQ(RunAnalysisFromCli(w.analyses, "deletion", nothing, err), 1);
-  EXPECT_EQ(w.prompter.LastMessage(), "中止しました");
-  EXPECT_EQ(RunAnalysisFromCli(w.analyses, "everything", nothing, err), 2);
+  EXPECT_EQ(RunAnalysisFromCli(session, "deletion", nothing, err, prompter), 1);
+  EXPECT_EQ(prompter.messages.end()[-2], "番号を選択してください");
+  EXPECT_EQ(prompter.LastMessage(), "中止しました");
+  nothing.run_length = 44;
+  EXPECT_EQ(RunAnalysisFromCli(session, "consecutive", nothing, err, prompter), 1);
+  EXPECT_EQ(prompter.LastMessage(), "連続する個数は 2 から 43 の間で入力してください");
+  EXPECT_EQ(RunAnalysisFromCli(session, "everything", nothing, err, prompter), 2);
   EXPECT_FALSE(FileExists(home.File("deletion.csv")));
 }
 

@@ -1,4 +1,4 @@
-#include "analyses/pattern_row.h"
+#include "session/pattern_row.h"
 
 #include "platform/text.h"
 

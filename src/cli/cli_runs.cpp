@@ -1,0 +1,311 @@
+#include "cli/cli_runs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "analyses/csv_report.h"
+#include "files/file_names.h"
+#include "platform/clock.h"
+#include "platform/fileio.h"
+#include "platform/prompter.h"
+#include "platform/text.h"
+#include "res/templates.h"
+#include "store/archive_reader.h"
+
+namespace tallyroll {
+namespace {
+
+std::optional<std::string> TakeValue(std::vector<std::string>& args, const std::string& name,
+                                     std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != name) continue;
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    std::string value = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return value;
+  }
+  return std::nullopt;
+}
+
+bool WholeInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i >= text.size()) return false;
+  for (std::size_t j = i; j < text.size(); ++j) {
+    if (text[j] < '0' || text[j] > '9') return false;
+  }
+  if (text.size() - i > 9) return false;
+  value = LeadingInt(text);
+  return true;
+}
+
+// The report of a run, written block by block into the work folder's CSV file.
+class CsvSink : public ReportSink {
+ public:
+  explicit CsvSink(CsvReport& report) : report_(report) {}
+  void Write(std::string_view text) override { report_.Write(text); }
+
+ private:
+  CsvReport& report_;
+};
+
+// The window rules of the parameter edits, for values that come from a command line.
+bool FitsHistory(const AnalysisSession& session, const CliRunOptions& o, std::ostream& err) {
+  const int n = session.draw_count();
+  const AnalysisParams& p = session.params();
+  const int count = o.count.value_or(p.count);
+  const int range = o.range.value_or(p.range);
+  const int base = o.base.value_or(p.base);
+  if (count < 0 || range < 1 || base < 0) {
+    err << "--count and --base must not be negative and --range must be at least 1\n";
+    return false;
+  }
+  if (static_cast<long long>(count) + range + 1 > n) {
+    err << "--count + --range must stay below the number of draws (" << n << ")\n";
+    return false;
+  }
+  return true;
+}
+
+// The session's parameters with the command line's for one run; the session's own come back
+// when it ends.
+class ParamsForRun {
+ public:
+  ParamsForRun(AnalysisSession& session, const CliRunOptions& o)
+      : session_(session), saved_(session.params()) {
+    AnalysisParams& p = session.params();
+    if (o.count) p.count = *o.count;
+    if (o.range) p.range = *o.range;
+    if (o.base) p.base = *o.base;
+    if (o.order) p.order = *o.order != 0;
+    if (o.positions) p.positions = MaskOfPositions(*o.positions);
+    p.exclude_origin = o.exclude_origin.value_or(false);
+    p.run_length = o.run_length.value_or(6);
+  }
+  ~ParamsForRun() { session_.params() = saved_; }
+  ParamsForRun(const ParamsForRun&) = delete;
+  ParamsForRun& operator=(const ParamsForRun&) = delete;
+
+ private:
+  AnalysisSession& session_;
+  AnalysisParams saved_;
+};
+
+struct KindInfo {
+  const char* name;
+  AnalysisKind kind;
+  unsigned report_id;
+};
+constexpr KindInfo kKinds[] = {
+    {"past", AnalysisKind::kPastWinning, kReportPastWinning},
+    {"best", AnalysisKind::kBestSelection, kReportBestSelection},
+    {"consecutive", AnalysisKind::kConsecutive, kReportConsecutive},
+    {"deletion", AnalysisKind::kBestDeletion, kReportBestDeletion},
+};
+
+}  // namespace
+
+bool ParsePositions(const std::string& text, std::vector<int>& positions) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string piece =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t dash = piece.find('-', 1);
+    int from = 0, to = 0;
+    if (dash == std::string::npos) {
+      if (!WholeInt(piece, from)) return false;
+      to = from;
+    } else if (!WholeInt(piece.substr(0, dash), from) || !WholeInt(piece.substr(dash + 1), to)) {
+      return false;
+    }
+    if (from < 1 || to > 43 || from > to) return false;
+    for (int p = from; p <= to; ++p) positions.push_back(p);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
+               std::string& path_out, bool& failed, bool ask_exclude_origin) {
+  const KindInfo& info = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [kind](const KindInfo& k) { return k.kind == kind; });
+  const AnalysisParams& p = session.params();
+  switch (session.Precheck(info.kind)) {
+    case RunStatus::kNothingSelected:
+      prompter.ShowMessage(LoadResourceString(122));
+      return 0;
+    case RunStatus::kRunLengthOutOfRange:
+      failed = true;
+      prompter.ShowMessage(
+          Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
+      return 0;
+    default:
+      break;
+  }
+  ReportKey key;
+  key.count = p.count;
+  key.range = p.range;
+  key.base = p.base;
+  key.order = p.order ? 1 : 0;
+  const PositionSignature signature = SignatureOf(p.positions);
+  key.signature_high = static_cast<std::int32_t>(signature.high);
+  key.signature_low = static_cast<std::int32_t>(signature.low);
+  key.extra = info.kind == AnalysisKind::kConsecutive ? p.run_length : 0;
+  key.draw_count = session.draw_count();
+  const std::optional<std::string> path = ReportFilePath(info.report_id, key, prompter);
+  path_out = path.value_or(std::string());
+  if (!path) return 0;
+  // Only this analysis's finished report for this history is reused, as the window does.
+  switch (ClaimReportName(*path, CsvReport::Encode(session.ReportHeaderOf(info.kind)),
+                          key.draw_count)) {
+    case ReportSlot::kReuse:
+      return 1;
+    case ReportSlot::kBlocked:
+      failed = true;
+      prompter.ShowMessage(
+          Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
+      return 0;
+    case ReportSlot::kCompute:
+      break;
+  }
+  if (ask_exclude_origin && kind == AnalysisKind::kPastWinning) {
+    session.params().exclude_origin = prompter.AskYesNo(kExcludeOriginQuestion);
+  }
+
+  CsvReport report;
+  if (!report.Open(*path)) {
+    failed = true;
+    prompter.ShowMessage(
+        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
+    return 0;
+  }
+  CsvSink sink(report);
+  RunHooks hooks;
+  hooks.notice = [&prompter](const std::string& text) { prompter.ShowMessage(text); };
+  const RunStatus status = session.Run(info.kind, sink, hooks);
+  // Only a completed run puts its report in place; a stopped one leaves nothing at the name.
+  if (!report.Close(status == RunStatus::kCompleted)) {
+    // An incomplete report must never be reused as if it were whole.
+    failed = true;
+    RemoveFile(*path);
+    prompter.ShowMessage(Format("レポートファイルを書き込めませんでした。\n%s", path->c_str()));
+    return 0;
+  }
+  return status == RunStatus::kCompleted ? 1 : 0;
+}
+
+std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& o) {
+  std::string error;
+  auto number = [&](const char* name, std::optional<int>& into) {
+    if (auto v = TakeValue(args, name, error)) {
+      int value = 0;
+      if (!WholeInt(*v, value)) {
+        error = std::string(name) + " wants a whole number, got \"" + *v + "\"";
+      } else {
+        into = value;
+      }
+    }
+  };
+  if (auto v = TakeValue(args, "--select", error)) {
+    std::vector<int> positions;
+    if (!ParsePositions(*v, positions)) return "--select wants positions 1..43 such as 1,2,5-8";
+    o.positions = positions;
+  }
+  number("--count", o.count);
+  number("--range", o.range);
+  number("--base", o.base);
+  number("--order", o.order);
+  number("--n", o.run_length);
+  if (!error.empty()) return error;
+  if (o.order && *o.order != 0 && *o.order != 1) return "--order wants 0 or 1";
+  if (auto v = TakeValue(args, "--exclude-origin", error)) {
+    if (*v != "yes" && *v != "no") return "--exclude-origin wants yes or no";
+    o.exclude_origin = *v == "yes";
+  }
+  if (auto v = TakeValue(args, "--out", error)) o.out = *v;
+  return error;
+}
+
+bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::ostream& err) {
+  if (!FitsHistory(session, o, err)) return false;
+  AnalysisParams& p = session.params();
+  if (o.count) p.count = *o.count;
+  if (o.range) p.range = *o.range;
+  if (o.base) p.base = *o.base;
+  if (o.order) p.order = *o.order != 0;
+  if (o.positions) p.positions = MaskOfPositions(*o.positions);
+  p.exclude_origin = o.exclude_origin.value_or(false);
+  return true;
+}
+
+std::optional<AnalysisSession> OpenCliSession(Prompter& prompter) {
+  const int start_second = OleNow().second();
+  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  if (!read.ok()) {
+    prompter.ShowMessage(read.message);
+    return std::nullopt;
+  }
+  const int n = read.archive.table.draw_count();
+  AnalysisParams params = LoadAnalysisParams(ProgramFilePath(kFileSettings), n, start_second);
+  return std::optional<AnalysisSession>(std::in_place, std::move(read.archive.table), params);
+}
+
+int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::ostream& out,
+                   std::ostream& err, Prompter& prompter) {
+  if (!FitsHistory(session, options, err)) return 2;
+  ParamsForRun params(session, options);
+  WinningStatsTable table;
+  if (session.Calculate(table) == RunStatus::kNothingSelected) {
+    prompter.ShowMessage(LoadResourceString(115));
+    return 1;
+  }
+  const std::vector<std::string> rows = table.ListRows();
+  for (const std::string& row : rows) out << row << "\n";
+  return rows.empty() ? 1 : 0;
+}
+
+int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
+                       const CliRunOptions& options, std::ostream& err, Prompter& prompter) {
+  const KindInfo* info = nullptr;
+  for (const KindInfo& k : kKinds) {
+    if (kind == k.name) info = &k;
+  }
+  if (!info) {
+    err << "analyze wants past, best, consecutive or deletion\n";
+    return 2;
+  }
+  if (options.out.empty()) {
+    err << "analyze wants --out FILE\n";
+    return 2;
+  }
+  if (!FitsHistory(session, options, err)) return 2;
+  ParamsForRun params(session, options);
+  // The chosen file stays as it is until a run completes; then a copy replaces it whole.
+  const std::string& destination = options.out;
+  std::string report;
+  bool failed = false;
+  const int result = MakeReport(session, info->kind, prompter, report, failed);
+  if (failed) return 1;
+  bool saved = true;
+  if (!report.empty() && FileExists(report) && !SameFile(report, destination)) {
+    saved = CopyFileBytes(report, destination);
+    if (!saved) {
+      prompter.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    }
+  }
+  if (result == 1) {
+    if (!saved) return 1;
+    prompter.ShowMessage(LoadResourceString(112));
+    return 0;
+  }
+  prompter.ShowMessage(LoadResourceString(113));
+  return 1;
+}
+
+}  // namespace tallyroll

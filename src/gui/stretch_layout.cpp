@@ -1,0 +1,97 @@
+#include "gui/stretch_layout.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tallyroll {
+namespace {
+
+bool Grows(const ControlTemplate& tpl) {
+  switch (tpl.kind) {
+    case ControlKind::kListBox:
+    case ControlKind::kTab:
+    case ControlKind::kGroupBox:
+      return true;
+    case ControlKind::kEdit:
+      return (tpl.style & kEditMultiline) != 0;
+    default:
+      return false;
+  }
+}
+
+// Pixels a point at `at` (dialog units) moves along one axis; `unit` converts dialog units of
+// the axis to pixels.
+int Shift(const std::vector<StretchBand>& bands, int extra, int at, int top,
+          const std::function<int(int)>& unit) {
+  if (extra <= 0) return 0;
+  int total_weight = 0;
+  for (const StretchBand& band : bands) total_weight += band.weight;
+  if (total_weight <= 0) return 0;
+  // What the bands reserved comes first, in band order; the rest is shared by weight.
+  int left = extra;
+  std::vector<long long> shares;
+  for (const StretchBand& band : bands) {
+    const int first = std::min(left, unit(band.first_units));
+    left -= first;
+    shares.push_back(first);
+  }
+  long long shift = 0;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const StretchBand& band = bands[i];
+    if (top < band.from_top || band.to <= band.from) continue;
+    const long long share = shares[i] + static_cast<long long>(left) * band.weight / total_weight;
+    const int inside = std::clamp(at, band.from, band.to) - band.from;
+    shift += share * inside / (band.to - band.from);
+  }
+  return static_cast<int>(shift);
+}
+
+}  // namespace
+
+StretchPlan PlanFor(int template_id) {
+  StretchPlan plan;
+  switch (template_id) {
+    case 102:
+      // The tab with its pages and the lower lists on the left, the panels on the right; the
+      // tool rows above y 30 stay put. The upper part takes the first height, until the seven
+      // sequence lists have room for all 43 ranks, then most of the rest.
+      plan.horizontal = {{4, 442, 3, 30}, {484, 628, 1, 30}};
+      plan.vertical = {{48, 268, 3, INT_MIN, 160}, {288, 388, 1}};
+      break;
+    case 129:
+      plan.vertical = {{14, 206, 1}};
+      break;
+    case 136:
+      plan.vertical = {{16, 190, 1}};
+      break;
+    default:
+      break;
+  }
+  return plan;
+}
+
+std::vector<std::vector<int>> ScrollGroupsFor(int template_id) {
+  // The seven sequences and the row summary of the sequence page: one line per rank.
+  if (template_id == 129) return {{1002, 1003, 1004, 1005, 1006, 1007, 1024, 1034}};
+  return {};
+}
+
+QRect StretchedRect(const StretchPlan& plan, const DialogUnits& units, const ControlTemplate& tpl,
+                    QSize extra) {
+  QRect rect = units.Rect(tpl.x, tpl.y, tpl.width, tpl.height);
+  if (plan.empty()) return rect;
+  const auto x = [&units](int u) { return units.X(u); };
+  const auto y = [&units](int u) { return units.Y(u); };
+  const int left = Shift(plan.horizontal, extra.width(), tpl.x, tpl.y, x);
+  const int top = Shift(plan.vertical, extra.height(), tpl.y, tpl.y, y);
+  rect.translate(left, top);
+  if (Grows(tpl)) {
+    rect.setRight(rect.right() +
+                  Shift(plan.horizontal, extra.width(), tpl.x + tpl.width, tpl.y, x) - left);
+    rect.setBottom(rect.bottom() +
+                   Shift(plan.vertical, extra.height(), tpl.y + tpl.height, tpl.y, y) - top);
+  }
+  return rect;
+}
+
+}  // namespace tallyroll
