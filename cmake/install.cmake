@@ -13,6 +13,16 @@ install(FILES ${CMAKE_BINARY_DIR}/share/tallyroll/loto6.arc
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tallyroll-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyroll)
+# The unattended cycle after every draw, as systemd user units (systemctl --user enable --now
+# tallyroll-cycle.timer).
+# systemd finds a program named without a folder in /usr/local/bin and /usr/bin, so the unit
+# fits a package for /usr as well as an install into /usr/local.
+set(TALLYROLL_CLI_PATH tallyroll-cli)
+configure_file(${CMAKE_SOURCE_DIR}/dist/systemd/tallyroll-cycle.service.in
+               ${CMAKE_BINARY_DIR}/dist/systemd/tallyroll-cycle.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/systemd/tallyroll-cycle.service
+              ${CMAKE_SOURCE_DIR}/dist/systemd/tallyroll-cycle.timer
+        DESTINATION lib/systemd/user)
 
 if(TALLYROLL_GUI)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tallyroll.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -200,6 +200,7 @@ bool BatchPage::TabulateReport(int title_id, int target, std::vector<int>& posit
 bool BatchPage::SendResultMail() {
   const std::string subject = ResourceFormat(108, owner_.DrawCount() + 1);
   mail_body_.push_back(LoadResourceString(102));
+  if (mail_sender_) return mail_sender_(subject, mail_body_);
   return SendMail(owner_.Mail(), subject, mail_body_, prompter(), timeouts_);
 }
 

@@ -3,6 +3,7 @@
 // it (automatic mode). Every table goes to list 1001 and into the mail body, and can be mailed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ class BatchPage : public Dialog {
   const std::string& report_path() const { return report_path_; }
   // Limits for the SMTP session (tests shorten them).
   void SetSmtpTimeouts(const SmtpTimeouts& timeouts) { timeouts_ = timeouts; }
+  // Where the page's mails go (subject and body lines, the caution line last); by default to
+  // the SMTP server of the owner's mail settings. The unattended cycle collects them into one
+  // mail of its own. True when the mail was taken.
+  using MailSender =
+      std::function<bool(const std::string& subject, const std::vector<std::string>& body)>;
+  void set_mail_sender(MailSender sender) { mail_sender_ = std::move(sender); }
 
  protected:
   bool OnInitDialog() override;
@@ -76,6 +83,7 @@ class BatchPage : public Dialog {
   bool running_ = false;
   std::string report_path_;
   SmtpTimeouts timeouts_;
+  MailSender mail_sender_;
 };
 
 }  // namespace tallyroll

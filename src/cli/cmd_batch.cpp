@@ -5,6 +5,7 @@
 #include <array>
 #include <ostream>
 
+#include "app/mail_settings_values.h"
 #include "batch/batch_page.h"
 #include "batch/best_report_row.h"
 #include "cli/cli_runs.h"
@@ -46,8 +47,7 @@ int RunBatchCommand(CliContext& c) {
   const std::string ini = ProgramFilePath(kFileSettings);
   MainSettings main;
   LoadMainSettings(ini, main);
-  SessionBatchOwner owner(*session, prompter,
-                          {main.server, main.from_address, main.to_address, main.sender_name});
+  SessionBatchOwner owner(*session, prompter, MailSettingsOf(main));
   BatchPage page(prompter, owner);
   page.LoadSettings(ini);
   if (!page.Initialize()) return 1;

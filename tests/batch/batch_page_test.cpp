@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "batch/fake_owner.h"
-#include "batch/mail_text.h"
 #include "batch/report_fixtures.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "scoring/winning_stats_table.h"
+#include "support/mail_text.h"
 #include "support/recording_prompter.h"
 #include "support/smtp_server.h"
 #include "support/temp_home.h"

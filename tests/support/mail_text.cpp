@@ -1,4 +1,4 @@
-#include "batch/mail_text.h"
+#include "support/mail_text.h"
 
 #include <iconv.h>
 
