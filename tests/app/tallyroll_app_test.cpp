@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
+#include "support/cpu_time.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
@@ -268,7 +269,7 @@ TEST_F(AppTest, ALargeSettingsFileLoadsAndSavesQuickly) {
     EXPECT_EQ(d.Edit(1064).text(), "7");
     d.Command(kCmdSaveAndExit);
   });
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(GetProfileText(ini, "expectation", "select43", ""), "0");
   EXPECT_EQ(GetProfileText(ini, "expectation", "k999", ""), "1");

@@ -368,7 +368,7 @@ TEST(ImportWholeArchive, AFifoOrDeviceIsRefusedAtOnce) {
   for (const std::string& path : {dir.File("pipe.csv"), std::string("/dev/zero")}) {
     const auto started = std::chrono::steady_clock::now();
     ImportResult result = ImportHistoryToNewArchive({path}, archive);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, std::filesystem::path(path).filename().string() +
                                   " を読めません (通常のファイルではありません)");
@@ -544,13 +544,13 @@ TEST(HostileInput, SixteenMebibytesOfAnyContentAreReadInWellUnderASecond) {
     const auto start = ThreadCpuTime();
     const ParsedHistoryFile parsed = ParseHistoryFile(c.bytes, "big.csv");
     const auto took = ThreadCpuTime() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1000))
+    EXPECT_LT(took, std::chrono::milliseconds(1000) * kTimeScale)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
   }
   double value = 0.0;
   const auto start = ThreadCpuTime();
   EXPECT_TRUE(ParsePayout("4" + commas + "5円", value));
-  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500));
+  EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(500) * kTimeScale);
   EXPECT_EQ(value, 45.0);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/cpu_time.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -36,7 +37,7 @@ TEST(FileIo, ReadsRegularFilesOnlyAndNeverWait) {
     SCOPED_TRACE(c.path);
     const auto started = std::chrono::steady_clock::now();
     const FileRead read = ReadRegularFile(c.path, c.cap);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
     EXPECT_EQ(read.status, c.status);
   }
   EXPECT_EQ(ReadRegularFile(home.File("file")).bytes, "12345");

@@ -7,6 +7,7 @@
 
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "support/cpu_time.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -169,7 +170,7 @@ TEST(ProfileTest, ReadsAndWritesAreLinearInTheFileSize) {
     }
     EXPECT_TRUE(batch.Commit());
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
   EXPECT_EQ(GetProfileInteger(ini, "s", "n2999", -1), 2999);
   EXPECT_EQ(GetProfileText(ini, "t3", "n3", ""), "x");
 }

@@ -222,7 +222,7 @@ TEST(ParserSpeed, SixteenMebibytesOfCommasInACellAreReadInWellUnderASecond) {
     parser.SetSource(home.File("mizuho.xml"));
     parser.ParsePage();
     parser.BuildRecords();
-    EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(ThreadCpuTime() - start, std::chrono::milliseconds(1000) * kTimeScale);
     if (size < (10u << 20)) {
       ASSERT_NE(parser.Find(414), nullptr);
       EXPECT_EQ(parser.Find(414)->grades[1].amount, 12.0);

@@ -169,7 +169,9 @@ TEST(ExhaustiveSearch, ProgressAndStop) {
   options.threads = 2;
   int calls = 0;
   ExhaustiveProgress last;
+  // Reports before the first finished piece of work know no time left yet; they do not count.
   const ExhaustiveResult result = RunExhaustiveSearch(steps, options, [&](const auto& p) {
+    if (p.done == 0) return true;
     last = p;
     return ++calls < 2;
   });

@@ -12,6 +12,7 @@
 #include "store/archive_writer.h"
 #include "store/draw_record.h"
 #include "store/scratch_dir.h"
+#include "support/cpu_time.h"
 
 namespace tallyroll {
 namespace {
@@ -293,7 +294,7 @@ TEST(ArchiveReader, AFifoOrDeviceIsRefusedAtOnce) {
   for (const std::string& path : {dir.File("loto6.arc"), std::string("/dev/zero")}) {
     const auto started = std::chrono::steady_clock::now();
     ArchiveReadResult read = ReadArchiveFile(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
     EXPECT_EQ(read.status, ArchiveStatus::kDamaged);
     EXPECT_NE(read.message.find("通常のファイルではありません"), std::string::npos) << read.message;
   }

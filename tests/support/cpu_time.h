@@ -8,6 +8,13 @@
 
 namespace tallyroll {
 
+// Sanitized builds run several times slower; the time bounds of the tests stretch with them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kTimeScale = 6;
+#else
+inline constexpr int kTimeScale = 1;
+#endif
+
 inline std::chrono::nanoseconds ThreadCpuTime() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
