@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scoring/lottery_grade.h"
 #include "store/draw_table.h"
 
 namespace tallyroll {
@@ -22,18 +23,7 @@ int GradeOf(const Ticket& ticket, const DrawResult& draw) {
   for (int number : draw.main) mains += holds(number);
   const bool bonus = holds(draw.bonus) &&
                      std::find(draw.main.begin(), draw.main.end(), draw.bonus) == draw.main.end();
-  switch (mains) {
-    case 6:
-      return 1;
-    case 5:
-      return bonus ? 2 : 3;
-    case 4:
-      return 4;
-    case 3:
-      return 5;
-    default:
-      return 0;
-  }
+  return LotteryGrade(mains, bonus);
 }
 
 }  // namespace tallyroll
