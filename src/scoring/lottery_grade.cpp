@@ -1,22 +1,14 @@
 #include "scoring/lottery_grade.h"
 
+#include "scoring/step_score.h"
 #include "store/draw_table.h"
 
 namespace tallyroll {
 
 int LotteryGrade(int main_hits, bool bonus_hit) {
-  switch (main_hits) {
-    case 6:
-      return 1;
-    case 5:
-      return bonus_hit ? 2 : 3;
-    case 4:
-      return 4;
-    case 3:
-      return 5;
-    default:
-      return 0;
-  }
+  // The rule that grades a sequence, without the two-hit unit, which no ticket wins.
+  const int grade = GradeOfHits(main_hits, bonus_hit);
+  return grade == kTwoHit ? kNoWin : grade;
 }
 
 TicketOutcome GradeTicket(const std::array<int, 6>& numbers, const DrawTable& table, int draw) {
