@@ -106,6 +106,7 @@ TEST_F(HttpTest, RedirectsAreFollowedOnlyWhereTheFirstAddressMayGo) {
 
 TEST_F(HttpTest, StopRequestAndDeadlineEndAStalledTransfer) {
   server_->SetMode("/stall.html", TestHttpServer::Mode::kStall);
+  const std::size_t before = server_->requests().size();
   DownloadOptions options;  // the long default limits: only the stop or the deadline end it
   bool stop = false;
   options.stop_requested = [&stop] { return stop; };
@@ -126,7 +127,14 @@ TEST_F(HttpTest, StopRequestAndDeadlineEndAStalledTransfer) {
   result = DownloadToFile(server_->Url("/stall.html"), target_, options);
   EXPECT_EQ(result.code, kDownloadDeadline);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  // A deadline already gone sends no request at all.
+  // A deadline already gone sends no request at all. (The one above may end a little before
+  // its deadline, libcurl's timers being coarse, so this one is set well in the past.)
+  options.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  // The server logs a stalled request when it gets to read it, which may be after the client
+  // gave up: wait for both before counting.
+  for (int i = 0; i < 500 && server_->requests().size() < before + 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const std::size_t asked = server_->requests().size();
   EXPECT_EQ(DownloadToFile(server_->Url("/stall.html"), target_, options).code, kDownloadDeadline);
   EXPECT_EQ(server_->requests().size(), asked);
