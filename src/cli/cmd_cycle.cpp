@@ -34,9 +34,9 @@ std::string LastMessage(const ScriptedPrompter& prompter) {
 
 class CommandSteps : public CycleSteps {
  public:
-  FetchOutcome Fetch() override {
+  CycleFetch Fetch() override {
     const FetchRun run = RunFetchOnce();
-    FetchOutcome outcome;
+    CycleFetch outcome;
     outcome.draws_before = run.draws_before;
     outcome.draws_after = run.draws_after >= 0 ? run.draws_after : run.draws_before;
     using Result = FetchReport::Result;
@@ -52,8 +52,8 @@ class CommandSteps : public CycleSteps {
     return archive_.archive.table;
   }
 
-  PredictionOutcome Predict() override {
-    PredictionOutcome outcome;
+  CyclePrediction Predict() override {
+    CyclePrediction outcome;
     std::ostringstream shown;
     ScriptedPrompter prompter(shown);
     std::optional<AnalysisSession> session = OpenCliSession(prompter);
@@ -91,12 +91,12 @@ class CommandSteps : public CycleSteps {
     return outcome;
   }
 
-  MailOutcome Mail(const std::string& subject, const std::vector<std::string>& body) override {
+  CycleMail Mail(const std::string& subject, const std::vector<std::string>& body) override {
     MainSettings settings;
     LoadMainSettings(ProgramFilePath(kFileSettings), settings);
     std::ostringstream shown;
     ScriptedPrompter prompter(shown);
-    MailOutcome outcome;
+    CycleMail outcome;
     outcome.ok = SendMail(MailSettingsOf(settings), subject, body, prompter);
     outcome.message = LastMessage(prompter);
     return outcome;

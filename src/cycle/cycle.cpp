@@ -63,7 +63,7 @@ int RunCycle(CycleSteps& steps, const CycleOptions& options, CycleLog& log, std:
     }
   };
 
-  const FetchOutcome fetch = steps.Fetch();
+  const CycleFetch fetch = steps.Fetch();
   record("fetch", fetch.ok, fetch.message);
   const bool new_draws = fetch.ok && fetch.draws_after > fetch.draws_before;
   if (!options.always && !new_draws) {
@@ -83,13 +83,13 @@ int RunCycle(CycleSteps& steps, const CycleOptions& options, CycleLog& log, std:
     record("check", true, body[body.size() - 2]);
   }
 
-  const PredictionOutcome prediction = steps.Predict();
+  const CyclePrediction prediction = steps.Predict();
   record("predict", prediction.ok, prediction.message);
   body.insert(body.end(), prediction.tables.begin(), prediction.tables.end());
   body.push_back(LoadResourceString(kCautionString));
 
   const std::string subject = Format("第%d回Loto6予想", newest + 1);
-  const MailOutcome mail = steps.Mail(subject, body);
+  const CycleMail mail = steps.Mail(subject, body);
   record("mail", mail.ok, mail.ok ? subject + " " + mail.message : mail.message);
   return all_ok ? 0 : 1;
 }

@@ -12,20 +12,20 @@ namespace tallyroll {
 class CycleLog;
 class DrawTable;
 
-struct FetchOutcome {
+struct CycleFetch {
   bool ok = false;
   int draws_before = 0;  // stored draws before the fetch
   int draws_after = 0;   // and after it
   std::string message;
 };
 
-struct PredictionOutcome {
+struct CyclePrediction {
   bool ok = false;
   std::vector<std::string> tables;  // the table lines as the batch page mails them
   std::string message;
 };
 
-struct MailOutcome {
+struct CycleMail {
   bool ok = false;
   std::string message;
 };
@@ -33,11 +33,11 @@ struct MailOutcome {
 class CycleSteps {
  public:
   virtual ~CycleSteps() = default;
-  virtual FetchOutcome Fetch() = 0;
+  virtual CycleFetch Fetch() = 0;
   // The history as it stands after the fetch.
   virtual const DrawTable& Draws() = 0;
-  virtual PredictionOutcome Predict() = 0;
-  virtual MailOutcome Mail(const std::string& subject, const std::vector<std::string>& body) = 0;
+  virtual CyclePrediction Predict() = 0;
+  virtual CycleMail Mail(const std::string& subject, const std::vector<std::string>& body) = 0;
 };
 
 struct CycleOptions {

@@ -7,14 +7,14 @@
 
 namespace tallyroll {
 
-DrawResult DrawResultOf(const DrawTable& table, int draw) {
-  DrawResult result;
+DrawNumbers DrawNumbersOf(const DrawTable& table, int draw) {
+  DrawNumbers result;
   for (int c = 0; c < 6; ++c) result.main[c] = table.Number(draw, 3 + c);
   result.bonus = table.Number(draw, 9);
   return result;
 }
 
-int GradeOf(const Ticket& ticket, const DrawResult& draw) {
+int GradeOf(const TicketNumbers& ticket, const DrawNumbers& draw) {
   auto holds = [&](int number) {
     return number >= 1 && number <= 43 &&
            std::find(ticket.begin(), ticket.end(), number) != ticket.end();

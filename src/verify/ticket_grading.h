@@ -8,16 +8,16 @@ namespace tallyroll {
 
 class DrawTable;
 
-using Ticket = std::array<int, 6>;
+using TicketNumbers = std::array<int, 6>;
 
-struct DrawResult {
+struct DrawNumbers {
   std::array<int, 6> main{};
   int bonus = 0;
 };
 
-DrawResult DrawResultOf(const DrawTable& table, int draw);
+DrawNumbers DrawNumbersOf(const DrawTable& table, int draw);
 
 // The grade 1..5 the ticket wins, 0 for none.
-int GradeOf(const Ticket& ticket, const DrawResult& draw);
+int GradeOf(const TicketNumbers& ticket, const DrawNumbers& draw);
 
 }  // namespace tallyroll

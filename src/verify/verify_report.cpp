@@ -38,7 +38,7 @@ std::string CsvText(const VerifyResult& result) {
     const CivilTime day = step.date.ToCivil();
     text += Format("%d,%04d/%02d/%02d", step.draw, day.year, day.month, day.day);
     for (int p : PositionsOfMask(step.selection)) text += Format(",%d", p);
-    for (const Ticket& ticket : step.tickets) {
+    for (const TicketNumbers& ticket : step.tickets) {
       text += Format(",%d %d %d %d %d %d", ticket[0], ticket[1], ticket[2], ticket[3], ticket[4],
                      ticket[5]);
     }

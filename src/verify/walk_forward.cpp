@@ -58,7 +58,7 @@ VerifyResult RunVerification(const DrawTable& table, const VerifyParams& params,
         std::sort(step.tickets[s].begin(), step.tickets[s].end());
       }
     }
-    const DrawResult drawn = DrawResultOf(table, t);
+    const DrawNumbers drawn = DrawNumbersOf(table, t);
     const std::array<double, 6> prize = PrizesOf(table, t);
     for (int s = 0; s < kTicketsPerDraw; ++s) {
       step.grades[s] = GradeOf(step.tickets[s], drawn);

@@ -20,7 +20,7 @@ struct VerifyStep {
   int draw = 0;  // the test draw t
   OleDateTime date{0.0};
   PositionMask selection = 0;  // S_t
-  std::array<Ticket, kTicketsPerDraw> tickets{};
+  std::array<TicketNumbers, kTicketsPerDraw> tickets{};
   std::array<int, kTicketsPerDraw> grades{};  // 0 for no win
   double prize = 0.0;                         // won at t
   double chance_prize = 0.0;                  // what seven random tickets win at t on average

@@ -17,21 +17,21 @@ namespace tallyroll {
 namespace {
 
 struct RecordedSteps : CycleSteps {
-  FetchOutcome fetch;
+  CycleFetch fetch;
   std::vector<std::string> asked;
   std::string subject;
   std::vector<std::string> body;
 
-  FetchOutcome Fetch() override {
+  CycleFetch Fetch() override {
     asked.push_back("fetch");
     return fetch;
   }
   const DrawTable& Draws() override { return ShippedHistory(); }
-  PredictionOutcome Predict() override {
+  CyclePrediction Predict() override {
     asked.push_back("predict");
     return {true, {"table line 1", "table line 2"}, "計算終了...."};
   }
-  MailOutcome Mail(const std::string& s, const std::vector<std::string>& b) override {
+  CycleMail Mail(const std::string& s, const std::vector<std::string>& b) override {
     asked.push_back("mail");
     subject = s;
     body = b;

@@ -14,9 +14,9 @@ namespace tallyroll {
 namespace {
 
 TEST(TicketGrading, TheRealRules) {
-  const DrawResult draw{{3, 8, 15, 22, 31, 40}, 27};
+  const DrawNumbers draw{{3, 8, 15, 22, 31, 40}, 27};
   struct Case {
-    Ticket ticket;
+    TicketNumbers ticket;
     int grade;
   } cases[] = {
       {{3, 8, 15, 22, 31, 40}, 1}, {{3, 8, 15, 22, 27, 31}, 2}, {{3, 8, 15, 22, 31, 43}, 3},
