@@ -8,9 +8,10 @@
 
 namespace tallyroll {
 
-// Sanitized builds run several times slower; the time bounds of the tests stretch with them.
+// Sanitized builds (unoptimised, instrumented) run up to an order of magnitude slower; the time
+// bounds of the tests stretch with them, still far below what a quadratic pass would take.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kTimeScale = 6;
+inline constexpr int kTimeScale = 15;
 #else
 inline constexpr int kTimeScale = 1;
 #endif
