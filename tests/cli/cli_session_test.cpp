@@ -161,8 +161,9 @@ namespace {
 TEST(CliAnalyze, KeepsTheChosenFileAndReusesOnlyAFinishedReport) {
   TempHome home;
   home.InstallShippedArchive();
+  // The clock's seconds choose the default count and with it the range (1782 at :07).
   const auto cli = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), {"--home", home.path()});
+    args.insert(args.begin(), {"--home", home.path(), "--now", "2026-12-18T12:00:07"});
     return RunCommand(CliPath(), args);
   };
   const std::string mine = home.File("mine.csv");
