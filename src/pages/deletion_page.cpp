@@ -13,7 +13,6 @@ constexpr int kConditionRadios[3] = {DeletionPageDialog::kAndRadio, DeletionPage
                                      DeletionPageDialog::kNoneRadio};
 constexpr int kClearButton = 1016;
 constexpr int kInvertButton = 1017;
-constexpr char kSection[] = "delete";
 
 // Controls hidden whenever the page opens.
 constexpr int kAlwaysHidden[] = {DeletionPageDialog::kAndRadio,
