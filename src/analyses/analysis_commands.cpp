@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
+#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "pages/deletion_page.h"
 #include "platform/dialog.h"
@@ -58,7 +59,7 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
   key.draw_count = views_.draw_count();
-  std::optional<std::string> path = ReportFilePath(report_id, key, prompter());
+  std::optional<std::string> path = ReportFilePathOrSay(report_id, key, prompter());
   if (!path) return path;
   // Only this analysis's finished report for this history is reused; whatever else stands at
   // the name goes, so that the run computes the report again.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/command_ids.h"
+#include "app/delete_work_files_command.h"
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
 #include "app/mail_settings_values.h"
@@ -60,7 +61,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
   OnCommand(kCmdHelp, [this] { ShowHelp(); });
-  OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
+  OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFilesCommand(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });

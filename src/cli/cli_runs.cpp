@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "analyses/csv_report.h"
+#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
@@ -158,7 +159,7 @@ int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = info.kind == AnalysisKind::kConsecutive ? p.run_length : 0;
   key.draw_count = session.draw_count();
-  const std::optional<std::string> path = ReportFilePath(info.report_id, key, prompter);
+  const std::optional<std::string> path = ReportFilePathOrSay(info.report_id, key, prompter);
   path_out = path.value_or(std::string());
   if (!path) return 0;
   // Only this analysis's finished report for this history is reused, as the window does.
