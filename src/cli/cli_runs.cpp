@@ -309,4 +309,28 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   return 1;
 }
 
+int RunExhaustiveFromCli(AnalysisSession& session, const ExhaustiveScope& scope,
+                         const CliRunOptions& options, std::ostream& err, Prompter& prompter) {
+  if (options.out.empty()) {
+    err << "analyze wants --out FILE\n";
+    return 2;
+  }
+  if (!FitsHistory(session, options, err)) return 2;
+  ParamsForRun params(session, options);
+  StringSink report;
+  RunHooks hooks;
+  hooks.notice = [&prompter](const std::string& text) { prompter.ShowMessage(text); };
+  if (session.RunExhaustive(scope, report, hooks) != RunStatus::kCompleted) {
+    prompter.ShowMessage(LoadResourceString(113));
+    return 1;
+  }
+  const std::string& destination = options.out;
+  if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
+    prompter.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    return 1;
+  }
+  prompter.ShowMessage(LoadResourceString(112));
+  return 0;
+}
+
 }  // namespace tallyroll
