@@ -81,7 +81,8 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
         const double part =
             p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
         progress.bar().SetPos(static_cast<int>(1000.0 * part));
-        progress.Static(1054).SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
+        progress.Static(ProgressDialog::kMessageStatic)
+            .SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
         PumpOneMessage();
         return flags_.StopRequested == 0;
       });

@@ -1,6 +1,8 @@
 // Control identifiers of the main dialog and of the three selection pages.
 #pragma once
 
+#include "res/dlg_130_deletion_page.h"
+
 namespace tallyroll::ids {
 
 // Main dialog (template 102).
@@ -71,7 +73,7 @@ inline constexpr int kCopyFromSequencesButton = 1001;  // 数列からCopy
 inline constexpr int kCopyToSequencesButton = 1008;    // 数列へCopy
 inline constexpr int kPatternDrawStatic = 1172;        // "No.%d"
 
-// 削除数字 page (130).
-inline constexpr int kAppearanceList = 1001;  // 本数字出現回数 (sorted)
+// 削除数字 page (130), named with its template.
+inline constexpr int kAppearanceList = deletion_ids::kAppearanceList;
 
 }  // namespace tallyroll::ids
