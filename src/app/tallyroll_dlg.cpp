@@ -13,6 +13,7 @@
 #include "app/history_offer.h"
 #include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
+#include "app/update_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
@@ -24,7 +25,6 @@
 #include "res/templates.h"
 #include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
-#include "update/check_for_update.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {
