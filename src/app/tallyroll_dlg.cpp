@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "app/delete_work_files_command.h"
+#include "app/fetch_command.h"
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
 #include "app/mail_settings_values.h"
@@ -23,7 +24,6 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
-#include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
 #include "views/control_ids.h"
 

@@ -7,8 +7,8 @@
 #include "platform/fileio.h"
 #include "platform/text.h"
 #include "retrieval/page_cleanup.h"
-#include "retrieval/results_page_fixture.h"
 #include "support/cpu_time.h"
+#include "support/results_page_fixture.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
