@@ -11,6 +11,7 @@
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/dlg_144_batch_page.h"
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
@@ -25,7 +26,6 @@ constexpr int kBestSelectionCommand = 32782;
 constexpr int kConsecutiveCommand = 32783;
 constexpr int kBestDeletionCommand = 32784;
 constexpr int kExhaustiveSearchCommand = 32800;
-constexpr int kProgressEdit = 1161;  // on the batch page
 
 FileDialogSpec CsvSaveDialog() {
   FileDialogSpec spec;
@@ -37,7 +37,8 @@ FileDialogSpec CsvSaveDialog() {
 
 void SetProgressText(Dialog* batch, const std::string& text) {
   if (!batch) return;
-  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(kProgressEdit))) edit->SetText(text);
+  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(batch_ids::kProgressEdit)))
+    edit->SetText(text);
 }
 
 // Why no report can be made in the work folder, when the folder says so.
