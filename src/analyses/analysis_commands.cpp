@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
+#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "pages/deletion_page.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/dlg_144_batch_page.h"
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
@@ -24,7 +26,6 @@ constexpr int kBestSelectionCommand = 32782;
 constexpr int kConsecutiveCommand = 32783;
 constexpr int kBestDeletionCommand = 32784;
 constexpr int kExhaustiveSearchCommand = 32800;
-constexpr int kProgressEdit = 1161;  // on the batch page
 
 FileDialogSpec CsvSaveDialog() {
   FileDialogSpec spec;
@@ -36,7 +37,8 @@ FileDialogSpec CsvSaveDialog() {
 
 void SetProgressText(Dialog* batch, const std::string& text) {
   if (!batch) return;
-  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(kProgressEdit))) edit->SetText(text);
+  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(batch_ids::kProgressEdit)))
+    edit->SetText(text);
 }
 
 // Why no report can be made in the work folder, when the folder says so.
@@ -58,7 +60,7 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
   key.draw_count = views_.draw_count();
-  std::optional<std::string> path = ReportFilePath(report_id, key, prompter());
+  std::optional<std::string> path = ReportFilePathOrSay(report_id, key, prompter());
   if (!path) return path;
   // Only this analysis's finished report for this history is reused; whatever else stands at
   // the name goes, so that the run computes the report again.

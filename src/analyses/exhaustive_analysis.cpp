@@ -7,7 +7,8 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
-#include "scoring/exhaustive_search.h"
+#include "session/analysis_session.h"
+#include "session/exhaustive_report.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 #include "views/progress_dialog.h"
@@ -21,13 +22,6 @@ FileDialogSpec ExhaustiveSaveDialog() {
   spec.prompt_create = true;
   spec.filters = {{"CSV ファイル (*.csv)", "*.csv"}, {"すべてのファイル (*.*)", "*.*"}};
   return spec;
-}
-
-// The label of a selection as the best-selection analysis writes it: "1,5,9,...,W_B".
-std::string SelectionLabel(PositionMask selection, int range, int base) {
-  std::string label;
-  for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
-  return label + Format("%d_%d", range, base);
 }
 
 std::string TimeLeftText(double seconds) {
@@ -69,12 +63,10 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   const StepParams params = CurrentStepParams();
   const int range = views_.RangeValue();
   const int base = views_.BaseValue();
-  ExhaustiveOptions options;
-  options.k = k;
-  options.positions = exhaustive_positions_;
-  options.top = exhaustive_top_;
-  // The origin a best-selection label names is its second-to-last piece: the range.
-  if (flags_.ExcludeOriginHit) options.excluded_origin = range;
+  ExhaustiveScope scope;
+  scope.k = k;
+  scope.positions = exhaustive_positions_;
+  scope.top = exhaustive_top_;
   const StepTable& steps = StepsFor(params);
 
   ProgressDialog& progress = views_.progress();
@@ -82,26 +74,22 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   progress.Create();
   progress.bar().SetRange(0, 1000);
   flags_.StopRequested = 0;
-  const ExhaustiveResult found =
-      RunExhaustiveSearch(steps, options, [&](const ExhaustiveProgress& p) {
+  StringSink report;
+  const bool completed = WriteExhaustiveReport(
+      steps, scope, range, base, flags_.ExcludeOriginHit != 0, report,
+      [&](const ExhaustiveProgress& p) {
         const double part =
             p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
         progress.bar().SetPos(static_cast<int>(1000.0 * part));
-        progress.Static(1054).SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
+        progress.Static(ProgressDialog::kMessageStatic)
+            .SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
         PumpOneMessage();
         return flags_.StopRequested == 0;
       });
   progress.Close();
-  if (!found.completed || flags_.StopRequested) return 0;
+  if (!completed || flags_.StopRequested) return 0;
 
-  std::string report = ReportHeader(k);
-  for (const RankedSelection& r : found.best) {
-    const std::string label_text = ReportLabelText(SelectionLabel(r.selection, range, base));
-    const WinningStatsTable table =
-        EvaluateSelection(steps, SamePatternForAll(r.selection), options.excluded_origin);
-    report += table.ReportBlock(label_text);
-  }
-  if (!WriteFileAtomically(destination, CsvReport::Encode(report))) {
+  if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
     failed_ = true;
     prompter().ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
     return 0;

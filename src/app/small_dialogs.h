@@ -1,6 +1,8 @@
 // The About box.
 #pragma once
 
+#include "res/dlg_100_about.h"
+
 #include <string>
 
 #include "platform/dialog.h"
@@ -13,8 +15,8 @@ class AboutDialog : public Dialog {
   AboutDialog(Prompter& prompter, std::function<void()> open_support_page);
 
   // Controls of its template.
-  static constexpr int kSupportButton = 1000;
-  static constexpr int kVersionStatic = 1054;
+  static constexpr int kSupportButton = about_ids::kSupportButton;
+  static constexpr int kVersionStatic = about_ids::kVersionStatic;
 
  protected:
   bool OnInitDialog() override;

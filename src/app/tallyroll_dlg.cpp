@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "app/command_ids.h"
+#include "app/delete_work_files_command.h"
+#include "app/fetch_command.h"
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
 #include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
+#include "app/update_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
@@ -21,9 +24,7 @@
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
-#include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
-#include "update/check_for_update.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {
@@ -60,7 +61,7 @@ void CTallyrollDlg::BindFrame() {
   OnCommand(kCmdExitWithoutSaving, [this] { OnCancel(); });
   OnCommand(kCmdAbout, [this] { ShowAbout(); });
   OnCommand(kCmdHelp, [this] { ShowHelp(); });
-  OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFiles(prompter()); });
+  OnCommand(kCmdDeleteWorkFiles, [this] { DeleteWorkFilesCommand(prompter()); });
   OnCommand(kCmdMailSettings, [this] { EditMailSettings(); });
   OnCommand(kCmdFetchResults, [this] { FetchLatestResults(); });
   OnCommand(kCmdImportHistory, [this] { ImportHistory(); });

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "analyses/csv_report.h"
+#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
@@ -158,7 +159,7 @@ int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = info.kind == AnalysisKind::kConsecutive ? p.run_length : 0;
   key.draw_count = session.draw_count();
-  const std::optional<std::string> path = ReportFilePath(info.report_id, key, prompter);
+  const std::optional<std::string> path = ReportFilePathOrSay(info.report_id, key, prompter);
   path_out = path.value_or(std::string());
   if (!path) return 0;
   // Only this analysis's finished report for this history is reused, as the window does.
@@ -306,6 +307,30 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   }
   prompter.ShowMessage(LoadResourceString(113));
   return 1;
+}
+
+int RunExhaustiveFromCli(AnalysisSession& session, const ExhaustiveScope& scope,
+                         const CliRunOptions& options, std::ostream& err, Prompter& prompter) {
+  if (options.out.empty()) {
+    err << "analyze wants --out FILE\n";
+    return 2;
+  }
+  if (!FitsHistory(session, options, err)) return 2;
+  ParamsForRun params(session, options);
+  StringSink report;
+  RunHooks hooks;
+  hooks.notice = [&prompter](const std::string& text) { prompter.ShowMessage(text); };
+  if (session.RunExhaustive(scope, report, hooks) != RunStatus::kCompleted) {
+    prompter.ShowMessage(LoadResourceString(113));
+    return 1;
+  }
+  const std::string& destination = options.out;
+  if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
+    prompter.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    return 1;
+  }
+  prompter.ShowMessage(LoadResourceString(112));
+  return 0;
 }
 
 }  // namespace tallyroll

@@ -60,4 +60,9 @@ int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::
 int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
                        const CliRunOptions& options, std::ostream& err, Prompter& prompter);
 
+// 全探索分析 of `scope` with the options applied, its report written whole to --out when the
+// search completed; messages go to `prompter`. Returns as RunAnalysisFromCli.
+int RunExhaustiveFromCli(AnalysisSession& session, const ExhaustiveScope& scope,
+                         const CliRunOptions& options, std::ostream& err, Prompter& prompter);
+
 }  // namespace tallyroll

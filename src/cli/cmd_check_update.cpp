@@ -4,10 +4,10 @@
 
 #include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
+#include "app/update_command.h"
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
-#include "update/check_for_update.h"
 
 namespace tallyroll {
 namespace {

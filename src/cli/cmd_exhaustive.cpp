@@ -4,13 +4,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "analyses/analyses.h"
-#include "app/command_ids.h"
-#include "app/tallyroll_dlg.h"
 #include "cli/cli_runs.h"
-#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
-#include "cli/window_analysis_run.h"
 
 namespace tallyroll {
 namespace {
@@ -56,16 +51,14 @@ int RunExhaustiveAnalyze(CliContext& c) {
     c.err << "tallyroll-cli analyze: " << problem << "\n";
     return 2;
   }
-  // K is the number of positions selected in the 選択 list.
-  options.positions.emplace();
-  for (int p = 1; p <= k; ++p) options.positions->push_back(p);
+  ExhaustiveScope scope;
+  scope.k = k;
+  scope.positions = positions;
+  scope.top = top;
   ScriptedPrompter prompter(c.out);
-  int result = 1;
-  RunOnMainDialog(prompter, [&](CTallyrollDlg& main) {
-    main.analyses().set_exhaustive_scope(positions, top);
-    result = RunWindowAnalysis(main.analyses(), kCmdExhaustiveSearch, options, c.err);
-  });
-  return result;
+  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  if (!session) return 1;
+  return RunExhaustiveFromCli(*session, scope, options, c.err, prompter);
 }
 
 }  // namespace tallyroll

@@ -6,7 +6,6 @@
 
 #include "platform/fileio.h"
 #include "platform/paths.h"
-#include "platform/prompter.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -88,8 +87,7 @@ void PrepareWorkFolder(int draw_count) {
   WriteFileAtomically(stamp, StampBytes(draw_count));
 }
 
-std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k,
-                                          Prompter& prompter) {
+std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k) {
   PrepareWorkFolder(k.draw_count);
   const std::string folder = WorkFolder();
   switch (report_id) {
@@ -107,7 +105,6 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
                     static_cast<long>(k.signature_high), static_cast<long>(k.signature_low),
                     k.count);
     default:
-      prompter.ShowMessage("IDがありません");
       return std::nullopt;
   }
 }
@@ -136,12 +133,10 @@ std::string WhyNoReport() {
   return {};
 }
 
-void DeleteWorkFiles(Prompter& prompter) {
-  if (!prompter.AskYesNo("これまで作成してきたファイルが削除されます。よろしいですか？")) return;
+void DeleteWorkFiles() {
   const std::string folder = WorkFolder();
   if (!FileExists(folder)) MakeDirectories(folder);
   DeleteMatching(folder, "*.csv");
-  prompter.ShowMessage("ファイルの削除が終了しました");
 }
 
 }  // namespace tallyroll

@@ -9,8 +9,6 @@
 
 namespace tallyroll {
 
-class Prompter;
-
 enum ProgramFileKind : int {
   kFileTempName = 0,
   kFileAppText = 1,
@@ -56,10 +54,9 @@ struct ReportKey {
 // draws are deleted and the stamp rewritten. Skipped when draw_count is 0.
 void PrepareWorkFolder(int draw_count);
 
-// Path of the report of an analysis. Unknown identifiers show "IDがありません" and give nullopt
-// (after the work folder and stamp have been handled as for a report).
-std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& key,
-                                          Prompter& prompter);
+// Path of the report of an analysis; nullopt for an unknown identifier (after the work folder
+// and stamp have been handled as for a report). The caller tells the user.
+std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& key);
 
 // Whether what stands at a report's name is a finished report of this analysis for this history:
 // a regular file (a link does not count) that begins with `header_bytes` (the header line as
@@ -74,7 +71,7 @@ ReportSlot ClaimReportName(const std::string& path, std::string_view header_byte
 // Why no report can be made in the work folder, for the message; empty when no reason is known.
 std::string WhyNoReport();
 
-// Menu 一時ファイル削除: asks, then deletes every *.csv of the work folder.
-void DeleteWorkFiles(Prompter& prompter);
+// Deletes every *.csv of the work folder, making the folder first when it is missing.
+void DeleteWorkFiles();
 
 }  // namespace tallyroll

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+
+#include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
@@ -72,7 +75,11 @@ StretchPlan PlanFor(int template_id) {
 
 std::vector<std::vector<int>> ScrollGroupsFor(int template_id) {
   // The seven sequences and the row summary of the sequence page: one line per rank.
-  if (template_id == 129) return {{1002, 1003, 1004, 1005, 1006, 1007, 1024, 1034}};
+  if (template_id == 129) {
+    std::vector<int> group(std::begin(ids::kSequenceLists), std::end(ids::kSequenceLists));
+    group.push_back(ids::kRowSummaryList);
+    return {group};
+  }
   return {};
 }
 

@@ -9,24 +9,25 @@
 #include "mail/mail_settings.h"
 #include "platform/dialog.h"
 #include "platform/smtp_transport.h"
+#include "res/dlg_135_mail_settings.h"
 
 namespace tallyroll {
 
 class MailSettingsDialog : public Dialog {
  public:
   static constexpr int kMaxChars = 255;
-  // Edits 1062 + i for i = 0 server, 1 sender address, 2 recipient address, 3 sender name.
-  static constexpr int kServerEdit = 1062;
-  static constexpr int kFromEdit = 1063;
-  static constexpr int kToEdit = 1064;
-  static constexpr int kNameEdit = 1065;
-  static constexpr int kPortEdit = 1066;
-  static constexpr int kUserEdit = 1067;
-  static constexpr int kPasswordEdit = 1068;
-  static constexpr int kStartTlsRadio = 1069;
-  static constexpr int kTlsRadio = 1070;
-  static constexpr int kNoSecurityRadio = 1071;
-  static constexpr int kTestButton = 1072;
+  // The controls of template 135.
+  static constexpr int kServerEdit = mail_settings_ids::kServerEdit;
+  static constexpr int kFromEdit = mail_settings_ids::kFromEdit;
+  static constexpr int kToEdit = mail_settings_ids::kToEdit;
+  static constexpr int kNameEdit = mail_settings_ids::kNameEdit;
+  static constexpr int kPortEdit = mail_settings_ids::kPortEdit;
+  static constexpr int kUserEdit = mail_settings_ids::kUserEdit;
+  static constexpr int kPasswordEdit = mail_settings_ids::kPasswordEdit;
+  static constexpr int kStartTlsRadio = mail_settings_ids::kStartTlsRadio;
+  static constexpr int kTlsRadio = mail_settings_ids::kTlsRadio;
+  static constexpr int kNoSecurityRadio = mail_settings_ids::kNoSecurityRadio;
+  static constexpr int kTestButton = mail_settings_ids::kTestButton;
 
   MailSettingsDialog(const MailSettings& settings, Prompter& prompter);
 

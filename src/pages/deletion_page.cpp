@@ -1,33 +1,35 @@
 #include "pages/deletion_page.h"
 
 #include "platform/text.h"
+#include "res/dlg_130_deletion_page.h"
 #include "res/templates.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {
 namespace {
 
-constexpr int kNumberPresetRadios[3] = {1111, 1112, 1113};
-constexpr int kRankPresetRadios[5] = {1114, 1156, 1157, 1203, 1204};
+constexpr int kNumberPresetRadios[3] = {deletion_ids::kEvenPreset, deletion_ids::kOddPreset,
+                                        deletion_ids::kAllValidPreset};
+constexpr const int (&kRankPresetRadios)[5] = deletion_ids::kRankPresets;
 constexpr int kConditionRadios[3] = {DeletionPageDialog::kAndRadio, DeletionPageDialog::kApplyRadio,
                                      DeletionPageDialog::kNoneRadio};
-constexpr int kClearButton = 1016;
-constexpr int kInvertButton = 1017;
+constexpr int kClearButton = deletion_ids::kClearButton;
+constexpr int kInvertButton = deletion_ids::kInvertButton;
 
 // Controls hidden whenever the page opens.
 constexpr int kAlwaysHidden[] = {DeletionPageDialog::kAndRadio,
-                                 1114,
-                                 1156,
-                                 1157,
-                                 1203,
-                                 1204,
+                                 deletion_ids::kRankPresets[0],
+                                 deletion_ids::kRankPresets[1],
+                                 deletion_ids::kRankPresets[2],
+                                 deletion_ids::kRankPresets[3],
+                                 deletion_ids::kRankPresets[4],
                                  ids::kAppearanceList,
-                                 1054,
-                                 1055,
-                                 1056,
-                                 1000,
-                                 1015,
-                                 1018};
+                                 deletion_ids::kAppearanceCaption,
+                                 deletion_ids::kRankCaption,
+                                 deletion_ids::kDerivedCaption,
+                                 deletion_ids::kRankToNumbersButton,
+                                 deletion_ids::kRankClearButton,
+                                 deletion_ids::kRankInvertButton};
 
 template <std::size_t N>
 int CheckedIndex(const Dialog& d, const int (&radios)[N]) {
@@ -45,15 +47,15 @@ void CheckIndex(Dialog& d, const int (&radios)[N], int index) {
 }  // namespace
 
 int DeletionPageDialog::NumberButtonId(int n) {
-  return n == 1 ? 1068 : n == 2 ? 1069 : n == 3 ? 1060 : 1071 + (n - 4);
+  return deletion_ids::NumberButtonId(n);
 }
 
 int DeletionPageDialog::RankButtonId(int r) {
-  return r == 1 ? 1070 : r == 2 ? 1115 : r == 3 ? 1061 : 1116 + (r - 4);
+  return deletion_ids::RankButtonId(r);
 }
 
 int DeletionPageDialog::DerivedButtonId(int n) {
-  return n == 1 ? 1158 : n == 2 ? 1159 : n == 3 ? 1062 : 1160 + (n - 4);
+  return deletion_ids::DerivedButtonId(n);
 }
 
 DeletionPageDialog::DeletionPageDialog(Prompter& prompter)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "res/dlg_130_deletion_page.h"
 #include "settings/deletion_settings.h"
 #include "views/page_interfaces.h"
 
@@ -30,9 +31,9 @@ class DeletionPageDialog : public Dialog, public DeletionPage {
   void CopyControlsToMembers();
 
   // The condition radios.
-  static constexpr int kAndRadio = 1200;
-  static constexpr int kApplyRadio = 1201;  // 適応
-  static constexpr int kNoneRadio = 1202;   // なし
+  static constexpr int kAndRadio = deletion_ids::kAndRadio;
+  static constexpr int kApplyRadio = deletion_ids::kApplyRadio;  // 適応
+  static constexpr int kNoneRadio = deletion_ids::kNoneRadio;    // なし
 
   // Control identifiers of the three flag sets, numbers or ranks 1..43.
   static int NumberButtonId(int number);

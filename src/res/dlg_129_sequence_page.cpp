@@ -1,3 +1,4 @@
+#include "res/dlg_129_sequence_page.h"
 #include "res/template_builder.h"
 #include "res/templates.h"
 
@@ -14,19 +15,20 @@ DialogTemplate Build() {
   d.width = 434;
   d.height = 210;
   d.child = true;
-  static const int kLists[7] = {1002, 1003, 1004, 1005, 1006, 1007, 1024};
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(MakeControl(1054 + k, K::kCheckBox, "", 4 + 48 * k, 2, 44, 10));
+    d.controls.push_back(
+        MakeControl(ids::kSequenceChecks[k], K::kCheckBox, "", 4 + 48 * k, 2, 44, 10));
   }
   // The sequence lists cut their lines off at their width: a number written in the widened
   // field (当選番号のみ表示) stays out of sight, so only the hit lines show theirs. One unit
   // wider than their captions, so that a line still fits at the smallest fonts.
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(MakeControl(kLists[k], K::kListBox, "", 4 + 48 * k, 14, 45, 192,
-                                     kListExtended | kListClipped));
+    d.controls.push_back(MakeControl(ids::kSequenceLists[k], K::kListBox, "", 4 + 48 * k, 14, 45,
+                                     192, kListExtended | kListClipped));
   }
-  d.controls.push_back(MakeControl(1034, K::kListBox, "", 340, 14, 40, 192, kListExtended));
-  d.controls.push_back(MakeControl(1015, K::kButton, "切替", 386, 14, 44, 14));
+  d.controls.push_back(
+      MakeControl(ids::kRowSummaryList, K::kListBox, "", 340, 14, 40, 192, kListExtended));
+  d.controls.push_back(MakeControl(ids::kToggleButton, K::kButton, "切替", 386, 14, 44, 14));
   return d;
 }
 

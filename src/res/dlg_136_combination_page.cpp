@@ -1,3 +1,4 @@
+#include "res/dlg_136_combination_page.h"
 #include "res/template_builder.h"
 #include "res/templates.h"
 
@@ -14,21 +15,24 @@ DialogTemplate Build() {
   d.width = 434;
   d.height = 210;
   d.child = true;
-  static const int kLists[7] = {1002, 1003, 1004, 1005, 1006, 1007, 1024};
   for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(MakeControl(1054 + k, K::kPushCheck, "0個選", 4 + 48 * k, 2, 44, 12));
+    d.controls.push_back(
+        MakeControl(ids::kSequenceChecks[k], K::kPushCheck, "0個選", 4 + 48 * k, 2, 44, 12));
+  }
+  for (int k = 0; k < 7; ++k) {
+    d.controls.push_back(MakeControl(ids::kSequenceLists[k], K::kListBox, "", 4 + 48 * k, 16, 44,
+                                     174, kListExtended));
   }
   for (int k = 0; k < 7; ++k) {
     d.controls.push_back(
-        MakeControl(kLists[k], K::kListBox, "", 4 + 48 * k, 16, 44, 174, kListExtended));
+        MakeControl(ids::kPatternMarks[k], K::kPushCheck, "↑", 4 + 48 * k, 192, 44, 14));
   }
-  for (int k = 0; k < 7; ++k) {
-    d.controls.push_back(MakeControl(1061 + k, K::kPushCheck, "↑", 4 + 48 * k, 192, 44, 14));
-  }
-  d.controls.push_back(MakeControl(1000, K::kButton, "解除", 344, 16, 86, 14));
-  d.controls.push_back(MakeControl(1001, K::kButton, "数列からCopy", 344, 34, 86, 14));
-  d.controls.push_back(MakeControl(1008, K::kButton, "数列へCopy", 344, 52, 86, 14));
-  d.controls.push_back(MakeControl(1172, K::kStatic, "", 344, 72, 86, 10));
+  d.controls.push_back(MakeControl(ids::kPatternClearButton, K::kButton, "解除", 344, 16, 86, 14));
+  d.controls.push_back(
+      MakeControl(ids::kCopyFromSequencesButton, K::kButton, "数列からCopy", 344, 34, 86, 14));
+  d.controls.push_back(
+      MakeControl(ids::kCopyToSequencesButton, K::kButton, "数列へCopy", 344, 52, 86, 14));
+  d.controls.push_back(MakeControl(ids::kPatternDrawStatic, K::kStatic, "", 344, 72, 86, 10));
   return d;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/fileio.h"
-#include "platform/pump.h"
 #include "platform/text.h"
 #include "platform/xmldom.h"
 #include "store/draw_record.h"
@@ -189,9 +188,9 @@ const DrawResult* ResultsPageParser::Find(int draw_number) const {
   return it != records_.end() && (*it)->draw_number == draw_number ? it->get() : nullptr;
 }
 
-void ResultsPageParser::Destroy() {
+void ResultsPageParser::Destroy(const std::function<void()>& per_record) {
   for (auto& record : records_) {
-    PumpOneMessage();
+    if (per_record) per_record();
     record.reset();
   }
   records_.clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,9 @@ class ResultsPageParser {
   void BuildRecords();
   // A record with that draw number (any one when a draw appears twice), or null.
   const DrawResult* Find(int draw_number) const;
-  // Frees the records, handing on one pending window message per record, and closes the file.
-  void Destroy();
+  // Frees the records, calling `per_record` once for each (a caller on the window's thread
+  // hands on one pending message there), and closes the file.
+  void Destroy(const std::function<void()>& per_record = {});
 
   int newest_draw_number() const { return newest_draw_number_; }
   const std::vector<std::unique_ptr<DrawResult>>& records() const { return records_; }

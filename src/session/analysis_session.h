@@ -15,6 +15,7 @@
 #include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
+#include "session/exhaustive_report.h"
 #include "stats/counter_table.h"
 #include "stats/follow_up.h"
 #include "store/draw_table.h"
@@ -129,6 +130,11 @@ class AnalysisSession {
   // False when the best-selection search stopped after adopting an exchange it never searched
   // from; the dialog then shows no selection.
   bool search_ended_on_selection() const { return ended_on_search_; }
+  // 全探索分析 into `report` for the current parameters (the deleted numbers switched off first,
+  // as for the other analyses); `progress` reports and may stop the search. kNothingSelected
+  // for K below 1.
+  RunStatus RunExhaustive(const ExhaustiveScope& scope, ReportSink& report,
+                          const RunHooks& hooks = {}, const ExhaustiveProgressFn& progress = {});
 
  private:
   const StepTable& Steps();

@@ -36,12 +36,12 @@ std::string RunningProgramPath() {
 
 // Downloads and checks the package; the path of the checked file, or empty after a failure
 // (which leaves no package behind).
-std::string DownloadCheckedPackage(const UpdateContext& context, const std::string& site,
+std::string DownloadCheckedPackage(const UpdateRequest& request, const std::string& site,
                                    const std::string& digest) {
   if (digest.empty()) return {};
   const std::string url = site + kPackagePath;
   const std::string package = ProgramFilePath(kFileTempName);
-  if (!DownloadToFile(url, package, OptionsFor(url, context.download)).ok()) return {};
+  if (!DownloadToFile(url, package, OptionsFor(url, request.download)).ok()) return {};
   if (Sha256FileHex(package).value_or("") != digest) {
     RemoveFile(package);
     return {};
@@ -77,49 +77,41 @@ bool IsTrustedUpdateAddress(const std::string& url) {
   return url.rfind("https://", 0) == 0 || IsLoopbackUrl(url);
 }
 
-void CheckForUpdate(const UpdateContext& context) {
-  Prompter& prompter = *context.prompter;
-  const std::string site = UpdateSiteBase();
-  if (!IsTrustedUpdateAddress(site)) {
-    prompter.ShowMessage(kUpdateFailedMessage);
-    return;
-  }
+UpdateCheck LookForUpdate(const UpdateRequest& request) {
+  UpdateCheck check;
+  check.site = UpdateSiteBase();
+  if (!IsTrustedUpdateAddress(check.site)) return check;
 
-  const std::string version_url = site + kVersionFilePath;
+  const std::string version_url = check.site + kVersionFilePath;
   const std::string version_path = ProgramFilePath(kFileTempName);
-  if (!DownloadToFile(version_url, version_path, OptionsFor(version_url, context.download)).ok()) {
-    prompter.ShowMessage(kUpdateFailedMessage);
-    return;
+  if (!DownloadToFile(version_url, version_path, OptionsFor(version_url, request.download)).ok()) {
+    return check;
   }
   const PublishedVersion published =
       ParseVersionFile(Cp932ToUtf8(ReadFileBytes(version_path).value_or("")));
   RemoveFile(version_path);
+  check.offer =
+      IsNewerThanThisProgram(published) ? UpdateOffer::kNewer : UpdateOffer::kNoNewVersion;
+  check.digest = published.sha256;
+  return check;
+}
 
-  if (!IsNewerThanThisProgram(published)) {
-    prompter.ShowMessage(kNoNewVersionMessage);
-    return;
-  }
-  if (!prompter.AskYesNo(kAskUpdateQuestion)) return;
-
+bool HandOverUpdate(const UpdateRequest& request, const UpdateCheck& check) {
   // Only a package whose digest the version file gives, and which matches it, is handed over.
-  const std::string package = DownloadCheckedPackage(context, site, published.sha256);
-  if (package.empty()) {
-    prompter.ShowMessage(kUpdateFailedMessage);
-    return;
-  }
-  if (!WriteHandOverFile(context.window_caption, package) ||
+  const std::string package = DownloadCheckedPackage(request, check.site, check.digest);
+  if (package.empty()) return false;
+  if (!WriteHandOverFile(request.window_caption, package) ||
       !StartProgram(ProgramFilePath(kFileUpdateProgram))) {
     // Nothing took the update over: keep the program running rather than end for nothing.
     RemoveFile(ProgramFilePath(kFileAppText));
     RemoveFile(package);
-    prompter.ShowMessage(kUpdateFailedMessage);
-    return;
+    return false;
   }
-  if (context.end_dialog) context.end_dialog(kEndUpdate);
+  return true;
 }
 
-void OpenSupportPage(Prompter& prompter) {
-  if (!OpenUrl(UpdateSiteBase() + kSupportPagePath)) prompter.ShowMessage(kNoBrowserMessage);
+bool OpenSupportPageInBrowser() {
+  return OpenUrl(UpdateSiteBase() + kSupportPagePath);
 }
 
 }  // namespace tallyroll

@@ -1,29 +1,29 @@
-// バージョンアップ: reads the maker's version file and, when a newer version is published and
-// the user agrees, downloads the package, checks it against the digest the version file gives,
-// writes app.txt for the update program, starts it and ends the main dialog with 1032.
+// バージョンアップ without a screen: the maker's version file read, and the package downloaded,
+// checked against the digest the version file gives and handed over to the update program
+// through app.txt. The menu command asks and tells the user (app/update_command).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/http.h"
-#include "platform/prompter.h"
 
 namespace tallyroll {
 
-// What the update needs from the main dialog.
-struct UpdateContext {
-  std::string window_caption;  // the main dialog's caption, line 1 of app.txt
-  Prompter* prompter = nullptr;
-  std::function<void(int code)> end_dialog;  // ends the main dialog (kEndUpdate)
+// What the update needs from the program: the main dialog's caption (line 1 of app.txt) and
+// how to download.
+struct UpdateRequest {
+  std::string window_caption;
   DownloadOptions download;
 };
 
-inline constexpr char kUpdateFailedMessage[] = "バージョンアップに失敗しました";
-inline constexpr char kNoNewVersionMessage[] = "新しいバージョンは、ありませんでした。";
-inline constexpr char kAskUpdateQuestion[] =
-    "新しいバージョンがあります。バージョンアップしますか？";
-inline constexpr char kNoBrowserMessage[] = "Internet Explorerがみつかりません";
+// What the maker's version file says: no answer (or an untrusted site), nothing newer, or a
+// newer version with the digest of its package.
+enum class UpdateOffer { kFailed, kNoNewVersion, kNewer };
+struct UpdateCheck {
+  UpdateOffer offer = UpdateOffer::kFailed;
+  std::string site;    // the site the version file came from, ending in '/'
+  std::string digest;  // SHA-256 of the package, empty when the file names none
+};
 
 // The maker's web space, ending in '/': the settings file's [update] site when it names one,
 // else the address built into the program.
@@ -33,10 +33,15 @@ const char* DefaultUpdateSiteBase();
 // Downloads are only made from an https address, or from a loopback host.
 bool IsTrustedUpdateAddress(const std::string& url);
 
-// Menu command 32790.
-void CheckForUpdate(const UpdateContext& context);
+// Reads the version file of the update site.
+UpdateCheck LookForUpdate(const UpdateRequest& request);
 
-// The About box's button こちら: the support page in the desktop's web browser.
-void OpenSupportPage(Prompter& prompter);
+// Downloads the package of `check`, checks it against the digest, writes app.txt for the update
+// program and starts it. False after any failure, with nothing left behind; the caller then
+// keeps the program running.
+bool HandOverUpdate(const UpdateRequest& request, const UpdateCheck& check);
+
+// The support page in the desktop's web browser; false when none could be started.
+bool OpenSupportPageInBrowser();
 
 }  // namespace tallyroll

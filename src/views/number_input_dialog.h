@@ -2,6 +2,8 @@
 // it is returned as typed unless the dialog was told to refuse it.
 #pragma once
 
+#include "res/dlg_134_number_input.h"
+
 #include <string>
 
 #include "platform/dialog.h"
@@ -11,10 +13,10 @@ namespace tallyroll {
 class NumberInputDialog : public Dialog {
  public:
   // Controls of template 134.
-  static constexpr int kValueEdit = 1062;
-  static constexpr int kValueSpin = 1063;
-  static constexpr int kPromptStatic = 1054;
-  static constexpr int kSuffixStatic = 1055;
+  static constexpr int kValueEdit = number_input_ids::kValueEdit;
+  static constexpr int kValueSpin = number_input_ids::kValueSpin;
+  static constexpr int kPromptStatic = number_input_ids::kPromptStatic;
+  static constexpr int kSuffixStatic = number_input_ids::kSuffixStatic;
 
   NumberInputDialog(Prompter& prompter, int minimum, int maximum);
 

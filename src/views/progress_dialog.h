@@ -1,6 +1,8 @@
 // The modeless "しばらくお待ちください" window with a message and a progress bar.
 #pragma once
 
+#include "res/dlg_137_progress.h"
+
 #include <string>
 
 #include "platform/dialog.h"
@@ -12,8 +14,8 @@ class ProgressDialog : public Dialog {
   explicit ProgressDialog(Prompter& prompter);
 
   // Controls of its template.
-  static constexpr int kMessageStatic = 1054;
-  static constexpr int kProgressBar = 1162;
+  static constexpr int kMessageStatic = progress_ids::kMessageStatic;
+  static constexpr int kProgressBar = progress_ids::kProgressBar;
 
   // Before Create: the text the window opens with.
   void SetMessage(std::string text) { message_ = std::move(text); }

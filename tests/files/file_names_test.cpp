@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/fileio.h"
-#include "support/recording_prompter.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -32,76 +31,65 @@ TEST(FileNamesTest, ProgramFiles) {
 
 TEST(FileNamesTest, ReportNames) {
   TempHome home;
-  RecordingPrompter prompter;
   ReportKey key;
   key.count = 340;
   key.range = 52;
   key.draw_count = 500;
-  EXPECT_EQ(*ReportFilePath(kReportPastWinning, key, prompter), home.File("Data/52_0_0_340.csv"));
+  EXPECT_EQ(*ReportFilePath(kReportPastWinning, key), home.File("Data/52_0_0_340.csv"));
   key.extra = 6;
-  EXPECT_EQ(*ReportFilePath(kReportConsecutive, key, prompter),
-            home.File("Data/ren52_0_0_6_340.csv"));
+  EXPECT_EQ(*ReportFilePath(kReportConsecutive, key), home.File("Data/ren52_0_0_6_340.csv"));
   // Positions 1, 2 and 43.
   key.order = 1;
   key.signature_high = 1024;
   key.signature_low = 196608;
-  EXPECT_EQ(*ReportFilePath(kReportBestSelection, key, prompter),
+  EXPECT_EQ(*ReportFilePath(kReportBestSelection, key),
             home.File("Data/52_0_1_1024_196608_340.csv"));
   key.signature_high = 0;
   key.signature_low = -1;  // positions 1..32
-  EXPECT_EQ(*ReportFilePath(kReportBestDeletion, key, prompter),
-            home.File("Data/del52_0_1_0_-1_340.csv"));
-  EXPECT_FALSE(ReportFilePath(999, key, prompter).has_value());
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{"IDがありません"});
+  EXPECT_EQ(*ReportFilePath(kReportBestDeletion, key), home.File("Data/del52_0_1_0_-1_340.csv"));
+  EXPECT_FALSE(ReportFilePath(999, key).has_value());
 }
 
 TEST(FileNamesTest, StampRuleKeepsOrDeletesReports) {
   TempHome home;
-  RecordingPrompter prompter;
   ReportKey key;
   key.draw_count = 500;
   // First report ever: the folder and the stamp appear, nothing is deleted.
-  ReportFilePath(kReportPastWinning, key, prompter);
+  ReportFilePath(kReportPastWinning, key);
   EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(500));
   WriteFileAtomically(home.File("Data/a.csv"), "x");
   WriteFileAtomically(home.File("Data/keep.txt"), "x");
   // Same N: all reports stay.
-  ReportFilePath(kReportPastWinning, key, prompter);
+  ReportFilePath(kReportPastWinning, key);
   EXPECT_TRUE(FileExists(home.File("Data/a.csv")));
   // N grew: every *.csv goes, other files stay, the stamp holds the new N.
   key.draw_count = 502;
-  ReportFilePath(kReportPastWinning, key, prompter);
+  ReportFilePath(kReportPastWinning, key);
   EXPECT_FALSE(FileExists(home.File("Data/a.csv")));
   EXPECT_TRUE(FileExists(home.File("Data/keep.txt")));
   EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(502));
   // A short stamp counts as a different N.
   WriteFileAtomically(home.File("Data/rowvalue.bin"), "ab");
   WriteFileAtomically(home.File("Data/b.csv"), "x");
-  ReportFilePath(kReportPastWinning, key, prompter);
+  ReportFilePath(kReportPastWinning, key);
   EXPECT_FALSE(FileExists(home.File("Data/b.csv")));
   EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(502));
   // No draws loaded: the stamp is left alone.
   key.draw_count = 0;
   WriteFileAtomically(home.File("Data/c.csv"), "x");
-  ReportFilePath(kReportPastWinning, key, prompter);
+  ReportFilePath(kReportPastWinning, key);
   EXPECT_TRUE(FileExists(home.File("Data/c.csv")));
 }
 
-TEST(FileNamesTest, DeleteWorkFilesAsksFirst) {
+TEST(FileNamesTest, DeleteWorkFilesKeepsTheStamp) {
   TempHome home;
-  RecordingPrompter prompter;
   PrepareWorkFolder(10);
   WriteFileAtomically(home.File("Data/a.csv"), "x");
-  prompter.yes_no_answers = {false, true};
-  DeleteWorkFiles(prompter);
-  EXPECT_TRUE(FileExists(home.File("Data/a.csv")));
-  EXPECT_TRUE(prompter.messages.empty());
-  DeleteWorkFiles(prompter);
+  WriteFileAtomically(home.File("Data/keep.txt"), "x");
+  DeleteWorkFiles();
   EXPECT_FALSE(FileExists(home.File("Data/a.csv")));
+  EXPECT_TRUE(FileExists(home.File("Data/keep.txt")));
   EXPECT_TRUE(FileExists(home.File("Data/rowvalue.bin")));
-  EXPECT_EQ(prompter.questions.front(),
-            "これまで作成してきたファイルが削除されます。よろしいですか？");
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{"ファイルの削除が終了しました"});
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <chrono>
 
 #include "platform/fileio.h"
-#include "platform/pump.h"
 #include "platform/text.h"
 #include "retrieval/page_cleanup.h"
-#include "retrieval/results_page_fixture.h"
 #include "support/cpu_time.h"
+#include "support/results_page_fixture.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -165,14 +164,12 @@ TEST_F(ParserTest, PagesThatAreNotXmlOrHaveNoCellsAddNothing) {
   EXPECT_EQ(parser_.Find(415), nullptr);
 }
 
-TEST_F(ParserTest, DestroyHandsOnOneMessagePerRecord) {
+TEST_F(ParserTest, DestroyCallsBackOncePerRecord) {
   ParsePages({CleanedPage({SampleDraw(413, 2009, 11, 19), SampleDraw(414, 2009, 11, 26),
                            SampleDraw(415, 2009, 12, 3)})});
-  int pumped = 0;
-  PumpHook previous = SetPumpHook([&] { ++pumped; });
-  parser_.Destroy();
-  SetPumpHook(previous);
-  EXPECT_EQ(pumped, 3);
+  int freed = 0;
+  parser_.Destroy([&] { ++freed; });
+  EXPECT_EQ(freed, 3);
   EXPECT_TRUE(parser_.records().empty());
 }
 

@@ -7,14 +7,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/fetch_command.h"
 #include "importer/history_import.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "retrieval/results_page_fixture.h"
 #include "retrieval/results_pages.h"
-#include "retrieval/retrieve_latest_results.h"
 #include "store/archive_reader.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
@@ -23,6 +22,7 @@
 #include "support/http_server.h"
 #include "support/official_files.h"
 #include "support/recording_prompter.h"
+#include "support/results_page_fixture.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {

@@ -1,4 +1,4 @@
-#include "retrieval/results_page_fixture.h"
+#include "support/results_page_fixture.h"
 
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "retrieval/retrieve_latest_results.h"
+#include "app/fetch_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
-#include "retrieval/results_page_fixture.h"
 #include "retrieval/results_pages.h"
 #include "store/archive_reader.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/http_server.h"
 #include "support/recording_prompter.h"
+#include "support/results_page_fixture.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {

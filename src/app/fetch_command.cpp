@@ -1,10 +1,7 @@
-#include "retrieval/retrieve_latest_results.h"
+#include "app/fetch_command.h"
 
-#include "files/file_names.h"
 #include "platform/clock.h"
-#include "platform/text.h"
-#include "retrieval/draw_sources.h"
-#include "store/archive_merge.h"
+#include "retrieval/fetch_conclusion.h"
 
 namespace tallyroll {
 namespace {
@@ -25,52 +22,10 @@ class WaitCursor {
   bool on_ = true;
 };
 
-std::string AddedText(const std::vector<DrawRecord>& draws) {
-  return draws.size() == 1 ? Format("第%d回の 1 回分を追加しました", draws.front().number)
-                           : Format("第%d回から第%d回までの %zu 回分を追加しました",
-                                    draws.front().number, draws.back().number, draws.size());
-}
-
 std::string Lines(const std::string& first, const std::vector<std::string>& more) {
   std::string text = first;
   for (const std::string& line : more) text += (text.empty() ? "" : "\n") + line;
   return text;
-}
-
-// The outcome as the user reads it; a rewritten archive sets `rewritten`.
-FetchReport Conclude(const RetrievalContext& context, FetchOutcome& outcome, bool& rewritten) {
-  FetchReport report;
-  report.failures = outcome.failures;
-  report.notes = outcome.notes;
-  switch (outcome.kind) {
-    case FetchOutcome::Kind::kFailed:
-      report.result = FetchReport::Result::kFailed;
-      report.summary = kFetchFailedMessage;
-      break;
-    case FetchOutcome::Kind::kStopped:
-      report.result = FetchReport::Result::kStopped;
-      report.summary = kFetchStoppedMessage;
-      break;
-    case FetchOutcome::Kind::kUpToDate:
-      report.result = FetchReport::Result::kUpToDate;
-      report.summary = kNoNewDataMessage;
-      break;
-    case FetchOutcome::Kind::kNewDraws: {
-      const MergeResult merged =
-          MergeDrawsIntoArchive(ProgramFilePath(kFileArchive), *context.archive, outcome.draws);
-      if (!merged.ok || !merged.written) {
-        report.result = FetchReport::Result::kFailed;
-        report.summary = merged.message.empty() ? kFetchFailedMessage : merged.message;
-        report.notes.clear();
-        break;
-      }
-      rewritten = true;
-      report.result = FetchReport::Result::kUpdated;
-      report.summary = AddedText(outcome.draws);
-      break;
-    }
-  }
-  return report;
 }
 
 }  // namespace
@@ -106,7 +61,7 @@ void RetrieveLatestResults(const RetrievalContext& context) {
   }
 
   bool rewritten = false;
-  const FetchReport report = Conclude(context, outcome, rewritten);
+  const FetchReport report = ConcludeFetch(*context.archive, outcome, rewritten);
   // The window restarts on the new history without a word unless something is worth saying.
   if (!rewritten) {
     prompter.ShowMessage(Lines(report.summary, report.failures));

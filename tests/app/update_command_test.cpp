@@ -1,4 +1,4 @@
-#include "update/check_for_update.h"
+#include "app/update_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
