@@ -1,6 +1,7 @@
 #include "scoring/best_selection_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <vector>
 
@@ -40,6 +41,58 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
       RemoveOriginWin(score, step->prize[1]);
     }
     table.AddStep(target, score);
+    end.last_start = start;
+    end.any_step = true;
+    ++start;
+    if (stop.stopped()) break;
+  }
+  end.final_start = start;
+  return end;
+}
+
+StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, int origin_draw,
+                               StopPoll& stop, WinningStatsTable& table) {
+  if (!steps.prizes_finite()) {
+    return ScoreSteps(steps, SamePatternForAll(selection), origin_draw, stop, table);
+  }
+  table.Reset();
+  const std::vector<StepEntry>& entries = steps.steps();
+  thread_local std::vector<StepLanes> lanes;
+  lanes.resize(entries.size());
+  ClassifySteps(steps.main_masks().data(), steps.bonus_masks().data(), entries.size(), selection,
+                lanes.data());
+  std::array<int, 8>& sequence_wins = table.sequence_wins();
+  const int n = steps.draw_count();
+  const int width = steps.params().width;
+  int start = steps.first_start();
+  StepRunEnd end;
+  for (int taken = 0;; ++taken) {
+    if (taken % kStepsPerPoll == 0) stop.Poll();
+    if (static_cast<long long>(start) + width >= n) {
+      --start;
+      break;
+    }
+    const StepEntry* step = steps.StepAt(start);
+    const int target = step ? step->target : start + width + 1;
+    const StepLanes l = step ? lanes[static_cast<std::size_t>(step - entries.data())] : StepLanes{};
+    const unsigned wins = l.three | l.four | l.five | l.six;
+    if (wins == 0) {
+      table.AddStepWithoutWin(std::popcount(l.two));
+    } else {
+      StepScore score;
+      score.units[1] = std::popcount(l.six);
+      score.units[2] = std::popcount(static_cast<unsigned>(l.five & l.bonus));
+      score.units[3] = std::popcount(static_cast<unsigned>(l.five & ~l.bonus & 0xFF));
+      score.units[4] = std::popcount(l.four);
+      score.units[5] = std::popcount(l.three);
+      score.two_hit = std::popcount(l.two);
+      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step->prize[g];
+      for (unsigned w = wins; w != 0; w &= w - 1) ++sequence_wins[std::countr_zero(w) + 1];
+      if (score.units[1] > 0 && origin_draw > 0 && target == origin_draw) {
+        RemoveOriginWin(score, step->prize[1]);
+      }
+      table.AddStep(target, score);
+    }
     end.last_start = start;
     end.any_step = true;
     ++start;
@@ -138,7 +191,7 @@ BestSelectionResult SearchBestSelection(const StepTable& steps, PositionMask sta
   WinningStatsTable table;
   auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
     if (!evaluated.insert(SignatureOf(selection)).second) return std::nullopt;
-    ScoreSteps(steps, SamePatternForAll(selection), options.origin_draw, stop, table);
+    ScoreSelectionSteps(steps, selection, options.origin_draw, stop, table);
     if (options.evaluated) options.evaluated(selection, table);
     return SelectionScore{table.TotalUnits(), table.GradeDraws()};
   };

@@ -58,6 +58,12 @@ struct StepRunEnd {
 StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, int origin_draw,
                       StopPoll& stop, WinningStatsTable& table);
 
+// ScoreSteps for one selection chosen alike in all seven sequences (SamePatternForAll), with
+// the same table, polls and end; the steps' lanes are classified all at once first, so only
+// the steps that win pay for a StepScore.
+StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, int origin_draw,
+                               StopPoll& stop, WinningStatsTable& table);
+
 struct BestSelectionResult {
   PositionMask selection = 0;  // the selection the search adopted last
   bool completed = false;      // false for an empty start or when a stop cut the search short

@@ -28,6 +28,13 @@ class WinningStatsTable {
   void Reset();
   // Adds one step whose target draw is `target_draw`.
   void AddStep(int target_draw, const StepScore& score);
+  // Adds a step that won no grade, with `two_hit` two-hit units: what AddStep does with such a
+  // step whose prizes are finite.
+  void AddStepWithoutWin(int two_hit) {
+    two_hit_units_ += two_hit;
+    two_hit_draws_ += two_hit > 0;
+    ++gap_;
+  }
 
   int units(int grade) const { return units_[grade]; }
   int draws(int grade) const { return draws_[grade]; }
