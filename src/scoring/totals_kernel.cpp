@@ -69,12 +69,13 @@ namespace {
                 six = _mm512_set1_epi64(6);
   for (std::size_t i = 0; i < steps; ++i, mains += kLanes, bonuses += kLanes) {
     const __m512i hits = _mm512_popcnt_epi64(_mm512_and_si512(_mm512_loadu_si512(mains), chosen));
-    out[i] = {static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, two)),
-              static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, three)),
-              static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, four)),
-              static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, five)),
-              static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, six)),
-              static_cast<std::uint8_t>(_mm512_test_epi64_mask(_mm512_loadu_si512(bonuses), chosen))};
+    out[i] = {
+        static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, two)),
+        static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, three)),
+        static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, four)),
+        static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, five)),
+        static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, six)),
+        static_cast<std::uint8_t>(_mm512_test_epi64_mask(_mm512_loadu_si512(bonuses), chosen))};
   }
 }
 #endif

@@ -163,12 +163,10 @@ std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
   const std::string_view label = label_text.substr(0, label_text.find('\0'));
   char digits[640];  // 17 numbers and the amount, which %.0f may spell out in 309 digits
   char* out = digits;
-  const int values[] = {units_[1],      draws_[1],     units_[2],
-                        draws_[2],      units_[3],     draws_[3],
-                        units_[4],      draws_[4],     units_[5],
-                        draws_[5],      TotalUnits(),  win_draws_,
-                        longest_gap_ + 1, gap_ + 1,    longest_gap_ - gap_,
-                        two_hit_units_, two_hit_draws_};
+  const int values[] = {
+      units_[1],        draws_[1], units_[2],           draws_[2],      units_[3],     draws_[3],
+      units_[4],        draws_[4], units_[5],           draws_[5],      TotalUnits(),  win_draws_,
+      longest_gap_ + 1, gap_ + 1,  longest_gap_ - gap_, two_hit_units_, two_hit_draws_};
   for (int value : values) {
     *out++ = ',';
     out = std::to_chars(out, digits + sizeof digits, value).ptr;
