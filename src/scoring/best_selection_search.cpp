@@ -50,8 +50,10 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
   return end;
 }
 
-StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, int origin_draw,
-                               StopPoll& stop, WinningStatsTable& table) {
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] StepRunEnd ScoreSelectionSteps(
+    const StepTable& steps, PositionMask selection, int origin_draw, StopPoll& stop,
+    WinningStatsTable& table) {
   if (!steps.prizes_finite()) {
     return ScoreSteps(steps, SamePatternForAll(selection), origin_draw, stop, table);
   }
@@ -62,40 +64,54 @@ StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, i
   ClassifySteps(steps.main_masks().data(), steps.bonus_masks().data(), entries.size(), selection,
                 lanes.data());
   std::array<int, 8>& sequence_wins = table.sequence_wins();
-  const int n = steps.draw_count();
+  const long long n = steps.draw_count();
   const int width = steps.params().width;
   int start = steps.first_start();
   StepRunEnd end;
-  for (int taken = 0;; ++taken) {
+  for (long long taken = 0;;) {
     if (taken % kStepsPerPoll == 0) stop.Poll();
     if (static_cast<long long>(start) + width >= n) {
       --start;
       break;
     }
-    const StepEntry* step = steps.StepAt(start);
-    const int target = step ? step->target : start + width + 1;
-    const StepLanes l = step ? lanes[static_cast<std::size_t>(step - entries.data())] : StepLanes{};
-    const unsigned wins = l.three | l.four | l.five | l.six;
-    if (wins == 0) {
-      table.AddStepWithoutWin(std::popcount(l.two));
-    } else {
+    // The steps up to the next poll at once, unless a stop is seen (it ends the run after one
+    // step) or may come between polls.
+    long long block = std::min<long long>(n - width - start, kStepsPerPoll - taken % kStepsPerPoll);
+    if (stop.stopped() || stop.peeks()) block = 1;
+    int quiet = 0, two_units = 0, two_draws = 0;  // steps without a win not yet added
+    for (long long i = 0; i < block; ++i) {
+      const StepEntry* step = steps.StepAt(start + static_cast<int>(i));
+      const StepLanes l =
+          step ? lanes[static_cast<std::size_t>(step - entries.data())] : StepLanes{};
+      const unsigned wins = l.three | l.four | l.five | l.six;
+      const int two = std::popcount(l.two);
+      if (wins == 0) {
+        ++quiet;
+        two_units += two;
+        two_draws += two > 0;
+        continue;
+      }
+      table.AddStepsWithoutWin(quiet, two_units, two_draws);
+      quiet = two_units = two_draws = 0;
       StepScore score;
       score.units[1] = std::popcount(l.six);
       score.units[2] = std::popcount(static_cast<unsigned>(l.five & l.bonus));
       score.units[3] = std::popcount(static_cast<unsigned>(l.five & ~l.bonus & 0xFF));
       score.units[4] = std::popcount(l.four);
       score.units[5] = std::popcount(l.three);
-      score.two_hit = std::popcount(l.two);
+      score.two_hit = two;
       for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step->prize[g];
       for (unsigned w = wins; w != 0; w &= w - 1) ++sequence_wins[std::countr_zero(w) + 1];
-      if (score.units[1] > 0 && origin_draw > 0 && target == origin_draw) {
+      if (score.units[1] > 0 && origin_draw > 0 && step->target == origin_draw) {
         RemoveOriginWin(score, step->prize[1]);
       }
-      table.AddStep(target, score);
+      table.AddStep(step->target, score);
     }
-    end.last_start = start;
+    table.AddStepsWithoutWin(quiet, two_units, two_draws);
+    start += static_cast<int>(block);
+    taken += block;
+    end.last_start = start - 1;
     end.any_step = true;
-    ++start;
     if (stop.stopped()) break;
   }
   end.final_start = start;

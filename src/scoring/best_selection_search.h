@@ -30,6 +30,8 @@ class StopPoll {
     return stopped();
   }
   bool stopped() const { return peek_ ? peek_() : stopped_; }
+  // Whether a request may come between polls (read from its source every time).
+  bool peeks() const { return static_cast<bool>(peek_); }
   // Forgets a request seen so far.
   void Clear() {
     stopped_ = false;

@@ -176,25 +176,27 @@ std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
   // %.0f: to_chars with a precision rounds as printf does.
   out = std::to_chars(out, digits + sizeof digits, amount_, std::chars_format::fixed, 0).ptr;
   std::string fields(1, ',');
-  fields.append(label).append(digits, out);
-  std::string block;
-  block.reserve(4 * (fields.size() + 8 + 6 * win_log_.size()));
+  fields.append(label).append(digits, static_cast<std::size_t>(out - digits));
+  // Each row: its mode (three bytes), the fields, up to twelve bytes a logged win, "\n".
+  constexpr std::size_t kPerWin = 12;
+  std::string block(4 * (3 + fields.size() + kPerWin * win_log_.size() + 1), '\0');
+  char* at = block.data();
+  char* const limit = block.data() + block.size();
   const char* modes[4] = {"回", "等", "口", "差"};
   for (int row = 0; row < 4; ++row) {
-    block += modes[row];
-    block += fields;
+    at = std::copy_n(modes[row], 3, at);
+    at = std::copy(fields.begin(), fields.end(), at);
     for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
       const int value = row == 0   ? it->draw
                         : row == 1 ? it->grade
                         : row == 2 ? it->units
                                    : it->interval;
-      char* end = digits;
-      *end++ = ',';
-      end = std::to_chars(end, digits + sizeof digits, value).ptr;
-      block.append(digits, end);
+      *at++ = ',';
+      at = std::to_chars(at, limit, value).ptr;
     }
-    block += '\n';
+    *at++ = '\n';
   }
+  block.resize(static_cast<std::size_t>(at - block.data()));
   return block;
 }
 
