@@ -78,36 +78,43 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     // step) or may come between polls.
     long long block = std::min<long long>(n - width - start, kStepsPerPoll - taken % kStepsPerPoll);
     if (stop.stopped() || stop.peeks()) block = 1;
-    int quiet = 0, two_units = 0, two_draws = 0;  // steps without a win not yet added
-    for (long long i = 0; i < block; ++i) {
-      const StepEntry* step = steps.StepAt(start + static_cast<int>(i));
-      const StepLanes l =
-          step ? lanes[static_cast<std::size_t>(step - entries.data())] : StepLanes{};
-      const unsigned wins = l.three | l.four | l.five | l.six;
-      const int two = std::popcount(l.two);
-      if (wins == 0) {
-        ++quiet;
-        two_units += two;
-        two_draws += two > 0;
-        continue;
-      }
-      table.AddStepsWithoutWin(quiet, two_units, two_draws);
-      quiet = two_units = two_draws = 0;
-      StepScore score;
-      score.units[1] = std::popcount(l.six);
-      score.units[2] = std::popcount(static_cast<unsigned>(l.five & l.bonus));
-      score.units[3] = std::popcount(static_cast<unsigned>(l.five & ~l.bonus & 0xFF));
-      score.units[4] = std::popcount(l.four);
-      score.units[5] = std::popcount(l.three);
-      score.two_hit = two;
-      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * step->prize[g];
-      for (unsigned w = wins; w != 0; w &= w - 1) ++sequence_wins[std::countr_zero(w) + 1];
-      if (score.units[1] > 0 && origin_draw > 0 && step->target == origin_draw) {
-        RemoveOriginWin(score, step->prize[1]);
-      }
-      table.AddStep(step->target, score);
+    // The stored steps of the block are its steps lo..hi - 1; the others find no number.
+    const long long first_index = start - steps.stored_start();
+    const long long stored = static_cast<long long>(entries.size());
+    const long long lo = std::clamp<long long>(-first_index, 0, block);
+    const long long hi = std::clamp<long long>(stored - first_index, lo, block);
+    const StepLanes* l = lanes.data() + (first_index + lo);
+    const StepEntry* e = entries.data() + (first_index + lo);
+    // The two-hit units only add up, so they are summed over the block in one go.
+    int two_units = 0, two_draws = 0;
+    for (long long j = 0; j < hi - lo; ++j) {
+      two_units += std::popcount(l[j].two);
+      two_draws += l[j].two != 0;
     }
-    table.AddStepsWithoutWin(quiet, two_units, two_draws);
+    table.AddStepsWithoutWin(0, two_units, two_draws);
+    long long quiet_from = 0;  // the block's step after the last win
+    for (long long j = 0; j < hi - lo; ++j) {
+      if (l[j].wins == 0) continue;
+      const long long i = lo + j;
+      table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
+      quiet_from = i + 1;
+      const StepLanes& w = l[j];
+      StepScore score;
+      score.units[1] = std::popcount(w.six);
+      score.units[2] = std::popcount(static_cast<unsigned>(w.five & w.bonus));
+      score.units[3] = std::popcount(static_cast<unsigned>(w.five & ~w.bonus & 0xFF));
+      score.units[4] = std::popcount(w.four);
+      score.units[5] = std::popcount(w.three);
+      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e[j].prize[g];
+      for (unsigned bits = w.wins; bits != 0; bits &= bits - 1) {
+        ++sequence_wins[std::countr_zero(bits) + 1];
+      }
+      if (score.units[1] > 0 && origin_draw > 0 && e[j].target == origin_draw) {
+        RemoveOriginWin(score, e[j].prize[1]);
+      }
+      table.AddStep(e[j].target, score);
+    }
+    table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
     start += static_cast<int>(block);
     taken += block;
     end.last_start = start - 1;

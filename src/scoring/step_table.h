@@ -66,6 +66,8 @@ class StepTable {
   const StepParams& params() const { return params_; }
   int draw_count() const { return draw_count_; }
   int first_start() const { return first_start_; }  // window start S of the first step
+  // The window start of the first stored step (steps().front(), when there is one).
+  long long stored_start() const { return stored_start_; }
   // The step of the window starting at `start`; none for a window whose target lies before
   // draw 1 (it finds no number) or that is not a step of the run.
   const StepEntry* StepAt(int start) const;

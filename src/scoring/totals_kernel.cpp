@@ -49,9 +49,13 @@ void ClassifyStepsPortable(const PositionMask* mains, const PositionMask* bonuse
       by_hits[std::popcount(mains[k] & selection)] |= 1u << k;
       bonus |= static_cast<unsigned>((bonuses[k] & selection) != 0) << k;
     }
-    out[i] = {static_cast<std::uint8_t>(by_hits[2]), static_cast<std::uint8_t>(by_hits[3]),
-              static_cast<std::uint8_t>(by_hits[4]), static_cast<std::uint8_t>(by_hits[5]),
-              static_cast<std::uint8_t>(by_hits[6]), static_cast<std::uint8_t>(bonus)};
+    out[i] = {static_cast<std::uint8_t>(by_hits[2]),
+              static_cast<std::uint8_t>(by_hits[3]),
+              static_cast<std::uint8_t>(by_hits[4]),
+              static_cast<std::uint8_t>(by_hits[5]),
+              static_cast<std::uint8_t>(by_hits[6]),
+              static_cast<std::uint8_t>(bonus),
+              static_cast<std::uint8_t>(by_hits[3] | by_hits[4] | by_hits[5] | by_hits[6])};
   }
 }
 
@@ -75,7 +79,8 @@ namespace {
         static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, four)),
         static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, five)),
         static_cast<std::uint8_t>(_mm512_cmpeq_epi64_mask(hits, six)),
-        static_cast<std::uint8_t>(_mm512_test_epi64_mask(_mm512_loadu_si512(bonuses), chosen))};
+        static_cast<std::uint8_t>(_mm512_test_epi64_mask(_mm512_loadu_si512(bonuses), chosen)),
+        static_cast<std::uint8_t>(_mm512_cmpge_epu64_mask(hits, three))};
   }
 }
 #endif

@@ -37,6 +37,7 @@ struct StepLanes {
   std::uint8_t five = 0;
   std::uint8_t six = 0;
   std::uint8_t bonus = 0;
+  std::uint8_t wins = 0;  // three to six hits: the lanes that win a grade
 
   bool operator==(const StepLanes&) const = default;
 };
