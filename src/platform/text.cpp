@@ -14,7 +14,45 @@ namespace {
 // Converts with iconv, replacing what cannot be converted. `fallback` is emitted in the target
 // encoding for every unconvertible input unit; `skip_utf8` tells how far to step over it.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr) {
+                    std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr);
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the conversion from `from` to `to` leaves every ASCII byte as it is, so that ASCII
+// text (nearly every settings key and value) need not open the converter at all.
+bool AsciiUnchanged(const char* to, const char* from) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  bool lossless = false;
+  return Convert(to, from, ascii, "", false, &lossless) == ascii && lossless;
+}
+
+std::string ConvertText(const char* to, const char* from, bool ascii_unchanged, std::string_view in,
+                        std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr) {
+  if (ascii_unchanged && IsAsciiText(in)) {
+    if (lossless) *lossless = true;
+    return std::string(in);
+  }
+  return Convert(to, from, in, fallback, input_is_utf8, lossless);
+}
+
+bool Cp932KeepsAscii() {
+  static const bool same = AsciiUnchanged("CP932", "UTF-8");
+  return same;
+}
+
+bool Utf8KeepsCp932Ascii() {
+  static const bool same = AsciiUnchanged("UTF-8", "CP932");
+  return same;
+}
+
+std::string Convert(const char* to, const char* from, std::string_view in,
+                    std::string_view fallback, bool input_is_utf8, bool* lossless) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
@@ -58,16 +96,16 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+  return ConvertText("UTF-8", "CP932", Utf8KeepsCp932Ascii(), cp932, "\xEF\xBF\xBD", false);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, "?", true);
+  return ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true);
 }
 
 bool FitsCp932(std::string_view utf8) {
   bool lossless = true;
-  Convert("CP932", "UTF-8", utf8, "?", true, &lossless);
+  ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true, &lossless);
   return lossless;
 }
 
