@@ -1,10 +1,13 @@
 #include "analyses/csv_report.h"
 
+#include <array>
+
 #include "platform/text.h"
 
 namespace tallyroll {
 
 bool CsvReport::Open(const std::string& path) {
+  pending_.clear();
   return file_.Open(path);
 }
 
@@ -56,21 +59,47 @@ bool WellFormedUtf8(std::string_view run) {
   return true;
 }
 
-}  // namespace
-
-std::string CsvReport::Encode(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() + 64);
-  auto append = [&bytes](std::string_view cp932) {
-    for (char c : cp932) {
-      if (c == '\n') bytes += '\r';
-      bytes += c;
+// Appends `cp932` with CR before every LF.
+void AppendWithCrLf(std::string_view cp932, std::string& bytes) {
+  while (!cp932.empty()) {
+    const std::size_t lf = cp932.find('\n');
+    if (lf == std::string_view::npos) {
+      bytes.append(cp932);
+      return;
     }
-  };
-  if (!AsciiStaysAscii()) {
-    append(Utf8ToCp932(text));
-    return bytes;
+    bytes.append(cp932.substr(0, lf)).append("\r\n");
+    cp932.remove_prefix(lf + 1);
   }
+}
+
+// The converter for the short runs a report repeats in every row (its mode column and the
+// like): a few of them remembered, as opening the converter costs more than the conversion.
+const std::string& ShortRunToCp932(std::string_view run) {
+  struct Entry {
+    std::string utf8;
+    std::string cp932;
+  };
+  thread_local std::array<Entry, 8> entries;
+  thread_local std::size_t next = 0;
+  for (const Entry& e : entries) {
+    if (!e.utf8.empty() && e.utf8 == run) return e.cp932;
+  }
+  Entry& e = entries[next];
+  next = (next + 1) % entries.size();
+  e.utf8.assign(run);
+  e.cp932 = Utf8ToCp932(run);
+  return e.cp932;
+}
+
+constexpr std::size_t kShortRun = 32;
+
+// Encode, appended to `bytes`.
+void EncodeInto(std::string_view text, std::string& bytes) {
+  if (!AsciiStaysAscii()) {
+    AppendWithCrLf(Utf8ToCp932(text), bytes);
+    return;
+  }
+  const std::size_t begin = bytes.size();
   // UTF-8 sequences consist of bytes from 0x80 up only: each run of them is whole characters.
   std::size_t i = 0;
   while (i < text.size()) {
@@ -79,29 +108,49 @@ std::string CsvReport::Encode(std::string_view text) {
     while (j < text.size() && IsAscii(text[j]) == ascii) ++j;
     const std::string_view run = text.substr(i, j - i);
     if (ascii) {
-      append(run);
+      AppendWithCrLf(run, bytes);
     } else if (WellFormedUtf8(run)) {
-      append(Utf8ToCp932(run));
+      AppendWithCrLf(run.size() <= kShortRun ? ShortRunToCp932(run) : Utf8ToCp932(run), bytes);
     } else {
-      bytes.clear();
-      append(Utf8ToCp932(text));
-      return bytes;
+      bytes.resize(begin);
+      AppendWithCrLf(Utf8ToCp932(text), bytes);
+      return;
     }
     i = j;
   }
+}
+
+// Encoded text is collected up to this size before it is written.
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+}  // namespace
+
+std::string CsvReport::Encode(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 64);
+  EncodeInto(text, bytes);
   return bytes;
 }
 
 void CsvReport::Write(std::string_view text) {
-  if (file_.is_open()) file_.Write(Encode(text));
+  if (!file_.is_open()) return;
+  EncodeInto(text, pending_);
+  if (pending_.size() >= kWriteChunk) Flush();
+}
+
+void CsvReport::Flush() {
+  if (!pending_.empty()) file_.Write(pending_);
+  pending_.clear();
 }
 
 bool CsvReport::Close(bool keep) {
   if (!file_.is_open()) return true;
   if (!keep) {
+    pending_.clear();
     file_.Discard();
     return true;
   }
+  Flush();
   return file_.Commit();
 }
 

@@ -22,7 +22,8 @@ class CsvReport {
   bool is_open() const { return file_.is_open(); }
   const std::string& path() const { return file_.path(); }
 
-  // Text in UTF-8 with "\n" line ends; ignored while no report is open.
+  // Text in UTF-8 with "\n" line ends; ignored while no report is open. The bytes reach the
+  // file in pieces of some size, the rest when it is closed.
   void Write(std::string_view text);
 
   // Ends the report: with `keep` it replaces whatever stood at its name, else it is thrown
@@ -33,7 +34,10 @@ class CsvReport {
   static std::string Encode(std::string_view text);
 
  private:
+  void Flush();
+
   AtomicFile file_;
+  std::string pending_;  // encoded, not yet written
 };
 
 }  // namespace tallyroll

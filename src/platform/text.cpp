@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -14,7 +16,45 @@ namespace {
 // Converts with iconv, replacing what cannot be converted. `fallback` is emitted in the target
 // encoding for every unconvertible input unit; `skip_utf8` tells how far to step over it.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr) {
+                    std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr);
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the conversion from `from` to `to` leaves every ASCII byte as it is, so that ASCII
+// text (nearly every settings key and value) need not open the converter at all.
+bool AsciiUnchanged(const char* to, const char* from) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  bool lossless = false;
+  return Convert(to, from, ascii, "", false, &lossless) == ascii && lossless;
+}
+
+std::string ConvertText(const char* to, const char* from, bool ascii_unchanged, std::string_view in,
+                        std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr) {
+  if (ascii_unchanged && IsAsciiText(in)) {
+    if (lossless) *lossless = true;
+    return std::string(in);
+  }
+  return Convert(to, from, in, fallback, input_is_utf8, lossless);
+}
+
+bool Cp932KeepsAscii() {
+  static const bool same = AsciiUnchanged("CP932", "UTF-8");
+  return same;
+}
+
+bool Utf8KeepsCp932Ascii() {
+  static const bool same = AsciiUnchanged("UTF-8", "CP932");
+  return same;
+}
+
+std::string Convert(const char* to, const char* from, std::string_view in,
+                    std::string_view fallback, bool input_is_utf8, bool* lossless) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
@@ -57,17 +97,79 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 
 }  // namespace
 
+namespace {
+
+bool IsCp932Lead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The converter for the short pieces a text repeats (the mode column of a report's rows): a
+// few of them remembered, as opening the converter costs far more than converting them.
+const std::string& ShortCp932PieceToUtf8(std::string_view piece) {
+  struct Entry {
+    std::string cp932;
+    std::string utf8;
+  };
+  thread_local std::array<Entry, 8> entries;
+  thread_local std::size_t next = 0;
+  for (const Entry& e : entries) {
+    if (!e.cp932.empty() && e.cp932 == piece) return e.utf8;
+  }
+  Entry& e = entries[next];
+  next = (next + 1) % entries.size();
+  e.cp932.assign(piece);
+  e.utf8 = Convert("UTF-8", "CP932", piece, "\xEF\xBF\xBD", false);
+  return e.utf8;
+}
+
+}  // namespace
+
 std::string Cp932ToUtf8(std::string_view cp932) {
-  return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+  const char* const kReplacement = "\xEF\xBF\xBD";
+  // A byte that is neither ASCII nor a lead byte nor a single-byte katakana might be read
+  // otherwise by the converter: such a text goes through it whole.
+  const bool plain = Utf8KeepsCp932Ascii() && [&] {
+    for (char c : cp932) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
+    }
+    return true;
+  }();
+  if (!plain) return Convert("UTF-8", "CP932", cp932, kReplacement, false);
+  // The converter keeps no state between characters, so the text converts piece by piece:
+  // ASCII as it is, each run of other characters (a lead byte with its trail byte, whatever
+  // that is, as the converter steps over it) through the converter.
+  std::string utf8;
+  utf8.reserve(cp932.size() + cp932.size() / 2);
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    std::size_t j = i;
+    while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
+    utf8.append(cp932.substr(i, j - i));
+    i = j;
+    while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
+      j += IsCp932Lead(static_cast<unsigned char>(cp932[j])) ? 2 : 1;
+    }
+    j = std::min(j, cp932.size());
+    if (j == i) continue;
+    const std::string_view piece = cp932.substr(i, j - i);
+    if (piece.size() <= 8) {
+      utf8.append(ShortCp932PieceToUtf8(piece));
+    } else {
+      utf8.append(Convert("UTF-8", "CP932", piece, kReplacement, false));
+    }
+    i = j;
+  }
+  return utf8;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, "?", true);
+  return ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true);
 }
 
 bool FitsCp932(std::string_view utf8) {
   bool lossless = true;
-  Convert("CP932", "UTF-8", utf8, "?", true, &lossless);
+  ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true, &lossless);
   return lossless;
 }
 

@@ -1,6 +1,7 @@
 #include "scoring/best_selection_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <vector>
 
@@ -43,6 +44,81 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     end.last_start = start;
     end.any_step = true;
     ++start;
+    if (stop.stopped()) break;
+  }
+  end.final_start = start;
+  return end;
+}
+
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] StepRunEnd ScoreSelectionSteps(
+    const StepTable& steps, PositionMask selection, int origin_draw, StopPoll& stop,
+    WinningStatsTable& table) {
+  if (!steps.prizes_finite()) {
+    return ScoreSteps(steps, SamePatternForAll(selection), origin_draw, stop, table);
+  }
+  table.Reset();
+  const std::vector<StepEntry>& entries = steps.steps();
+  thread_local std::vector<StepLanes> lanes;
+  lanes.resize(entries.size());
+  ClassifySteps(steps.main_masks().data(), steps.bonus_masks().data(), entries.size(), selection,
+                lanes.data());
+  std::array<int, 8>& sequence_wins = table.sequence_wins();
+  const long long n = steps.draw_count();
+  const int width = steps.params().width;
+  int start = steps.first_start();
+  StepRunEnd end;
+  for (long long taken = 0;;) {
+    if (taken % kStepsPerPoll == 0) stop.Poll();
+    if (static_cast<long long>(start) + width >= n) {
+      --start;
+      break;
+    }
+    // The steps up to the next poll at once, unless a stop is seen (it ends the run after one
+    // step) or may come between polls.
+    long long block = std::min<long long>(n - width - start, kStepsPerPoll - taken % kStepsPerPoll);
+    if (stop.stopped() || stop.peeks()) block = 1;
+    // The stored steps of the block are its steps lo..hi - 1; the others find no number.
+    const long long first_index = start - steps.stored_start();
+    const long long stored = static_cast<long long>(entries.size());
+    const long long lo = std::clamp<long long>(-first_index, 0, block);
+    const long long hi = std::clamp<long long>(stored - first_index, lo, block);
+    const StepLanes* l = lanes.data() + (first_index + lo);
+    const StepEntry* e = entries.data() + (first_index + lo);
+    // The two-hit units only add up, so they are summed over the block in one go.
+    int two_units = 0, two_draws = 0;
+    for (long long j = 0; j < hi - lo; ++j) {
+      two_units += std::popcount(l[j].two);
+      two_draws += l[j].two != 0;
+    }
+    table.AddStepsWithoutWin(0, two_units, two_draws);
+    long long quiet_from = 0;  // the block's step after the last win
+    for (long long j = 0; j < hi - lo; ++j) {
+      if (l[j].wins == 0) continue;
+      const long long i = lo + j;
+      table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
+      quiet_from = i + 1;
+      const StepLanes& w = l[j];
+      StepScore score;
+      score.units[1] = std::popcount(w.six);
+      score.units[2] = std::popcount(static_cast<unsigned>(w.five & w.bonus));
+      score.units[3] = std::popcount(static_cast<unsigned>(w.five & ~w.bonus & 0xFF));
+      score.units[4] = std::popcount(w.four);
+      score.units[5] = std::popcount(w.three);
+      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e[j].prize[g];
+      for (unsigned bits = w.wins; bits != 0; bits &= bits - 1) {
+        ++sequence_wins[std::countr_zero(bits) + 1];
+      }
+      if (score.units[1] > 0 && origin_draw > 0 && e[j].target == origin_draw) {
+        RemoveOriginWin(score, e[j].prize[1]);
+      }
+      table.AddStep(e[j].target, score);
+    }
+    table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
+    start += static_cast<int>(block);
+    taken += block;
+    end.last_start = start - 1;
+    end.any_step = true;
     if (stop.stopped()) break;
   }
   end.final_start = start;
@@ -138,7 +214,7 @@ BestSelectionResult SearchBestSelection(const StepTable& steps, PositionMask sta
   WinningStatsTable table;
   auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
     if (!evaluated.insert(SignatureOf(selection)).second) return std::nullopt;
-    ScoreSteps(steps, SamePatternForAll(selection), options.origin_draw, stop, table);
+    ScoreSelectionSteps(steps, selection, options.origin_draw, stop, table);
     if (options.evaluated) options.evaluated(selection, table);
     return SelectionScore{table.TotalUnits(), table.GradeDraws()};
   };

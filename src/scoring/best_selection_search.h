@@ -30,6 +30,8 @@ class StopPoll {
     return stopped();
   }
   bool stopped() const { return peek_ ? peek_() : stopped_; }
+  // Whether a request may come between polls (read from its source every time).
+  bool peeks() const { return static_cast<bool>(peek_); }
   // Forgets a request seen so far.
   void Clear() {
     stopped_ = false;
@@ -57,6 +59,12 @@ struct StepRunEnd {
 // after the step that saw the request.
 StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, int origin_draw,
                       StopPoll& stop, WinningStatsTable& table);
+
+// ScoreSteps for one selection chosen alike in all seven sequences (SamePatternForAll), with
+// the same table, polls and end; the steps' lanes are classified all at once first, so only
+// the steps that win pay for a StepScore.
+StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, int origin_draw,
+                               StopPoll& stop, WinningStatsTable& table);
 
 struct BestSelectionResult {
   PositionMask selection = 0;  // the selection the search adopted last

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "scoring/step_score.h"
 #include "scoring/totals_kernel.h"
@@ -213,7 +214,10 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
     const int end = start + width;
     StepEntry entry;
     entry.target = end + 1;
-    for (int g = 1; g <= 5; ++g) entry.prize[g] = table.Value(entry.target, 8 + 2 * g);
+    for (int g = 1; g <= 5; ++g) {
+      entry.prize[g] = table.Value(entry.target, 8 + 2 * g);
+      result.prizes_finite_ = result.prizes_finite_ && std::isfinite(entry.prize[g]);
+    }
 
     const DrawNumbers& target = draws(entry.target);
     std::array<bool, 44> is_main{};

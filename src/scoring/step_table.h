@@ -66,6 +66,8 @@ class StepTable {
   const StepParams& params() const { return params_; }
   int draw_count() const { return draw_count_; }
   int first_start() const { return first_start_; }  // window start S of the first step
+  // The window start of the first stored step (steps().front(), when there is one).
+  long long stored_start() const { return stored_start_; }
   // The step of the window starting at `start`; none for a window whose target lies before
   // draw 1 (it finds no number) or that is not a step of the run.
   const StepEntry* StepAt(int start) const;
@@ -79,6 +81,9 @@ class StepTable {
   const std::vector<PositionMask>& bonus_masks() const { return bonus_masks_; }
   // The stored step whose target is `draw`, -1 for none.
   int StepIndexOfTarget(int draw) const;
+  // Whether every prize of every stored step is a finite number (a step without a win then
+  // adds nothing to the prize money, which the fast evaluation relies on).
+  bool prizes_finite() const { return prizes_finite_; }
 
   // The totals of one selection chosen alike in all seven sequences, as a whole evaluation
   // would count them, without building its table. A grade-1 win at the step whose target is
@@ -90,6 +95,7 @@ class StepTable {
   int draw_count_ = 0;
   int first_start_ = 0;
   long long stored_start_ = 0;
+  bool prizes_finite_ = true;
   std::vector<StepEntry> steps_;
   std::vector<PositionMask> main_masks_;
   std::vector<PositionMask> bonus_masks_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "scoring/position_signature.h"
 
@@ -25,5 +26,27 @@ SelectionTotals SumTotals(const PositionMask* mains, const PositionMask* bonuses
 SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask* bonuses,
                                   std::size_t steps, PositionMask selection,
                                   bool without_grade_one = false);
+
+// The lanes (bit k - 1 for sequence k) of one step by what a selection hits in them: exactly
+// two, three, four, five or six of the target's main numbers, and the lanes whose bonus
+// position is chosen.
+struct StepLanes {
+  std::uint8_t two = 0;
+  std::uint8_t three = 0;
+  std::uint8_t four = 0;
+  std::uint8_t five = 0;
+  std::uint8_t six = 0;
+  std::uint8_t bonus = 0;
+  std::uint8_t wins = 0;  // three to six hits: the lanes that win a grade
+
+  bool operator==(const StepLanes&) const = default;
+};
+
+// The lanes of `steps` steps laid out as for SumTotals into `out` (one entry a step).
+void ClassifySteps(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+                   PositionMask selection, StepLanes* out);
+// The same without vector instructions.
+void ClassifyStepsPortable(const PositionMask* mains, const PositionMask* bonuses,
+                           std::size_t steps, PositionMask selection, StepLanes* out);
 
 }  // namespace tallyroll

@@ -158,30 +158,45 @@ std::vector<std::string> WinningStatsTable::ListRows() const {
 }
 
 std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
-  // Fields 2 to 20 are the same in the four rows; only the mode and the list differ.
-  const std::string label(label_text);
-  const std::string fields = Format(
-      ReportRowFormat(), "", label.c_str(), units_[1], draws_[1], units_[2], draws_[2], units_[3],
-      draws_[3], units_[4], draws_[4], units_[5], draws_[5], TotalUnits(), win_draws_,
-      longest_gap_ + 1, gap_ + 1, longest_gap_ - gap_, two_hit_units_, two_hit_draws_, amount_);
-  std::string block;
-  block.reserve(4 * (fields.size() + 8 + 6 * win_log_.size()));
+  // Fields 2 to 20 are the same in the four rows; only the mode and the list differ. They are
+  // ReportRowFormat's fields, written without printf (the label as %s would stop at a NUL).
+  const std::string_view label = label_text.substr(0, label_text.find('\0'));
+  char digits[640];  // 17 numbers and the amount, which %.0f may spell out in 309 digits
+  char* out = digits;
+  const int values[] = {
+      units_[1],        draws_[1], units_[2],           draws_[2],      units_[3],     draws_[3],
+      units_[4],        draws_[4], units_[5],           draws_[5],      TotalUnits(),  win_draws_,
+      longest_gap_ + 1, gap_ + 1,  longest_gap_ - gap_, two_hit_units_, two_hit_draws_};
+  for (int value : values) {
+    *out++ = ',';
+    out = std::to_chars(out, digits + sizeof digits, value).ptr;
+  }
+  *out++ = ',';
+  *out++ = '\\';
+  // %.0f: to_chars with a precision rounds as printf does.
+  out = std::to_chars(out, digits + sizeof digits, amount_, std::chars_format::fixed, 0).ptr;
+  std::string fields(1, ',');
+  fields.append(label).append(digits, static_cast<std::size_t>(out - digits));
+  // Each row: its mode (three bytes), the fields, up to twelve bytes a logged win, "\n".
+  constexpr std::size_t kPerWin = 12;
+  std::string block(4 * (3 + fields.size() + kPerWin * win_log_.size() + 1), '\0');
+  char* at = block.data();
+  char* const limit = block.data() + block.size();
   const char* modes[4] = {"回", "等", "口", "差"};
-  char digits[16];
   for (int row = 0; row < 4; ++row) {
-    block += modes[row];
-    block += fields;
+    at = std::copy_n(modes[row], 3, at);
+    at = std::copy(fields.begin(), fields.end(), at);
     for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
       const int value = row == 0   ? it->draw
                         : row == 1 ? it->grade
                         : row == 2 ? it->units
                                    : it->interval;
-      const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-      block += ',';
-      block.append(digits, end);
+      *at++ = ',';
+      at = std::to_chars(at, limit, value).ptr;
     }
-    block += '\n';
+    *at++ = '\n';
   }
+  block.resize(static_cast<std::size_t>(at - block.data()));
   return block;
 }
 

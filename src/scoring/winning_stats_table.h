@@ -28,6 +28,13 @@ class WinningStatsTable {
   void Reset();
   // Adds one step whose target draw is `target_draw`.
   void AddStep(int target_draw, const StepScore& score);
+  // Adds `steps` steps that won no grade, with `two_hit_units` two-hit units in
+  // `two_hit_draws` of them: what AddStep does with such steps whose prizes are finite.
+  void AddStepsWithoutWin(int steps, int two_hit_units, int two_hit_draws) {
+    two_hit_units_ += two_hit_units;
+    two_hit_draws_ += two_hit_draws;
+    gap_ += steps;
+  }
 
   int units(int grade) const { return units_[grade]; }
   int draws(int grade) const { return draws_[grade]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <set>
 
 #include "platform/text.h"
@@ -15,8 +16,17 @@ namespace {
 // The report label of a selection: its positions ascending, then range and base.
 std::string SelectionLabel(PositionMask selection, int range, int base) {
   std::string label;
-  for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
-  return label + Format("%d,%d", range, base);
+  char digits[16];
+  auto append = [&](int value, char after) {
+    label.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    if (after) label += after;
+  };
+  for (PositionMask rest = selection & kAllPositions; rest != 0; rest &= rest - 1) {
+    append(std::countr_zero(rest) + 1, ',');
+  }
+  append(range, ',');
+  append(base, 0);
+  return label;
 }
 
 }  // namespace
@@ -109,10 +119,19 @@ const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis() {
   // Windows whose following draw lies before draw 1 cannot record anything.
   const long long start =
       std::max<long long>(FirstWindowStart(draw_count(), params_.range, params_.count), -width);
+  FollowUpOptions options;
+  options.order_changed = params_.order;
+  options.base_value = params_.base;
+  // Each window is the one before moved on by a draw: the follow counts slide along (the
+  // window counters are not read here and come back with the full computation at the end).
   for (long long i = start; i <= n; ++i) {
     window_.start = static_cast<int>(i);
     UpdateWindowFromStart(window_, params_.range);
-    ComputeFollowUp();
+    if (i == start) {
+      ComputeFollowUp();
+    } else {
+      follow_.Slide(table_, window_, options);
+    }
     for (int j = 1; j <= 7; ++j) {
       const ValueRow& ranks = follow_.hit_ranks(j);
       if (ranks[6] == 0) continue;
@@ -207,7 +226,7 @@ void AnalysisSession::ResetDeletion(const RunHooks& hooks) {
 
 void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, int origin,
                                StopPoll& stop, ReportSink& report) {
-  last_table_ = Score(SamePatternForAll(selection), origin, stop);
+  last_end_ = ScoreSelectionSteps(Steps(), selection, origin, stop, last_table_);
   report.Write(last_table_.ReportBlock(ReportLabelText(label)));
 }
 

@@ -21,6 +21,20 @@ TEST(TextTest, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_TRUE(FitsCp932("ロト６"));
 }
 
+// Decoding piece by piece (ASCII as it is, the other runs through the converter) gives what
+// decoding the whole text gives: a leading byte 0xFD sends the whole text through the
+// converter.
+TEST(TextTest, Cp932DecodesPieceByPieceAsAWhole) {
+  const std::string kanji = Utf8ToCp932("回,等,口,差,番号,ｶﾀｶﾅ,\\");
+  for (const std::string& text :
+       {kanji, kanji + "\x81", std::string("\x81 a\x82\xa0z"), std::string("\x88\x9f\x88"),
+        std::string("abc\x81\x40\xe0\x40\xa1\xdf,1\r\n"), std::string("\xfc\xfc\xfc"),
+        std::string()}) {
+    EXPECT_EQ(Cp932ToUtf8("\xfd" + text), Cp932ToUtf8("\xfd") + Cp932ToUtf8(text)) << text;
+  }
+  EXPECT_EQ(Cp932ToUtf8(kanji), "回,等,口,差,番号,ｶﾀｶﾅ,\\");
+}
+
 TEST(TextTest, TruncateNeverSplitsADoubleByteCharacter) {
   EXPECT_EQ(TruncateCp932("ab当選", 3), "ab");
   EXPECT_EQ(TruncateCp932("ab当選", 4), "ab当");
