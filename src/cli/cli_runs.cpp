@@ -72,20 +72,24 @@ bool FitsHistory(const AnalysisSession& session, const CliRunOptions& o, std::os
   return true;
 }
 
+// The command line's parameters over the session's.
+void SetOptions(AnalysisParams& p, const CliRunOptions& o) {
+  if (o.count) p.count = *o.count;
+  if (o.range) p.range = *o.range;
+  if (o.base) p.base = *o.base;
+  if (o.order) p.order = *o.order != 0;
+  if (o.positions) p.positions = MaskOfPositions(*o.positions);
+  p.exclude_origin = o.exclude_origin.value_or(false);
+}
+
 // The session's parameters with the command line's for one run; the session's own come back
 // when it ends.
 class ParamsForRun {
  public:
   ParamsForRun(AnalysisSession& session, const CliRunOptions& o)
       : session_(session), saved_(session.params()) {
-    AnalysisParams& p = session.params();
-    if (o.count) p.count = *o.count;
-    if (o.range) p.range = *o.range;
-    if (o.base) p.base = *o.base;
-    if (o.order) p.order = *o.order != 0;
-    if (o.positions) p.positions = MaskOfPositions(*o.positions);
-    p.exclude_origin = o.exclude_origin.value_or(false);
-    p.run_length = o.run_length.value_or(6);
+    SetOptions(session.params(), o);
+    session.params().run_length = o.run_length.value_or(6);
   }
   ~ParamsForRun() { session_.params() = saved_; }
   ParamsForRun(const ParamsForRun&) = delete;
@@ -235,13 +239,7 @@ std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& o) 
 
 bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::ostream& err) {
   if (!FitsHistory(session, o, err)) return false;
-  AnalysisParams& p = session.params();
-  if (o.count) p.count = *o.count;
-  if (o.range) p.range = *o.range;
-  if (o.base) p.base = *o.base;
-  if (o.order) p.order = *o.order != 0;
-  if (o.positions) p.positions = MaskOfPositions(*o.positions);
-  p.exclude_origin = o.exclude_origin.value_or(false);
+  SetOptions(session.params(), o);
   return true;
 }
 
