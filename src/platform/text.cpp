@@ -103,23 +103,59 @@ bool IsCp932Lead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// The converter for the short pieces a text repeats (the mode column of a report's rows): a
-// few of them remembered, as opening the converter costs far more than converting them.
-const std::string& ShortCp932PieceToUtf8(std::string_view piece) {
-  struct Entry {
-    std::string cp932;
-    std::string utf8;
-  };
-  thread_local std::array<Entry, 8> entries;
-  thread_local std::size_t next = 0;
-  for (const Entry& e : entries) {
-    if (!e.cp932.empty() && e.cp932 == piece) return e.utf8;
+// A converter's results for the short pieces a text repeats (the mode column of a report's
+// rows): a few of them remembered, as opening the converter costs far more than converting.
+class PieceCache {
+ public:
+  template <typename Convert>
+  const std::string& Get(std::string_view piece, Convert convert) {
+    for (const Entry& e : entries_) {
+      if (!e.from.empty() && e.from == piece) return e.to;
+    }
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e.from.assign(piece);
+    e.to = convert(piece);
+    return e.to;
   }
-  Entry& e = entries[next];
-  next = (next + 1) % entries.size();
-  e.cp932.assign(piece);
-  e.utf8 = Convert("UTF-8", "CP932", piece, "\xEF\xBF\xBD", false);
-  return e.utf8;
+
+ private:
+  struct Entry {
+    std::string from, to;
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+};
+
+// Whether `run` is well-formed UTF-8 (the converter stops at anything else, so such a text
+// must go through it whole).
+bool WellFormedUtf8(std::string_view run) {
+  std::size_t i = 0;
+  while (i < run.size()) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(run[k]); };
+    const unsigned lead = byte(i);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > run.size() || byte(i + 1) < low || byte(i + 1) > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+    }
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -154,7 +190,10 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     if (j == i) continue;
     const std::string_view piece = cp932.substr(i, j - i);
     if (piece.size() <= 8) {
-      utf8.append(ShortCp932PieceToUtf8(piece));
+      thread_local PieceCache cache;
+      utf8.append(cache.Get(piece, [&](std::string_view p) {
+        return Convert("UTF-8", "CP932", p, kReplacement, false);
+      }));
     } else {
       utf8.append(Convert("UTF-8", "CP932", piece, kReplacement, false));
     }
@@ -164,7 +203,34 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  return ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true);
+  if (!Cp932KeepsAscii() || IsAsciiText(utf8)) {
+    return ConvertText("CP932", "UTF-8", Cp932KeepsAscii(), utf8, "?", true);
+  }
+  // UTF-8 sequences consist of bytes from 0x80 up only, so each run of them is whole
+  // characters, and the converter keeps no state between characters: ASCII runs (nearly all of
+  // a report) stay as they are and only the other runs go through the converter.
+  std::string cp932;
+  cp932.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t j = i;
+    const bool ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    while (j < utf8.size() && (static_cast<unsigned char>(utf8[j]) < 0x80) == ascii) ++j;
+    const std::string_view run = utf8.substr(i, j - i);
+    if (ascii) {
+      cp932.append(run);
+    } else if (!WellFormedUtf8(run)) {
+      return Convert("CP932", "UTF-8", utf8, "?", true);
+    } else if (run.size() <= 32) {
+      thread_local PieceCache cache;
+      cp932.append(cache.Get(
+          run, [](std::string_view p) { return Convert("CP932", "UTF-8", p, "?", true); }));
+    } else {
+      cp932.append(Convert("CP932", "UTF-8", run, "?", true));
+    }
+    i = j;
+  }
+  return cp932;
 }
 
 bool FitsCp932(std::string_view utf8) {
