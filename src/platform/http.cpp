@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/curl_easy.h"
 #include "platform/fileio.h"
 
 #ifndef TALLYROLL_VERSION
@@ -57,15 +58,6 @@ std::string NoProxyList() {
   if (!list.empty()) list += ",";
   return list + "localhost,127.0.0.1,::1";
 }
-
-struct EasyHandle {
-  CURL* handle = curl_easy_init();
-  curl_slist* headers = nullptr;
-  ~EasyHandle() {
-    curl_slist_free_all(headers);
-    if (handle) curl_easy_cleanup(handle);
-  }
-};
 
 struct UrlParts {
   std::string scheme, host, port;
@@ -125,7 +117,7 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
                  DownloadResult& result, std::string& location) {
   result = {};
   location.clear();
-  EasyHandle easy;
+  CurlEasy easy;
   if (!easy.handle) {
     result.code = CURLE_FAILED_INIT;
     result.error = "cannot start a transfer";
@@ -160,15 +152,15 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
   const char* protocols = options.https_only ? "https" : "http,https";
   const std::string no_proxy = NoProxyList();
   const std::string user_agent = UserAgent();
-  easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
-  easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");
+  easy.list = curl_slist_append(easy.list, "Cache-Control: no-cache");
+  easy.list = curl_slist_append(easy.list, "Pragma: no-cache");
   CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   // Redirects are followed by DownloadToFile, which checks every hop.
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.list);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_NOPROXY, no_proxy.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/curl_easy.h"
+
 namespace tallyroll {
 namespace {
 
@@ -133,15 +135,6 @@ std::string LocalName() {
   return "localhost";
 }
 
-struct Easy {
-  CURL* handle = curl_easy_init();
-  curl_slist* recipients = nullptr;
-  ~Easy() {
-    curl_slist_free_all(recipients);
-    if (handle) curl_easy_cleanup(handle);
-  }
-};
-
 SmtpFailure Classify(CURLcode code, const Dialogue& dialogue) {
   switch (code) {
     case CURLE_OK:
@@ -182,7 +175,7 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
     return result;
   }
   GlobalInit();
-  Easy easy;
+  CurlEasy easy;
   if (!easy.handle) {
     result.failure = SmtpFailure::kOther;
     result.error = "libcurl could not start";
@@ -196,7 +189,7 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
                           std::to_string(request.port) + "/" + LocalName();
   const std::string from = "<" + request.mail_from + ">";
   for (const std::string& to : request.recipients)
-    easy.recipients = curl_slist_append(easy.recipients, ("<" + to + ">").c_str());
+    easy.list = curl_slist_append(easy.list, ("<" + to + ">").c_str());
 
   Dialogue dialogue;
   Source source{&request.message};
@@ -225,7 +218,7 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
     }
   }
   curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, easy.recipients);
+  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, easy.list);
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.message.size()));
   curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadMessage);
