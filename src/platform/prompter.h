@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/task_progress.h"
+
 namespace tallyroll {
 
 class Dialog;
@@ -25,17 +27,6 @@ struct FileDialogSpec {
   std::string initial_name;
   std::vector<FileFilter> filters;
   bool prompt_create = false;
-};
-
-// What long work running under RunWithProgress sees of its progress window. Both calls may
-// come from any thread.
-class TaskProgress {
- public:
-  virtual ~TaskProgress() = default;
-  // The line the window shows, e.g. "第2040回 / 第2158回".
-  virtual void Report(std::string_view text) {}
-  // True once the user pressed 中止.
-  virtual bool StopRequested() const { return false; }
 };
 
 class Prompter {

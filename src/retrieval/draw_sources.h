@@ -13,7 +13,7 @@
 
 #include "platform/http.h"
 #include "platform/oledate.h"
-#include "platform/prompter.h"
+#include "platform/task_progress.h"
 #include "retrieval/fetch_settings.h"
 #include "store/draw_record.h"
 #include "store/draw_table.h"
