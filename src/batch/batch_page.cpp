@@ -1,7 +1,5 @@
 #include "batch/batch_page.h"
 
-#include "batch/best_report_row.h"
-#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "res/templates.h"
@@ -11,7 +9,6 @@ namespace {
 
 using namespace batch_ids;
 
-constexpr const char* kSection = "command";
 constexpr int kMissingInteger = -32768;
 constexpr const char* kMissingText = "None";
 
@@ -24,8 +21,9 @@ struct CheckKey {
   const char* key;
 };
 constexpr CheckKey kCheckKeys[] = {
-    {kPastWinningCheck, "calc1"}, {kBestSelectionCheck, "calc2"}, {kBestDeletionCheck, "calc3"},
-    {kMailCheck, "mail1"},        {kMailEachCheck, "mail2"},      {kSortCheck, "mail3"},
+    {kPastWinningCheck, kPastWinningKey},   {kBestSelectionCheck, kBestSelectionKey},
+    {kBestDeletionCheck, kBestDeletionKey}, {kMailCheck, kMailKey},
+    {kMailEachCheck, kMailEachKey},         {kSortCheck, kSortKey},
 };
 
 struct EditKey {
@@ -34,13 +32,60 @@ struct EditKey {
   const char* key;
 };
 constexpr EditKey kEditKeys[] = {
-    {kPastWinningGapEdit, kPastWinningGapSpin, "edit1"},
-    {kBestSelectionGapEdit, kBestSelectionGapSpin, "edit2"},
+    {kPastWinningGapEdit, kPastWinningGapSpin, kPastWinningGapKey},
+    {kBestSelectionGapEdit, kBestSelectionGapSpin, kBestSelectionGapKey},
 };
 
 std::string ResourceFormat(int id, int value) {
   return Format(LoadResourceString(id).c_str(), value);
 }
+
+// The check box whose caption titles the table of an analysis.
+int TitleOf(AnalysisKind kind) {
+  switch (kind) {
+    case AnalysisKind::kPastWinning:
+      return kPastWinningCheck;
+    case AnalysisKind::kBestSelection:
+      return kBestSelectionCheck;
+    default:
+      return kBestDeletionCheck;
+  }
+}
+
+// The automatic mode's analyses as the owner runs them. The path of the running analysis's
+// report shows in `current_path` (the page's report_path()) from the moment the owner stores it.
+class OwnerAnalysisRunner : public BatchAnalysisRunner {
+ public:
+  OwnerAnalysisRunner(BatchPageOwner& owner, std::string& current_path)
+      : owner_(owner), current_path_(current_path) {}
+
+  bool RunToReport(AnalysisKind kind, bool select_all, std::string& report_path) override {
+    current_path_.clear();
+    const bool complete = Run(kind, select_all);
+    report_path = current_path_;
+    return complete;
+  }
+  void SetSelection(const std::vector<int>& positions) override {
+    owner_.SetPositionSelection(positions);
+  }
+
+ private:
+  bool Run(AnalysisKind kind, bool select_all) {
+    switch (kind) {
+      case AnalysisKind::kPastWinning:
+        return owner_.RunPastWinningAnalysis(current_path_, select_all ? 1 : 0) != 0;
+      case AnalysisKind::kBestSelection:
+        return owner_.RunBestSelectionAnalysis(current_path_) != 0;
+      case AnalysisKind::kBestDeletion:
+        return owner_.RunBestDeletionAnalysis(current_path_) != 0;
+      default:
+        return false;  // not part of the page's sequence
+    }
+  }
+
+  BatchPageOwner& owner_;
+  std::string& current_path_;
+};
 
 }  // namespace
 
@@ -67,18 +112,18 @@ bool BatchPage::OnInitDialog() {
 }
 
 void BatchPage::LoadSettings(const std::string& ini_path) {
-  const int mode = GetProfileInteger(ini_path, kSection, "calcmode", kMissingInteger);
+  const int mode = GetProfileInteger(ini_path, kBatchSection, kBatchModeKey, kMissingInteger);
   if (mode != kMissingInteger) {
     // 0 is the automatic mode; any other value counts as manual, the default.
     Check(kAutomaticRadio).SetCheck(mode == 0 ? 1 : 0);
     Check(kManualRadio).SetCheck(mode == 0 ? 0 : 1);
   }
   for (const CheckKey& c : kCheckKeys) {
-    const int value = GetProfileInteger(ini_path, kSection, c.key, kMissingInteger);
+    const int value = GetProfileInteger(ini_path, kBatchSection, c.key, kMissingInteger);
     if (value != kMissingInteger) Check(c.id).SetCheck(value != 0 ? 1 : 0);
   }
   for (const EditKey& e : kEditKeys) {
-    const std::string text = GetProfileText(ini_path, kSection, e.key, kMissingText);
+    const std::string text = GetProfileText(ini_path, kBatchSection, e.key, kMissingText);
     if (text == kMissingText) continue;
     Edit(e.edit).SetText(text);
     // The spin follows a plain number; any other text stays as written.
@@ -88,12 +133,13 @@ void BatchPage::LoadSettings(const std::string& ini_path) {
 }
 
 void BatchPage::SaveSettings(const std::string& ini_path) const {
-  WriteProfileText(ini_path, kSection, "calcmode", Format("%d", Checked(kAutomaticRadio) ? 0 : 1));
+  WriteProfileText(ini_path, kBatchSection, kBatchModeKey,
+                   Format("%d", Checked(kAutomaticRadio) ? 0 : 1));
   for (const CheckKey& c : kCheckKeys) {
-    WriteProfileText(ini_path, kSection, c.key, Format("%d", Check(c.id).check()));
+    WriteProfileText(ini_path, kBatchSection, c.key, Format("%d", Check(c.id).check()));
   }
   for (const EditKey& e : kEditKeys) {
-    WriteProfileText(ini_path, kSection, e.key, Edit(e.edit).text());
+    WriteProfileText(ini_path, kBatchSection, e.key, Edit(e.edit).text());
   }
 }
 
@@ -138,63 +184,42 @@ BatchPage::Outcome BatchPage::RunManual() {
   return Outcome::kCompleted;
 }
 
+BatchPlan BatchPage::ReadPlan() const {
+  BatchPlan plan;
+  plan.past_winning = Checked(kPastWinningCheck);
+  plan.best_selection = Checked(kBestSelectionCheck);
+  plan.best_deletion = Checked(kBestDeletionCheck);
+  plan.past_winning_gap = Edit(kPastWinningGapEdit).IntValue();
+  plan.best_selection_gap = Edit(kBestSelectionGapEdit).IntValue();
+  plan.select_all = true;
+  return plan;
+}
+
 BatchPage::Outcome BatchPage::RunAutomatic() {
-  // A stopped analysis leaves a partial report; it must never be reused.
-  auto stopped = [this] {
-    if (!report_path_.empty()) RemoveFile(report_path_);
-    return Outcome::kStopped;
+  OwnerAnalysisRunner runner(owner_, report_path_);
+  BatchSequenceHooks hooks;
+  hooks.started = [this](AnalysisKind kind) {
+    mail_body_.clear();
+    if (kind == AnalysisKind::kPastWinning) AddLine(ResourceFormat(104, 1));
   };
-  std::vector<int> positions;
-  if (Checked(kPastWinningCheck)) {
-    mail_body_.clear();
-    AddLine(ResourceFormat(104, 1));
-    report_path_.clear();
-    if (owner_.RunPastWinningAnalysis(report_path_, 1) == 0) return stopped();
-    AddLine(ResourceFormat(105, 2));
-    if (!TabulateReport(kPastWinningCheck, Edit(kPastWinningGapEdit).IntValue(), positions)) {
-      return Outcome::kStopped;
-    }
-    if ((Checked(kBestSelectionCheck) || Checked(kBestDeletionCheck)) && !positions.empty()) {
-      owner_.SetPositionSelection(positions);
-    }
-  }
-  if (Checked(kBestSelectionCheck)) {
-    mail_body_.clear();
-    const int target = Edit(kBestSelectionGapEdit).IntValue();
-    report_path_.clear();
-    if (owner_.RunBestSelectionAnalysis(report_path_) == 0) return stopped();
-    if (!TabulateReport(kBestSelectionCheck, target, positions)) return Outcome::kStopped;
-    if (Checked(kBestDeletionCheck) && !positions.empty()) owner_.SetPositionSelection(positions);
-  }
-  if (Checked(kBestDeletionCheck)) {
-    mail_body_.clear();
-    report_path_.clear();
-    if (owner_.RunBestDeletionAnalysis(report_path_) == 0) return stopped();
-    if (!TabulateReport(kBestDeletionCheck, -1, positions)) return Outcome::kStopped;
-    if (!positions.empty()) owner_.SetPositionSelection(positions);
-  }
+  hooks.finished = [this](const BatchStepResult& step) { PresentStep(step); };
+  if (!RunBatchSequence(ReadPlan(), runner, hooks).completed) return Outcome::kStopped;
   if (!Checked(kMailEachCheck) && Checked(kMailCheck)) {
     AddLine(SendResultMail() ? "メール送信しました" : "メールを送信できませんでした。");
   }
   return Outcome::kCompleted;
 }
 
-bool BatchPage::TabulateReport(int title_id, int target, std::vector<int>& positions) {
-  // A fresh result for every report, so that a report without a matching row never shows
-  // the numbers of an earlier analysis.
-  std::array<int, kMaxReportNumbers> numbers{};
-  int count = 0, target_used = target, best_units = -1, best_win_count = -1;
-  if (!SelectBestReportRow(report_path_, numbers, count, target_used, best_units, best_win_count)) {
-    AddLine("分析結果を読み込めませんでした：" + report_path_);
-    return false;
+void BatchPage::PresentStep(const BatchStepResult& step) {
+  if (step.outcome == BatchStepOutcome::kStopped) return;
+  if (step.kind == AnalysisKind::kPastWinning) AddLine(ResourceFormat(105, 2));
+  if (step.outcome == BatchStepOutcome::kUnreadable) {
+    AddLine("分析結果を読み込めませんでした：" + step.report_path);
+    return;
   }
-  // Past-winning patterns fill their seven columns with leading zeros; those are no positions.
-  positions.clear();
-  for (int i = 0; i < count; ++i) {
-    if (numbers[i] >= 1 && numbers[i] <= 43) positions.push_back(numbers[i]);
-  }
-  ComposeSequenceTable(title_id, positions, target, target_used, best_units, best_win_count);
-  return true;
+  std::vector<int> positions = step.positions;
+  ComposeSequenceTable(TitleOf(step.kind), positions, step.target, step.target_used,
+                       step.best_units, step.best_win_count);
 }
 
 bool BatchPage::SendResultMail() {

@@ -11,6 +11,7 @@
 #include "mail/send_mail.h"
 #include "platform/dialog.h"
 #include "res/dlg_144_batch_page.h"
+#include "session/batch_sequence.h"
 
 namespace tallyroll {
 
@@ -24,6 +25,8 @@ class BatchPage : public Dialog {
 
   // Handler of 実行.
   void RunBatch();
+  // What the automatic mode runs, as the controls hold it now.
+  BatchPlan ReadPlan() const;
 
   // One table each, appended to list 1001 and to the mail body; each may mail it. On return
   // `positions` is sorted ascending. target, target_used, best_units and best_win_count are
@@ -50,9 +53,9 @@ class BatchPage : public Dialog {
   enum class Outcome { kCompleted, kStopped };
   Outcome RunManual();
   Outcome RunAutomatic();
-  // Reads the report of an analysis that completed and tabulates its best row; `positions`
-  // receives the row's positions. False when the report cannot be read.
-  bool TabulateReport(int title_id, int target, std::vector<int>& positions);
+  // One step of the automatic mode in list 1001: its progress line, its table or why it has
+  // none.
+  void PresentStep(const BatchStepResult& step);
   // Mails the body with the caution line; true when the server accepted it.
   bool SendResultMail();
   void AddLine(const std::string& line);

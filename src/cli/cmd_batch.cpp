@@ -7,13 +7,13 @@
 
 #include "app/mail_settings_values.h"
 #include "batch/batch_page.h"
-#include "batch/best_report_row.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "cli/session_batch_owner.h"
 #include "files/file_names.h"
 #include "platform/text.h"
+#include "session/best_report_row.h"
 #include "settings/main_settings.h"
 
 namespace tallyroll {

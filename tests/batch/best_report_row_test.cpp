@@ -1,4 +1,4 @@
-#include "batch/best_report_row.h"
+#include "session/best_report_row.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "batch/report_fixtures.h"
-#include "batch/report_header_index.h"
 #include "scoring/winning_stats_table.h"
+#include "session/report_header_index.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {

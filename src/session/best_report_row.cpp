@@ -1,13 +1,13 @@
-#include "batch/best_report_row.h"
+#include "session/best_report_row.h"
 
 #include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
-#include "batch/report_header_index.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "session/report_header_index.h"
 
 namespace tallyroll {
 namespace {

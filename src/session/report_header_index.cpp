@@ -1,4 +1,4 @@
-#include "batch/report_header_index.h"
+#include "session/report_header_index.h"
 
 #include <algorithm>
 
