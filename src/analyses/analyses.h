@@ -1,6 +1,9 @@
-// The winning statistics (計算) and the four analyses of the 出力 menu, with their CSV reports.
-// Analyses lives beside the main views, uses their window, sequences and pages, and registers
-// its handlers on the main dialog's message map.
+// The presenter of 計算 and of the analyses of the 出力 menu: it runs the winning statistics and
+// the analyses and writes their CSV reports. It touches no control itself: MainViews reads the
+// edits, check boxes, 選択 list and 削除数字 page into AnalysisParams and the selection masks it
+// scores, and shows what a run selects, lists and reports (analysis_view_state.cpp). It uses the
+// views' window and sequences and registers its handlers through the views and on the main
+// dialog's command map.
 //
 // Two ways to score: the replay steps the views through every window and lets the visible page
 // score each step, as a user would watch it; the fast path builds the steps of a run once
@@ -120,8 +123,6 @@ class Analyses {
     Analyses& a_;
   };
 
-  // The controls as parameters, read in one place when a command starts or scores.
-  AnalysisParams ReadParams() const;
   // Scoring.
   StepParams CurrentStepParams() const;
   const StepTable& StepsFor(const StepParams& params);
@@ -140,11 +141,6 @@ class Analyses {
   bool OpenReport(const std::string& path, const std::string& header);
   bool CloseReport();
   void DestroyEvaluatedSelections();
-
-  // The 選択 list.
-  PositionMask SelectionMask() const;
-  void SelectRow(int row, bool selected);
-  void DeselectAllPositions();
 
   MainViews& views_;
   Dialog& main_;

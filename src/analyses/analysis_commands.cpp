@@ -1,21 +1,17 @@
 // The frame the four analyses share (the menu command with its save dialog, report reuse and
 // copy, the pre-run reset, the report file) and the past-winning analysis.
-#include <array>
 #include <filesystem>
 
 #include "analyses/analyses.h"
 #include "analyses/report_file.h"
 #include "files/file_names.h"
-#include "pages/deletion_page.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
-#include "res/dlg_144_batch_page.h"
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
-#include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
@@ -35,12 +31,6 @@ FileDialogSpec CsvSaveDialog() {
   return spec;
 }
 
-void SetProgressText(Dialog* batch, const std::string& text) {
-  if (!batch) return;
-  if (auto* edit = dynamic_cast<EditControl*>(batch->Find(batch_ids::kProgressEdit)))
-    edit->SetText(text);
-}
-
 // Why no report can be made in the work folder, when the folder says so.
 }  // namespace
 
@@ -53,9 +43,8 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   key.count = views_.TargetCountValue();
   key.range = views_.RangeValue();
   key.base = views_.BaseValue();
-  const auto* order = dynamic_cast<const CheckControl*>(main_.Find(ids::kOrderCheck));
-  key.order = order && order->check() ? 1 : 0;
-  const PositionSignature signature = SignatureOf(SelectionMask());
+  key.order = views_.OrderChanged() ? 1 : 0;
+  const PositionSignature signature = SignatureOf(views_.SelectedPositions());
   key.signature_high = static_cast<std::int32_t>(signature.high);
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
@@ -108,19 +97,11 @@ void Analyses::DestroyEvaluatedSelections() {
 // Shared frame
 
 void Analyses::PreRunReset() {
-  DeselectAllPositions();
-  main_.Check(ids::kSameRowCheck).SetCheck(0);
-  main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
-  Dialog& page = views_.deletion_page().page();
-  auto radio = [&page](int id) { return dynamic_cast<CheckControl*>(page.Find(id)); };
-  CheckControl* and_radio = radio(DeletionPageDialog::kAndRadio);
-  CheckControl* apply_radio = radio(DeletionPageDialog::kApplyRadio);
-  CheckControl* none_radio = radio(DeletionPageDialog::kNoneRadio);
-  if ((and_radio && and_radio->check()) || (apply_radio && apply_radio->check())) {
+  views_.ShowSelectedPositions(0);
+  views_.SwitchRowFiltersOff();
+  if (views_.DeletionConditionOn()) {
     prompter().ShowMessage(kDeletionResetNotice);
-    if (none_radio) none_radio->SetCheck(1);
-    if (and_radio) and_radio->SetCheck(0);
-    if (apply_radio) apply_radio->SetCheck(0);
+    views_.SwitchDeletionConditionOff();
   }
 }
 
@@ -128,12 +109,8 @@ void Analyses::AnalysisCommand(int command) {
   if (command == kExhaustiveSearchCommand) return ExhaustiveSearchCommand();
   if (running()) return;
   RunGuard guard(*this);
-  ListBoxControl& positions = main_.List(ids::kPositionList);
   const bool restores = command == kBestSelectionCommand || command == kBestDeletionCommand;
-  std::array<bool, kPositionCount> remembered{};
-  for (int i = 0; i < kPositionCount && i < positions.count(); ++i) {
-    remembered[i] = positions.IsSelected(i);
-  }
+  const PositionMask remembered = views_.SelectedPositions();
   bool busy = false;
   if (command != kPastWinningCommand) {
     views_.EnterBusyState();
@@ -178,11 +155,7 @@ void Analyses::AnalysisCommand(int command) {
       }
     }
   }
-  if (restores) {
-    for (int i = 0; i < kPositionCount && i < positions.count(); ++i) {
-      positions.SetSel(i, remembered[i]);
-    }
-  }
+  if (restores) views_.ShowSelectedPositions(remembered);
   if (busy) views_.LeaveBusyState();
 }
 
@@ -199,10 +172,9 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   if (!path) return 0;
   if (FileExists(*path)) return 1;
   flags_.ExcludeOriginHit = prompter().AskYesNo(kExcludeOriginQuestion);
-  ListBoxControl& hits = main_.List(ids::kHitList);
   if (select_all == 1) {
     views_.RunSequenceAnalysisCommand();
-    hits.SetSel(-1, true);
+    views_.SelectAllHitRows();
   }
   views_.EnterBusyState();
   flags_.StopRequested = 0;
@@ -211,21 +183,21 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
     flags_.ExcludeOriginHit = 0;
     return 0;
   }
-  main_.List(ids::kResultList).ResetContent();
+  views_.ClearResultList(MainViews::ResultList::kMain);
   flags_.StopRequested = 0;
   PreRunReset();
-  Dialog* batch = views_.batch_page();
-  for (int i = 0; i < hits.count() && !flags_.StopRequested; ++i) {
+  for (int i = 0; i < views_.HitRowCount() && !flags_.StopRequested; ++i) {
     PumpOneMessage();
-    if (i >= hits.count() || !hits.IsSelected(i)) continue;
-    const std::string row = hits.item(i);
+    const std::optional<std::string> hit = views_.SelectedHitRow(i);
+    if (!hit) continue;
+    const std::string& row = *hit;
     const PatternRow pattern = ParsePatternRow(row);
-    for (int p : pattern.positions) SelectRow(p - 1, true);
-    SetProgressText(batch, pattern.tail);
+    for (int p : pattern.positions) views_.SelectPositionRow(p - 1, true);
+    views_.SetBatchProgressText(pattern.tail);
     BuildWinningStats(&row);
-    for (int p : ParsePatternRow(row).positions) SelectRow(p - 1, false);
+    for (int p : ParsePatternRow(row).positions) views_.SelectPositionRow(p - 1, false);
   }
-  SetProgressText(batch, std::string());
+  views_.SetBatchProgressText(std::string());
   CloseReport();
   DestroyEvaluatedSelections();
   views_.LeaveBusyState();

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "res/templates.h"
 #include "session/selection_sets.h"
-#include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
@@ -18,17 +17,13 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const ListBoxControl& list = main_.List(ids::kPositionList);
-  std::vector<int> selected;  // 0-based rows
-  for (int row = 0; row < kPositionCount && row < list.count(); ++row) {
-    if (list.IsSelected(row)) selected.push_back(row);
-  }
-  const int k = static_cast<int>(selected.size());
+  const PositionMask chosen = views_.SelectedPositions();
+  const int k = static_cast<int>(PositionsOfMask(chosen).size());
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
-  main_.List(ids::kResultList).ResetContent();
+  views_.ClearResultList(MainViews::ResultList::kMain);
   const std::optional<std::string> path = ReportPath(kReportBestDeletion, 0, ReportHeader(k - 1));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
@@ -38,8 +33,6 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   PreRunReset();
   const int range = views_.RangeValue();
   const int base = views_.BaseValue();
-  PositionMask chosen = 0;
-  for (int row : selected) chosen |= PositionBit(row + 1);
   const std::vector<LabelledSelection> sets = LeaveOneOutSelections(chosen, range, base);
   flags_.StopRequested = 0;
   PumpOneMessage();
@@ -48,11 +41,11 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
     // A stop seen just now leaves nothing selected for this last evaluation.
     std::string label = EmptyLeaveOneOutLabel(range, base);
     if (!flags_.StopRequested) {
-      for (int p : PositionsOfMask(sets[x].selection)) SelectRow(p - 1, true);
+      for (int p : PositionsOfMask(sets[x].selection)) views_.SelectPositionRow(p - 1, true);
       label = sets[x].label;
     }
     BuildWinningStats(&label);
-    DeselectAllPositions();
+    views_.ShowSelectedPositions(0);
   }
   CloseReport();
   const int result = flags_.StopRequested || failed_ ? 0 : 1;

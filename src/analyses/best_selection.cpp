@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "res/templates.h"
 #include "scoring/best_selection_search.h"
-#include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
@@ -20,17 +19,13 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const ListBoxControl& list = main_.List(ids::kPositionList);
-  std::vector<int> sel;  // 0-based rows of the 選択 list
-  for (int row = 0; row < kPositionCount; ++row) {
-    if (row < list.count() && list.IsSelected(row)) sel.push_back(row);
-  }
-  const int k = static_cast<int>(sel.size());
+  const PositionMask start = views_.SelectedPositions();
+  const int k = static_cast<int>(PositionsOfMask(start).size());
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
-  main_.List(ids::kResultList).ResetContent();
+  views_.ClearResultList(MainViews::ResultList::kMain);
   const std::optional<std::string> path = ReportPath(kReportBestSelection, 0, ReportHeader(k));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
@@ -56,9 +51,7 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
       [this] { flags_.StopRequested = 0; }, [this] { return flags_.StopRequested != 0; });
   auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
     // The 選択 list shows the selection scored, so the replay scores it too.
-    for (int row = 0; row < kPositionCount; ++row) {
-      SelectRow(row, (selection & PositionBit(row + 1)) != 0);
-    }
+    views_.ShowSelectedPositions(selection);
     std::string label;
     for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
     label += Format("%d,%d", range, base);
@@ -66,13 +59,11 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
     if (!BuildWinningStats(&label, &score.total, &score.grade_draws)) return std::nullopt;
     return score;
   };
-  PositionMask start = 0;
-  for (int row : sel) start |= PositionBit(row + 1);
   const BestSelectionTrace trace = SearchBestSelectionWith(start, evaluate, stop);
   // A search stopped after adopting an exchange it never searched from shows no selection.
-  DeselectAllPositions();
+  views_.ShowSelectedPositions(0);
   if (trace.ended_on_search) {
-    for (int p : PositionsOfMask(trace.result.selection)) SelectRow(p - 1, true);
+    for (int p : PositionsOfMask(trace.result.selection)) views_.SelectPositionRow(p - 1, true);
   }
   CloseReport();
   DestroyEvaluatedSelections();

@@ -9,9 +9,7 @@
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/exhaustive_report.h"
-#include "views/control_ids.h"
 #include "views/main_views.h"
-#include "views/progress_dialog.h"
 
 namespace tallyroll {
 namespace {
@@ -37,18 +35,17 @@ std::string TimeLeftText(double seconds) {
 void Analyses::ExhaustiveSearchCommand() {
   if (running()) return;
   RunGuard guard(*this);
-  ListBoxControl& positions = main_.List(ids::kPositionList);
-  const int k = positions.SelCount();
+  const int k = views_.SelectedPositionCount();
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return;
   }
   std::optional<std::string> destination = prompter().AskSaveFile(ExhaustiveSaveDialog());
   if (!destination) return;
-  const std::vector<int> remembered = positions.SelectedItems();
+  const PositionMask remembered = views_.SelectedPositions();
   views_.EnterBusyState();
   const int result = RunExhaustiveAnalysis(*destination, k);
-  for (int row : remembered) positions.SetSel(row, true);
+  for (int p : PositionsOfMask(remembered)) views_.SelectPositionRow(p - 1, true);
   // The run may have switched the deleted numbers off: the sequences show it.
   views_.RefreshSequences();
   views_.LeaveBusyState();
@@ -69,10 +66,7 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   scope.top = exhaustive_top_;
   const StepTable& steps = StepsFor(params);
 
-  ProgressDialog& progress = views_.progress();
-  progress.SetMessage("全探索分析中です。");
-  progress.Create();
-  progress.bar().SetRange(0, 1000);
+  views_.OpenProgress("全探索分析中です。", 1000);
   flags_.StopRequested = 0;
   StringSink report;
   const bool completed = WriteExhaustiveReport(
@@ -80,13 +74,12 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
       [&](const ExhaustiveProgress& p) {
         const double part =
             p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
-        progress.bar().SetPos(static_cast<int>(1000.0 * part));
-        progress.Static(ProgressDialog::kMessageStatic)
-            .SetText("全探索分析中です。" + TimeLeftText(p.seconds_left));
+        views_.ShowProgress(static_cast<int>(1000.0 * part),
+                            "全探索分析中です。" + TimeLeftText(p.seconds_left));
         PumpOneMessage();
         return flags_.StopRequested == 0;
       });
-  progress.Close();
+  views_.CloseProgress();
   if (!completed || flags_.StopRequested) return 0;
 
   if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {

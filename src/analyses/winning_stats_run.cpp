@@ -3,25 +3,18 @@
 #include <algorithm>
 
 #include "analyses/analyses.h"
-#include "pages/deletion_page.h"
 #include "platform/dialog.h"
 #include "platform/pump.h"
 #include "platform/text.h"
 #include "res/templates.h"
 #include "scoring/best_selection_search.h"
 #include "store/draw_table.h"
-#include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
 namespace {
 
 constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
-
-bool Checked(const Dialog& dialog, int id) {
-  const auto* check = dynamic_cast<const CheckControl*>(dialog.Find(id));
-  return check && check->check() != 0;
-}
 
 }  // namespace
 
@@ -34,8 +27,8 @@ Prompter& Analyses::prompter() const {
 }
 
 void Analyses::Bind() {
-  main_.On(ids::kCalculateButton, Notification::kClicked, [this] { CalculateCommand(); });
-  main_.On(ids::kStopButton, Notification::kClicked, [this] { flags_.StopRequested = 1; });
+  views_.OnCalculateClicked([this] { CalculateCommand(); });
+  views_.OnStopClicked([this] { flags_.StopRequested = 1; });
   for (int command : {32781, 32782, 32783, 32784}) {
     main_.OnCommand(command, [this, command] { AnalysisCommand(command); });
   }
@@ -43,56 +36,10 @@ void Analyses::Bind() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The 選択 list
-
-PositionMask Analyses::SelectionMask() const {
-  const ListBoxControl& list = main_.List(ids::kPositionList);
-  PositionMask mask = 0;
-  for (int i = 0; i < list.count() && i < kPositionCount; ++i) {
-    if (list.IsSelected(i)) mask |= PositionBit(i + 1);
-  }
-  return mask;
-}
-
-void Analyses::SelectRow(int row, bool selected) {
-  ListBoxControl& list = main_.List(ids::kPositionList);
-  if (row >= 0 && row < list.count()) list.SetSel(row, selected);
-}
-
-void Analyses::DeselectAllPositions() {
-  for (int row = 0; row < kPositionCount; ++row) SelectRow(row, false);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Scoring
 
-AnalysisParams Analyses::ReadParams() const {
-  AnalysisParams params;
-  params.count = views_.TargetCountValue();
-  params.range = views_.RangeValue();
-  params.base = views_.BaseValue();
-  params.order = Checked(main_, ids::kOrderCheck);
-  params.positions = SelectionMask();
-  params.same_row_filter = Checked(main_, ids::kSameRowCheck);
-  params.consecutive_row_filter = Checked(main_, ids::kConsecutiveRowCheck);
-  params.exclude_origin = flags_.ExcludeOriginHit != 0;
-  const Dialog& page = views_.deletion_page().page();
-  params.deletion.condition = DeletionRule::kNoCondition;
-  for (int i = 0; i < 3; ++i) {
-    if (Checked(page, DeletionPageDialog::kAndRadio + i)) {
-      params.deletion.condition = i;
-      break;
-    }
-  }
-  for (int n = 1; n <= 43; ++n) {
-    params.deletion.numbers[n] = Checked(page, DeletionPageDialog::NumberButtonId(n));
-    params.deletion.ranks[n] = Checked(page, DeletionPageDialog::RankButtonId(n));
-  }
-  return params;
-}
-
 StepParams Analyses::CurrentStepParams() const {
-  return ReadParams().Steps();
+  return views_.ReadAnalysisParams().Steps();
 }
 
 const StepTable& Analyses::StepsFor(const StepParams& params) {
@@ -105,16 +52,10 @@ const StepTable& Analyses::StepsFor(const StepParams& params) {
 
 SequencePatterns Analyses::CurrentPatterns() const {
   if (!(flags_.calculating && views_.CombinationPageVisible())) {
-    return SamePatternForAll(SelectionMask());
+    return SamePatternForAll(views_.SelectedPositions());
   }
   // 計算 on the 組合せ予想 page: every sequence with the pattern of its own list.
-  SequencePatterns patterns{};
-  const Dialog& page = views_.combination_page().page();
-  for (int k = 1; k <= 7; ++k) {
-    const ListBoxControl& list = page.List(ids::kSequenceLists[k - 1]);
-    for (int row : list.SelectedItems()) patterns[k] |= PositionBit(row + 1);
-  }
-  return patterns;
+  return views_.CombinationPatterns();
 }
 
 StepScore Analyses::WithoutOriginWin(StepScore score, int target, int origin) const {
@@ -154,7 +95,7 @@ void Analyses::FastSteps(int& start, int width, int origin) {
   const int wanted_origin = flags_.ExcludeOriginHit ? origin : 0;
   const StepRunEnd end = ScoreSteps(steps, CurrentPatterns(), wanted_origin, stop, table_);
   PendingSync sync;
-  sync.selection = SelectionMask();
+  sync.selection = views_.SelectedPositions();
   sync.last_start = end.last_start;
   sync.any_step = end.any_step;
   sync.final_start = end.final_start;
@@ -169,21 +110,15 @@ void Analyses::SyncViews() {
   AnalysisWindow& window = views_.window();
   if (sync.any_step) {
     // One real step with the selection that was scored last; the 選択 list is put back after.
-    ListBoxControl& list = main_.List(ids::kPositionList);
-    const int caret = list.cur_sel();
-    std::vector<char> now(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i) now[i] = list.IsSelected(i);
-    for (int i = 0; i < list.count(); ++i) {
-      list.SetSel(i, i < kPositionCount && (sync.selection & PositionBit(i + 1)) != 0);
-    }
+    const MainViews::PositionListSnapshot shown = views_.SnapshotPositionList();
+    views_.ShowSelectedPositions(sync.selection);
     window.start = sync.last_start;
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
     Evaluation e;
     SequenceWinCount scratch{};
     views_.SelectionRefresh(1, &e, &scratch);
-    for (int i = 0; i < list.count(); ++i) list.SetSel(i, now[i] != 0);
-    list.SetCurSel(caret);
+    views_.RestorePositionList(shown);
   }
   window.start = sync.final_start;
 }
@@ -196,7 +131,8 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
     label_text = ReportLabelText(*label);
     if (flags_.ExcludeOriginHit) origin = OriginDrawOf(label_text);
   }
-  if (evaluated_ && !evaluated_->insert(SignatureOf(SelectionMask())).second) return false;
+  if (evaluated_ && !evaluated_->insert(SignatureOf(views_.SelectedPositions())).second)
+    return false;
 
   AnalysisWindow& window = views_.window();
   int start = views_.FirstWindowStart();
@@ -213,11 +149,10 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
   if (flags_.ReportFileOpen) {
     report_.Write(table_.ReportBlock(label_text));
   } else {
-    const int id = flags_.calculating && views_.CombinationPageVisible()
-                       ? ids::kCombinationResultList
-                       : ids::kResultList;
-    ListBoxControl& list = main_.List(id);
-    for (std::string& row : table_.ListRows()) list.AddString(std::move(row));
+    const MainViews::ResultList list = flags_.calculating && views_.CombinationPageVisible()
+                                           ? MainViews::ResultList::kCombination
+                                           : MainViews::ResultList::kMain;
+    views_.AddResultRows(list, table_.ListRows());
   }
   if (total_units_out) *total_units_out = table_.TotalUnits();
   if (grade_draws_out) *grade_draws_out = table_.GradeDraws();
@@ -227,35 +162,34 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
 void Analyses::CalculateCommand() {
   if (running()) return;
   RunGuard guard(*this);
-  TabControl& tab = main_.Tab(ids::kMainTab);
-  tab.Enable(false);
+  views_.EnablePageTabs(false);
   flags_.calculating = 1;
-  int list_id = ids::kResultList;
+  MainViews::ResultList list = MainViews::ResultList::kMain;
   bool ready = true;
   if (views_.CombinationPageVisible()) {
-    list_id = ids::kCombinationResultList;
+    list = MainViews::ResultList::kCombination;
     if (views_.combination_page().LargestPatternSize() < 1) {
       prompter().ShowMessage(LoadResourceString(121));
       ready = false;
     }
-  } else if (main_.List(ids::kPositionList).SelCount() == 0) {
+  } else if (views_.SelectedPositionCount() == 0) {
     prompter().ShowMessage(LoadResourceString(115));
     ready = false;
   }
   if (ready) {
     views_.EnterBusyState();
-    main_.List(list_id).ResetContent();
+    views_.ClearResultList(list);
     flags_.StopRequested = 0;
     flags_.ReportFileOpen = 0;
     BuildWinningStats(nullptr);
     // The newest window is shown again, which rebuilds every view the steps touched.
     pending_.reset();
-    main_.Button(ids::kTargetDrawButton).SetText(Format("%d", views_.draw_count() + 1));
+    views_.ShowDrawOnTargetButton(views_.draw_count() + 1);
     views_.Jump(false);
     views_.LeaveBusyState();
   }
   flags_.calculating = 0;
-  tab.Enable(true);
+  views_.EnablePageTabs(true);
 }
 
 }  // namespace tallyroll
