@@ -33,7 +33,7 @@ TEST(SequenceHits, NoRowsWhenOnlyTheNewestWindowIsAnalysed) {
 TEST(SequenceHits, RowsHoldTheRanksTheViewsShow) {
   MainWindow w(ShippedHistory(), {"2", "50", "0"});
   w.ShowWindowEnding(2000);
-  const AnalysisWindow before = w.views.window();
+  const AnalysisWindow before = w.views.session().window();
   w.Click(ids::kSequenceAnalysisButton);
   // Windows ending at N - 2, N - 1 and N; the last has no following draw.
   const ListBoxControl& rows = w.main.List(ids::kHitList);
@@ -41,8 +41,8 @@ TEST(SequenceHits, RowsHoldTheRanksTheViewsShow) {
   EXPECT_EQ(w.prompter.modeless_opened, std::vector<int>{137});
   EXPECT_EQ(w.prompter.modeless_open_now, 0);
   // The view is back where it was, buttons and inputs usable again.
-  EXPECT_EQ(w.views.window().end, before.end);
-  EXPECT_EQ(w.views.window().start, before.start);
+  EXPECT_EQ(w.views.session().window().end, before.end);
+  EXPECT_EQ(w.views.session().window().start, before.start);
   EXPECT_EQ(w.target(), 2001);
   EXPECT_TRUE(w.main.Button(ids::kNextButton).enabled());
   EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
