@@ -67,7 +67,7 @@ void BM_NavigationStep(benchmark::State& state) {
     v.main.Notify(back ? ids::kPreviousButton : ids::kNextButton, Notification::kClicked);
     back = !back;
   }
-  state.counters["window_end"] = v.views.window().end;
+  state.counters["window_end"] = v.views.session().window().end;
 }
 BENCHMARK(BM_NavigationStep)->Unit(benchmark::kMicrosecond);
 

@@ -38,7 +38,7 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   views_.ClearResultList(MainViews::ResultList::kMain);
   PreRunReset();
   const int range = views_.RangeValue();
-  views_.window().width = range;
+  views_.session().window().width = range;
   const int base = views_.BaseValue();
   for (const LabelledSelection& s : ConsecutiveSelections(n, range, base)) {
     if (flags_.StopRequested) break;

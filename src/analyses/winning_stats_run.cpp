@@ -66,7 +66,7 @@ StepScore Analyses::WithoutOriginWin(StepScore score, int target, int origin) co
 }
 
 void Analyses::ReplaySteps(int& start, int width, int origin) {
-  AnalysisWindow& window = views_.window();
+  AnalysisWindow& window = views_.session().window();
   const int n = views_.draw_count();
   while (true) {
     PumpOneMessage();
@@ -107,7 +107,7 @@ void Analyses::SyncViews() {
   if (!pending_) return;
   const PendingSync sync = *pending_;
   pending_.reset();
-  AnalysisWindow& window = views_.window();
+  AnalysisWindow& window = views_.session().window();
   if (sync.any_step) {
     // One real step with the selection that was scored last; the 選択 list is put back after.
     const MainViews::PositionListSnapshot shown = views_.SnapshotPositionList();
@@ -134,7 +134,7 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
   if (evaluated_ && !evaluated_->insert(SignatureOf(views_.SelectedPositions())).second)
     return false;
 
-  AnalysisWindow& window = views_.window();
+  AnalysisWindow& window = views_.session().window();
   int start = views_.FirstWindowStart();
   const int width = views_.RangeValue();
   window.width = width;

@@ -1,17 +1,16 @@
 #include "app/verify_command.h"
 
 #include "app/tallyroll_dlg.h"
-#include "views/control_ids.h"
 
 namespace tallyroll {
 VerifyParams CurrentVerifyParams(CTallyrollDlg& main) {
-  MainViews& views = main.views();
+  const AnalysisParams& current = main.views().ReadParams();
   VerifyParams params;
-  params.selection = MaskOfPositions(views.GetPositionSelection());
-  params.count = views.TargetCountValue();
-  params.width = views.RangeValue();
-  params.base = views.BaseValue();
-  params.order = main.Check(ids::kOrderCheck).check() != 0;
+  params.selection = current.positions;
+  params.count = current.count;
+  params.width = current.range;
+  params.base = current.base;
+  params.order = current.order;
   return params;
 }
 

@@ -97,7 +97,7 @@ void CombinationPageDialog::Prepare(int scoring_flag, SequenceWinCount* win_coun
     }
   }
   e.amount = ShowDrawDetails(main.List(ids::kCombinationPrizeList), views_.table(),
-                             views_.window().target, scoring_flag, e);
+                             views_.session().window().target, scoring_flag, e);
   result_ = e;
 }
 
@@ -128,7 +128,7 @@ void CombinationPageDialog::CopyFromSequences() {
   }
   SetCountCaptions("%d個選");
   Prepare(1, nullptr);
-  Static(ids::kPatternDrawStatic).SetText(Format("No.%d", views_.window().target));
+  Static(ids::kPatternDrawStatic).SetText(Format("No.%d", views_.session().window().target));
 }
 
 void CombinationPageDialog::CopyToSequences() {

@@ -69,7 +69,7 @@ void SequencePageDialog::Prepare(int scoring_flag, SequenceWinCount* win_count) 
     }
   }
   e.amount = ShowDrawDetails(main.List(ids::kSequencePrizeList), views_.table(),
-                             views_.window().target, scoring_flag, e);
+                             views_.session().window().target, scoring_flag, e);
   result_ = e;
 }
 

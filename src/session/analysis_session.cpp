@@ -109,7 +109,7 @@ std::array<std::vector<int>, 8> AnalysisSession::SequenceRows() const {
 // ---------------------------------------------------------------------------------------------
 // Sequence-hit analysis
 
-const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis() {
+const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis(const HitWindowHook& each_window) {
   const long long n = draw_count();
   window_.target_count = params_.count;
   hits_.clear();
@@ -127,6 +127,12 @@ const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis() {
   for (long long i = start; i <= n; ++i) {
     window_.start = static_cast<int>(i);
     UpdateWindowFromStart(window_, params_.range);
+    if (each_window && each_window(window_)) {
+      // A stopped analysis leaves no half-counted listings behind.
+      hits_.clear();
+      counters_.HitRankCounters.ResetRows(1, 7);
+      break;
+    }
     if (i == start) {
       ComputeFollowUp();
     } else {

@@ -47,6 +47,9 @@ struct SequenceHit {
 };
 // "( r1, r2, ..., r7)_dddd_k", the row of list 1029 and the label of a past-winning block.
 std::string PatternRowText(const SequenceHit& hit);
+// Called by the sequence-hit analysis once per window, before the window is counted; true
+// stops the run.
+using HitWindowHook = std::function<bool(const AnalysisWindow& window)>;
 
 enum class RunStatus {
   kCompleted,
@@ -85,6 +88,8 @@ class AnalysisSession {
 
   // --- Window -----------------------------------------------------------------------------
   const AnalysisWindow& window() const { return window_; }
+  // For the window's analyses, which place the window step by step themselves.
+  AnalysisWindow& window() { return window_; }
   // The window ending at the newest draw, looking at the coming one (the state after a load).
   void ShowNewest();
   // The navigation commands; false (nothing changed) at their limits. Each move recomputes
@@ -105,7 +110,8 @@ class AnalysisSession {
 
   // --- Sequence-hit analysis ------------------------------------------------------------------
   // The hits of the last C + 1 windows; fills HitRankCounters. The window stays where it was.
-  const std::vector<SequenceHit>& RunHitAnalysis();
+  // A run stopped by `each_window` leaves no hits and the hit-rank counters reset.
+  const std::vector<SequenceHit>& RunHitAnalysis(const HitWindowHook& each_window = {});
   const std::vector<SequenceHit>& hits() const { return hits_; }
 
   // --- Scoring ----------------------------------------------------------------------------------

@@ -11,11 +11,6 @@
 namespace tallyroll {
 namespace {
 
-const DrawTable& EmptyTable() {
-  static const DrawTable table;
-  return table;
-}
-
 // Inputs the busy state disables; 計算中止 is enabled instead.
 constexpr int kBusyControls[] = {ids::kPositionList,
                                  ids::kCalculateButton,
@@ -47,7 +42,7 @@ constexpr int kBusyControls[] = {ids::kPositionList,
 MainViews::MainViews(Dialog& main, RunFlags& flags)
     : main_(main),
       flags_(flags),
-      table_(&EmptyTable()),
+      session_(std::make_unique<AnalysisSession>(DrawTable(), AnalysisParams())),
       progress_(std::make_unique<ProgressDialog>(main.prompter())) {}
 
 MainViews::~MainViews() = default;
@@ -69,10 +64,6 @@ void MainViews::AttachPages(SequencePage& sequence, CombinationPage& combination
     pages[i]->ShowWindow(i == 0);
   }
   tab.SetCurSel(0);
-}
-
-int MainViews::draw_count() const {
-  return table_->draw_count();
 }
 
 bool MainViews::SequencePageVisible() const {
@@ -101,7 +92,7 @@ void MainViews::FillPositionList(std::span<const int> position_states) {
 }
 
 void MainViews::FillDrawList() {
-  const DrawTable& t = *table_;
+  const DrawTable& t = session_->table();
   const int n = t.draw_count();
   const int columns = t.column_count();
   std::vector<std::string> rows;
@@ -114,7 +105,7 @@ void MainViews::FillDrawList() {
     rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", t.Number(j, 1), v[1], v[2], v[3],
                           v[4], v[5], v[6], v[7]));
     std::sort(v.begin(), v.end());
-    counters_.HistoryCounters.AddGroup(v, 1, 6);
+    session_->counters().HistoryCounters.AddGroup(v, 1, 6);
   }
   rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", n + 1, 0, 0, 0, 0, 0, 0, 0));
   main_.List(ids::kDrawList).SetItems(std::move(rows));
@@ -122,29 +113,27 @@ void MainViews::FillDrawList() {
 
 void MainViews::OnHistoryLoaded(const DrawTable& table) {
   Scope scope(*this);
-  table_ = &table;
   const int n = table.draw_count();
   main_.List(ids::kDrawList).ResetContent();
-  if (counters_built_) counters_.DestroyAll();
-  counters_.BuildAll(n);
-  counters_built_ = true;
+  // The new session ends its window at the newest draw; the count last read stays with it.
+  const AnalysisParams params = ReadParams();
+  const int target_count = session_->window().target_count;
+  session_.reset();
+  session_ = std::make_unique<AnalysisSession>(table, params);
+  session_->window().target_count = target_count;
   FillDrawList();
-  counters_.HistoryCounters.MergeRows(4, 6, PumpOneMessage);
+  CounterTable& history = session_->counters().HistoryCounters;
+  history.MergeRows(4, 6, PumpOneMessage);
   ProduceListings(
       main_, {ids::kHistorySingles, ids::kHistoryPairs, ids::kHistoryTriples, ids::kHistoryOthers},
-      counters_.HistoryCounters);
-  window_.end = n;
-  UpdateWindowFromEnd();
+      history);
   main_.Spin(ids::kCountSpin).SetRange(1, n - 1);
   main_.Spin(ids::kBaseSpin).SetRange(0, n);
   main_.Spin(ids::kRangeSpin).SetRange(1, n);
 }
 
 void MainViews::ShowNewestDraw() {
-  const int n = draw_count();
-  hit_list_.clear();
-  hit_list_.reserve(static_cast<std::size_t>(7) * n + 1);
-  main_.Button(ids::kTargetDrawButton).SetText(Format("%d", n + 1));
+  main_.Button(ids::kTargetDrawButton).SetText(Format("%d", draw_count() + 1));
   Jump(false);
 }
 
@@ -200,39 +189,6 @@ void MainViews::SetPositionSelection(std::span<const int> positions) {
   for (int p : positions) {
     if (p >= 1 && p <= 43 && p - 1 < list.count()) list.SetSel(p - 1, true);
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Window
-
-int MainViews::TargetCountValue() const {
-  return main_.Edit(ids::kCountEdit).IntValue();
-}
-int MainViews::BaseValue() const {
-  return main_.Edit(ids::kBaseEdit).IntValue();
-}
-int MainViews::RangeValue() const {
-  return main_.Edit(ids::kRangeEdit).IntValue();
-}
-
-void MainViews::UpdateWindowFromStart() {
-  tallyroll::UpdateWindowFromStart(window_, RangeValue());
-}
-
-void MainViews::UpdateWindowFromEnd() {
-  tallyroll::UpdateWindowFromEnd(window_, RangeValue());
-}
-
-int MainViews::FirstWindowStart() {
-  window_.target_count = TargetCountValue();
-  return tallyroll::FirstWindowStart(draw_count(), RangeValue(), window_.target_count);
-}
-
-void MainViews::ComputeFollowUp() {
-  FollowUpOptions options;
-  options.order_changed = main_.Check(ids::kOrderCheck).check() != 0;
-  options.base_value = BaseValue();
-  follow_.Compute(*table_, window_, options, counters_.WindowCounters);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The main dialog's views around the analysis window: the draw list and the navigation
 // commands, the parameter spins and edits, the sequences display with its filters and toggle,
-// the prize panels, the combination listings and the sequence-hit analysis. MainViews owns the
-// state these share (window, counters, follow-up arrays, hit list, saved selections) and
-// registers its handlers on the main dialog's public message map.
+// the prize panels, the combination listings and the sequence-hit analysis. They present an
+// AnalysisSession, which holds the window, the counters, the follow-up sequences and the hit
+// list; the views keep only what belongs to the screen (saved selections, the progress window,
+// the busy state) and register their handlers on the main dialog's public message map.
 #pragma once
 
 #include <array>
@@ -15,22 +16,12 @@
 
 #include "platform/dialog.h"
 #include "session/analysis_params.h"
-#include "stats/counter_table.h"
-#include "stats/follow_up.h"
+#include "session/analysis_session.h"
 #include "views/page_interfaces.h"
 #include "views/progress_dialog.h"
 #include "views/run_flags.h"
 
 namespace tallyroll {
-
-class DrawTable;
-
-// One row of the sequence-hit list: the hit ranks of one sequence of one window.
-struct HitRecord {
-  ValueRow ranks{};    // element 0 is 0; 1..7 the ranks, right-aligned after zeros
-  int window_end = 0;  // E of the window that produced it
-  int sequence = 0;    // 1..7
-};
 
 class MainViews {
  public:
@@ -53,12 +44,11 @@ class MainViews {
   // --- Load -------------------------------------------------------------------------------
   // Fills the 43 rows of the 選択 list and selects those whose state is not 0.
   void FillPositionList(std::span<const int> position_states);
-  // After every load of the draw table: the draw rows of list 1028, the history counters and
-  // their listings, the window ending at the newest draw, and the spin ranges 1..N-1, 0..N,
-  // 1..N. The table must outlive the views (or the next call).
+  // After every load of the draw table: a new session on a copy of it, the draw rows of list
+  // 1028, the history counters and their listings, the window ending at the newest draw, and
+  // the spin ranges 1..N-1, 0..N, 1..N.
   void OnHistoryLoaded(const DrawTable& table);
-  // The end of the start-up load: an empty sequence-hit list, button 1000 on N + 1 and the
-  // newest window shown.
+  // The end of the start-up load: button 1000 on N + 1 and the newest window shown.
   void ShowNewestDraw();
   // Shows and hides the controls that follow the visible page and the caption "%d選択".
   void UpdateDependentControls();
@@ -66,15 +56,13 @@ class MainViews {
   // --- State --------------------------------------------------------------------------------
   Dialog& main() const { return main_; }
   RunFlags& flags() const { return flags_; }
-  const DrawTable& table() const { return *table_; }
-  int draw_count() const;
-  AnalysisWindow& window() { return window_; }
-  const AnalysisWindow& window() const { return window_; }
-  CounterSet& counters() { return counters_; }
-  const FollowUpSequences& follow_up() const { return follow_; }
+  // The window, counters, follow-up sequences and hits the views show.
+  AnalysisSession& session() { return *session_; }
+  const AnalysisSession& session() const { return *session_; }
+  const DrawTable& table() const { return session_->table(); }
+  int draw_count() const { return session_->draw_count(); }
   // D, the number of deleted numbers of the last sequences refresh.
   int deleted_count() const { return deleted_count_; }
-  const std::vector<HitRecord>& hit_list() const { return hit_list_; }
   // The progress window of the start-up load and of the sequence-hit analysis.
   ProgressDialog& progress() { return *progress_; }
 
@@ -89,16 +77,17 @@ class MainViews {
   std::vector<int> GetPositionSelection() const;
   void SetPositionSelection(std::span<const int> positions);
 
-  // --- Window -------------------------------------------------------------------------------
+  // --- Parameters -----------------------------------------------------------------------------
   // Integer values of the parameter edits.
   int TargetCountValue() const;  // 1062
   int BaseValue() const;         // 1064
   int RangeValue() const;        // 1066
+  // Reads the main dialog's parameter controls into session().params() as a command starts:
+  // count, range and base as the edits' integer values (out of range or not), 順番変更, the
+  // 選択 list and the two row filters. The 削除数字 page keeps its own rule.
+  const AnalysisParams& ReadParams();
   void UpdateWindowFromStart();  // re-reads 1066
-  void UpdateWindowFromEnd();
-  int FirstWindowStart();  // N - W - C from the edits; keeps C as the window's target count
-  // The follow-up computation for the current window and options (fills WindowCounters).
-  void ComputeFollowUp();
+  int FirstWindowStart();        // N - W - C from the edits; keeps C as the window's target count
 
   // --- Navigation -----------------------------------------------------------------------------
   void First();
@@ -124,8 +113,6 @@ class MainViews {
   void RunSequenceAnalysisCommand();
   // The analysis, the listings of HitRankCounters and the rows of list 1029.
   void RunHitListing();
-  // The analysis alone: hit list and HitRankCounters for the last C + 1 windows.
-  void RunHitAnalysis();
   // Menu 出現回数.
   void AppearanceCount();
   // The batch page's search for the target count.
@@ -195,6 +182,11 @@ class MainViews {
 
  private:
   class Scope;
+  // The session's sequence-hit analysis with the progress window, button 1000 on each
+  // window's target and 計算中止 honoured while hits_stoppable_.
+  void RunHitAnalysis();
+  // The sequence lists and summaries of the follow-up sequences the session holds.
+  void ShowSequences();
   void RefreshAfterMove(int own_button, bool clear_saved);
   void FillDrawList();
   void OnSpin(Event& event);
@@ -214,23 +206,18 @@ class MainViews {
 
   Dialog& main_;
   RunFlags& flags_;
-  const DrawTable* table_;
+  std::unique_ptr<AnalysisSession> session_;
   SequencePage* sequence_ = nullptr;
   CombinationPage* combination_ = nullptr;
   DeletionPage* deletion_ = nullptr;
   Dialog* batch_ = nullptr;
 
-  AnalysisWindow window_;
-  CounterSet counters_;
-  FollowUpSequences follow_;
   int deleted_count_ = 0;
   std::array<std::array<char, 43>, 7> saved_selections_{};
-  std::vector<HitRecord> hit_list_;
   std::unique_ptr<ProgressDialog> progress_;
   int depth_ = 0;                // > 0 while a refresh or analysis of the views runs
   int busy_depth_ = 0;           // nesting of EnterBusyState
   bool hits_stoppable_ = false;  // 計算中止 ends the running sequence-hit analysis
-  bool counters_built_ = false;
 };
 
 // Marks a refresh or analysis of the views as running for as long as it lives.

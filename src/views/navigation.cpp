@@ -1,12 +1,11 @@
-// The commands that move the analysis window, the parameter spins and edits, the option check
-// boxes, and the small commands that move selections between the listings, the 選択 list and
-// the 組合せ予想 page.
+// The handlers of the main dialog, the commands that move the session's analysis window and
+// present it, the option check boxes, and the small commands that move selections between the
+// listings, the 選択 list and the 組合せ予想 page.
 #include <algorithm>
 #include <climits>
 
 #include "platform/text.h"
 #include "res/templates.h"
-#include "session/window_moves.h"
 #include "store/draw_table.h"
 #include "views/control_ids.h"
 #include "views/line_parsing.h"
@@ -91,142 +90,52 @@ void MainViews::RefreshAfterMove(int own_button, bool clear_saved) {
   Control* button = own_button ? main_.Find(own_button) : nullptr;
   if (button) button->Enable(false);
   ListBoxControl& draws = main_.List(ids::kDrawList);
-  const int e = window_.end;
+  const int e = session_->window().end;
   draws.SetCurSel(e < draws.count() ? e : e - 1);
   if (clear_saved) ClearSavedSelections();
-  RefreshSequences();
+  ShowSequences();
   SelectionRefresh(1);
   if (button) button->Enable(true);
 }
 
 void MainViews::First() {
-  MoveToFirst(window_, draw_count(), RangeValue(), TargetCountValue());
+  ReadParams();
+  session_->First();
   RefreshAfterMove(ids::kFirstButton, true);
 }
 
 void MainViews::Previous() {
-  if (!MoveToPrevious(window_, draw_count(), RangeValue(), TargetCountValue())) return;
+  ReadParams();
+  if (!session_->Previous()) return;
   RefreshAfterMove(ids::kPreviousButton, true);
 }
 
 void MainViews::Next() {
-  if (!MoveToNext(window_, draw_count(), RangeValue())) return;
+  ReadParams();
+  if (!session_->Next()) return;
   RefreshAfterMove(ids::kNextButton, true);
 }
 
 void MainViews::Last() {
-  MoveToLast(window_, draw_count(), RangeValue());
+  ReadParams();
+  session_->Last();
   RefreshAfterMove(ids::kLastButton, true);
 }
 
 void MainViews::Jump(bool asking) {
+  const AnalysisParams& params = ReadParams();
   int t = main_.Button(ids::kTargetDrawButton).IntValue();
   if (asking) {
     const long long n = draw_count();
-    NumberInputDialog input(main_.prompter(), Clamp(n - TargetCountValue() + 1), Clamp(n + 1));
+    NumberInputDialog input(main_.prompter(), Clamp(n - params.count + 1), Clamp(n + 1));
     input.SetValue(t);
     input.SetPrompt(
         Format("予想画面の回数を入力してください (%d〜%d)", input.minimum(), input.maximum()));
     input.RefuseOutsideRange();
     if (main_.prompter().RunModal(input) == kIdOk) t = input.value();
   }
-  MoveToTarget(window_, t, RangeValue());
+  session_->JumpTo(t);
   RefreshAfterMove(0, false);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Spins and edits
-
-void MainViews::OnSpin(Event& e) {
-  const long long n = draw_count();
-  const long long c = TargetCountValue();
-  const long long b = BaseValue();
-  const long long w = RangeValue();
-  const bool up = e.delta > 0;
-  auto refuse = [&e] {
-    e.delta = 0;
-    e.refuse = true;
-  };
-  auto write = [this](int spin, long long value) { main_.Spin(spin).SetPos(Clamp(value)); };
-  switch (e.id) {
-    case ids::kCountSpin:
-      if (up) {
-        if (w <= b) {
-          refuse();
-          write(ids::kCountSpin, n - b - 1);
-        } else if (n - w - c <= 1) {
-          refuse();
-          write(ids::kCountSpin, n - w - 1);
-        } else {
-          e.delta = 1;
-        }
-      } else if (w < b) {
-        e.delta = 0;
-        write(ids::kCountSpin, n - b - 1);
-      } else {
-        e.delta = -1;
-      }
-      break;
-    case ids::kBaseSpin:
-      if ((up && w <= b) || (!up && w < b)) {
-        refuse();
-        write(ids::kBaseSpin, b);
-      } else {
-        e.delta = up ? 1 : -1;
-      }
-      break;
-    case ids::kRangeSpin:
-      if (up) {
-        if (n - w - c <= 1) {
-          refuse();
-          write(ids::kRangeSpin, n - c - 1);
-        } else {
-          e.delta = 1;
-        }
-      } else if (w < b) {
-        e.delta = 0;
-        write(ids::kRangeSpin, n - c - 1);
-      } else {
-        e.delta = -1;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void MainViews::CheckWidth() {
-  EditControl& range = main_.Edit(ids::kRangeEdit);
-  const long long n = draw_count();
-  const long long c = TargetCountValue();
-  long long w = RangeValue();
-  if (n < w + c + 1) {
-    w = n - c - 1;
-    if (w <= 0) w = 1;
-    range.SetText(Format("%d", Clamp(w)));
-  }
-  if (w == 0) {
-    w = 1;
-    range.SetText("1");
-  }
-}
-
-void MainViews::OnCountKillFocus() {
-  const int n = draw_count();
-  if (TargetCountValue() > n) main_.Edit(ids::kCountEdit).SetText(Format("%d", n - 2));
-  CheckWidth();
-}
-
-void MainViews::OnBaseKillFocus() {
-  const long long b = BaseValue();
-  const long long w = RangeValue();
-  if (b > draw_count() || b > w - 1) {
-    main_.Edit(ids::kBaseEdit).SetText(Format("%d", w == 1 ? 0 : Clamp(w)));
-  }
-}
-
-void MainViews::OnRangeKillFocus() {
-  CheckWidth();
 }
 
 // ---------------------------------------------------------------------------------------------

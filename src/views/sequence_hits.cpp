@@ -1,5 +1,5 @@
-// The sequence-hit analysis: the follow-up computation replayed for the last C + 1 windows,
-// recording at which ranks the following draw's numbers stood, and what builds on it.
+// The sequence-hit analysis of the session presented: its progress, its hit rows and listings,
+// and the commands that build on it.
 #include <algorithm>
 #include <climits>
 
@@ -15,11 +15,7 @@ namespace tallyroll {
 void MainViews::RunHitAnalysis() {
   Scope scope(*this);
   const long long n = draw_count();
-  window_.target_count = TargetCountValue();
-  const long long c = window_.target_count;
-  hit_list_.clear();
-  counters_.HitRankCounters.ResetRows(1, 7);
-  const AnalysisWindow saved = window_;
+  const long long c = ReadParams().count;
   ButtonControl& target_button = main_.Button(ids::kTargetDrawButton);
   const std::string saved_caption = target_button.text();
 
@@ -27,59 +23,24 @@ void MainViews::RunHitAnalysis() {
   progress_->Create();
   ProgressControl& bar = progress_->bar();
   bar.SetRange(static_cast<int>(std::max<long long>(n - c, INT_MIN)), static_cast<int>(n));
-
-  const long long width = RangeValue();
-  // Windows whose following draw lies before draw 1 cannot record anything.
-  const long long start = std::max<long long>(FirstWindowStart(), -width);
-  // Each window is the one before moved on by a draw: the follow counts slide along.
-  bool slid = false;
-  for (long long i = start; i <= n; ++i) {
-    window_.start = static_cast<int>(i);
-    UpdateWindowFromStart();
+  session_->RunHitAnalysis([&](const AnalysisWindow& window) {
     PumpOneMessage();
-    if (hits_stoppable_ && flags_.StopRequested) {
-      // A stopped analysis leaves no half-counted listings behind.
-      hit_list_.clear();
-      counters_.HitRankCounters.ResetRows(1, 7);
-      break;
-    }
-    if (i == start) {
-      ComputeFollowUp();
-    } else {
-      FollowUpOptions options;
-      options.order_changed = main_.Check(ids::kOrderCheck).check() != 0;
-      options.base_value = BaseValue();
-      follow_.Slide(*table_, window_, options);
-      slid = true;
-    }
-    target_button.SetText(Format("%d", window_.target));
-    for (int j = 1; j <= 7; ++j) {
-      const ValueRow& ranks = follow_.hit_ranks(j);
-      if (ranks[6] == 0) continue;
-      hit_list_.push_back({ranks, window_.end, j});
-      counters_.HitRankCounters.AddGroup(ranks, 1, 6);
-    }
-    if (progress_->open()) bar.SetPos(window_.end);
-    if (window_.end >= n) break;
-  }
-  // The follow-up state and the window counters end as a full computation of the last window
-  // leaves them.
-  if (slid) ComputeFollowUp();
-  counters_.HitRankCounters.MergeRows(4, 6);
+    if (hits_stoppable_ && flags_.StopRequested) return true;
+    target_button.SetText(Format("%d", window.target));
+    if (progress_->open()) bar.SetPos(window.end);
+    return false;
+  });
   progress_->Close();
-  // The window and the draw on button 1000 are as they were, so the view returns to them.
-  window_ = saved;
+  // The session's window is back where it was; so is the draw on button 1000.
   target_button.SetText(saved_caption);
 }
 
 void MainViews::RewriteHitRows() {
   std::vector<std::string> rows;
-  rows.reserve(hit_list_.size());
-  for (const HitRecord& r : hit_list_) {
+  rows.reserve(session_->hits().size());
+  for (const SequenceHit& hit : session_->hits()) {
     PumpOneMessage();
-    const ValueRow& v = r.ranks;
-    rows.push_back(Format("(%2d,%2d,%2d,%2d,%2d,%2d,%2d)_%4d_%d", v[1], v[2], v[3], v[4], v[5],
-                          v[6], v[7], r.window_end + 1, r.sequence));
+    rows.push_back(PatternRowText(hit));
   }
   main_.List(ids::kHitList).SetItems(std::move(rows));
 }
@@ -88,7 +49,7 @@ void MainViews::RunHitListing() {
   Scope scope(*this);
   RunHitAnalysis();
   ProduceListings(main_, {ids::kHitSingles, ids::kHitPairs, ids::kHitTriples, ids::kHitOthers},
-                  counters_.HitRankCounters);
+                  session_->counters().HitRankCounters);
   RewriteHitRows();
 }
 
@@ -117,7 +78,7 @@ void MainViews::AppearanceCount() {
     main_.prompter().ShowMessage("[選択]より数列番号を選んで下さい");
     return;
   }
-  const CombinationCounter* counter = counters_.HitRankCounters.counter(c);
+  const CombinationCounter* counter = session_->counters().HitRankCounters.counter(c);
   const int count = counter ? counter->LookUp(positions) : 0;
   main_.prompter().ShowMessage(Format("指定した%d個の出現回数は、%d回です。", c, count));
 }
@@ -129,7 +90,7 @@ void MainViews::RunTargetCountSearch() {
     PumpOneMessage();
     count.SetText(Format("%d", i));
     RunHitAnalysis();
-    const ListCounter* sixes = counters_.HitRankCounters.list_counter(6);
+    const ListCounter* sixes = session_->counters().HitRankCounters.list_counter(6);
     if (sixes && sixes->maximum_count() > 0) {
       count.SetText(Format("%d", i - 1));
       break;

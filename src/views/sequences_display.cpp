@@ -21,20 +21,29 @@ constexpr const char* kWideLine = " %2d|%1s|%6d";
 
 void MainViews::RefreshSequences() {
   if (!sequence_ || !deletion_) return;  // pages not attached yet
+  ReadParams();
+  session_->ComputeFollowUp();
+  ShowSequences();
+}
+
+void MainViews::ShowSequences() {
+  if (!sequence_ || !deletion_) return;
   Scope scope(*this);
-  ComputeFollowUp();
+  const AnalysisWindow& window = session_->window();
+  const FollowUpSequences& follow = session_->follow_up();
   const int n = draw_count();
   // Only hit lines show their number when the target draw exists and the option is on.
-  const bool widen = main_.Check(ids::kWinningOnlyCheck).check() != 0 && window_.end < n;
+  const bool widen = main_.Check(ids::kWinningOnlyCheck).check() != 0 && window.end < n;
 
-  FillAppearanceList(deletion_->page().List(ids::kAppearanceList), counters_.WindowCounters, true);
+  FillAppearanceList(deletion_->page().List(ids::kAppearanceList),
+                     session_->counters().WindowCounters, true);
   deletion_->RefreshDerivedFlags();
   const DeletedNumberSet deleted = deletion_->DeletedNumbers();
   deleted_count_ = deleted.count();
   const int rows = 43 - deleted_count_;
 
   // Pass 1: the lines of every sequence, main-number hits selected, the bonus marked.
-  const ValueRow& target = follow_.target_numbers();
+  const ValueRow& target = follow.target_numbers();
   const int bonus = target[7];
   for (int k = 1; k <= 7; ++k) {
     std::vector<std::string> lines;
@@ -42,7 +51,7 @@ void MainViews::RefreshSequences() {
     lines.reserve(43);
     int r = 0;
     for (int rank = 1; rank <= 43; ++rank) {
-      const int number = follow_.NumberAtRank(k, rank);
+      const int number = follow.NumberAtRank(k, rank);
       if (number >= 1 && number <= 43 && deleted.deleted[number]) continue;
       ++r;
       if (std::find(target.begin() + 1, target.begin() + 7, number) != target.begin() + 7) {
@@ -117,7 +126,7 @@ void MainViews::RefreshSequences() {
         Format("%d個当たり %2d口|有効%d個.%2d列", i, by_hits[i], 7 - i, by_distinct[7 - i]));
   }
   main_.List(ids::kHitSummaryList).SetItems(std::move(hit_summary));
-  main_.Button(ids::kTargetDrawButton).SetText(Format("%d", window_.target));
+  main_.Button(ids::kTargetDrawButton).SetText(Format("%d", window.target));
 }
 
 double MainViews::SelectionRefresh(int flag, Evaluation* out, SequenceWinCount* win) {
@@ -138,7 +147,9 @@ double MainViews::SelectionRefresh(int flag, Evaluation* out, SequenceWinCount* 
   }
   if (main_.Check(ids::kSameRowCheck).check()) SameRowFilter(deleted_count_);
   if (main_.Check(ids::kConsecutiveRowCheck).check()) ConsecutiveRowFilter(deleted_count_);
-  if (static_cast<long long>(window_.end) + 1 <= draw_count() && flag != 0 && out) *out = result;
+  if (static_cast<long long>(session_->window().end) + 1 <= draw_count() && flag != 0 && out) {
+    *out = result;
+  }
   return result.amount;
 }
 

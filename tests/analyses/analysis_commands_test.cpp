@@ -314,7 +314,7 @@ TEST(Calculate, ShowsTheNewestWindowAfterwards) {
   ASSERT_GT(rows.size(), 20u);
   EXPECT_EQ(rows[0], "+------+-------+-------+");
   EXPECT_EQ(w.main.Button(ids::kTargetDrawButton).text(), "121");
-  EXPECT_EQ(w.views.window().end, 120);
+  EXPECT_EQ(w.views.session().window().end, 120);
   // 計算 again replaces the rows rather than adding to them.
   w.Click(ids::kCalculateButton);
   EXPECT_EQ(w.Items(ids::kResultList), rows);

@@ -77,7 +77,7 @@ std::string MainWindow::Snapshot() const {
       out << "\n";
     }
   }
-  const auto& w = views.window();
+  const auto& w = views.session().window();
   out << "window " << w.start << " " << w.end << " " << w.base << " " << w.target << " " << w.width
       << " " << w.target_count << "\n";
   return out.str();

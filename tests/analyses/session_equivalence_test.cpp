@@ -117,8 +117,8 @@ TEST_P(SessionEquivalence, Calculate) {
   ASSERT_EQ(session.Calculate(table), RunStatus::kCompleted);
   EXPECT_EQ(table.ListRows(), w.Items(ids::kResultList));
   // Both show the newest window again.
-  EXPECT_EQ(session.window().start, w.views.window().start);
-  EXPECT_EQ(session.window().end, w.views.window().end);
+  EXPECT_EQ(session.window().start, w.views.session().window().start);
+  EXPECT_EQ(session.window().end, w.views.session().window().end);
 }
 
 TEST_P(SessionEquivalence, PastWinning) {

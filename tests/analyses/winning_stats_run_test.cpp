@@ -77,11 +77,11 @@ TEST_P(BuildWinningStatsTest, StopAfterTheFirstStep) {
   EXPECT_TRUE(w.analyses.BuildWinningStats(&label));
   const WinningStatsTable& t = w.analyses.last_table();
   EXPECT_EQ(StepsOf(t), 1);
-  EXPECT_EQ(w.views.window().start, 100 - 40 - 12 + 1);
+  EXPECT_EQ(w.views.session().window().start, 100 - 40 - 12 + 1);
   w.flags.StopRequested = 0;
   EXPECT_TRUE(w.analyses.BuildWinningStats(&label));
   EXPECT_EQ(StepsOf(w.analyses.last_table()), 12);
-  EXPECT_EQ(w.views.window().start, 100 - 40 - 1);  // the last step taken
+  EXPECT_EQ(w.views.session().window().start, 100 - 40 - 1);  // the last step taken
 }
 
 TEST_P(BuildWinningStatsTest, NoStepWhenCountIsZero) {

@@ -78,6 +78,43 @@ TEST(SessionWindow, MovesStopAtTheirLimits) {
   EXPECT_FALSE(s.Next());
 }
 
+std::vector<std::string> RowTexts(const std::vector<SequenceHit>& hits) {
+  std::vector<std::string> rows;
+  for (const SequenceHit& hit : hits) rows.push_back(PatternRowText(hit));
+  return rows;
+}
+
+// The per-window hook of the sequence-hit analysis sees the windows ending at N - C .. N in
+// turn; a stop leaves no hits, zero hit-rank counts, the window where it was, and nothing that
+// changes the next run.
+TEST(SessionHits, EachWindowHookSeesTheWindowsAndCanStop) {
+  const DrawTable table = GeneratedHistory(80, 5);
+  AnalysisSession s(table, Params(10, 20, 0));
+  const AnalysisWindow before = s.window();
+  std::vector<int> ends;
+  const std::vector<std::string> full = RowTexts(s.RunHitAnalysis([&](const AnalysisWindow& w) {
+    ends.push_back(w.end);
+    return false;
+  }));
+  std::vector<int> expected(11);
+  for (int i = 0; i < 11; ++i) expected[i] = 70 + i;
+  EXPECT_EQ(ends, expected);
+  ASSERT_FALSE(full.empty());
+  AnalysisSession plain(table, Params(10, 20, 0));
+  EXPECT_EQ(RowTexts(plain.RunHitAnalysis()), full);
+
+  int seen = 0;
+  EXPECT_TRUE(s.RunHitAnalysis([&](const AnalysisWindow&) { return ++seen == 4; }).empty());
+  EXPECT_EQ(seen, 4);
+  for (int rank = 1; rank <= 43; ++rank) {
+    EXPECT_EQ(s.counters().HitRankCounters.SingleCount(rank), 0) << rank;
+  }
+  EXPECT_EQ(s.window().start, before.start);
+  EXPECT_EQ(s.window().end, before.end);
+  EXPECT_EQ(s.follow_up().target_numbers(), ReadDrawNumbers(table, before.target));
+  EXPECT_EQ(RowTexts(s.RunHitAnalysis()), full);
+}
+
 TEST(SessionCalculate, RowsStopAndRefusal) {
   AnalysisSession s(GeneratedHistory(80, 6), Params(15, 30, 1));
   WinningStatsTable table;

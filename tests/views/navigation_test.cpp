@@ -13,8 +13,8 @@ constexpr int kN = 2130;  // draws in the shipped history
 class Navigation : public ::testing::Test {
  protected:
   Navigation() : w(ShippedHistory(), {"10", "50", "0"}) {}
-  int end() const { return w.views.window().end; }
-  int start() const { return w.views.window().start; }
+  int end() const { return w.views.session().window().end; }
+  int start() const { return w.views.session().window().start; }
   MainWindow w;
 };
 
@@ -182,7 +182,7 @@ TEST_F(Navigation, WindowsOutsideTheHistoryDoNotBreakTheViews) {
   w.main.Button(ids::kTargetDrawButton).SetText("2");
   w.Click(ids::kShowAgainButton);
   w.Click(ids::kPreviousButton);  // below the first window: nothing happens
-  EXPECT_EQ(w.views.window().end, 1);
+  EXPECT_EQ(w.views.session().window().end, 1);
 }
 
 TEST_F(Navigation, ClicksArrivingDuringARefreshAreIgnored) {

@@ -3,6 +3,9 @@
 
 #include <set>
 
+#include "platform/pump.h"
+#include "session/analysis_session.h"
+#include "views/combination_listings.h"
 #include "views/line_parsing.h"
 #include "views/number_input_dialog.h"
 #include "views_fixture.h"
@@ -21,6 +24,38 @@ std::vector<int> RanksOf(const std::string& row) {
   return ranks;
 }
 
+// Draws 1..n with scattered numbers, the same on every call.
+DrawTable ScatteredHistory(int n) {
+  unsigned x = 7;
+  auto next = [&x] {
+    x = x * 1103515245u + 12345u;
+    return static_cast<int>((x >> 16) % 43) + 1;
+  };
+  std::vector<DrawRecord> draws;
+  for (int i = 1; i <= n; ++i) {
+    std::set<int> used;
+    std::array<int, 7> drawn{};
+    for (int& number : drawn) {
+      do number = next();
+      while (!used.insert(number).second);
+    }
+    draws.push_back(
+        Draw(i, {drawn[0], drawn[1], drawn[2], drawn[3], drawn[4], drawn[5]}, drawn[6]));
+  }
+  return TableOf(draws);
+}
+
+const ListingIds kHitListings{ids::kHitSingles, ids::kHitPairs, ids::kHitTriples, ids::kHitOthers};
+
+std::vector<std::vector<std::string>> ListingItems(const Dialog& dialog) {
+  std::vector<std::vector<std::string>> out;
+  for (int id :
+       {kHitListings.singles, kHitListings.pairs, kHitListings.triples, kHitListings.others}) {
+    out.push_back(dialog.List(id).items());
+  }
+  return out;
+}
+
 TEST(SequenceHits, NoRowsWhenOnlyTheNewestWindowIsAnalysed) {
   MainWindow w(ShippedHistory(), {"1", "50", "0"});
   w.main.Edit(ids::kCountEdit).SetText("0");
@@ -33,7 +68,7 @@ TEST(SequenceHits, NoRowsWhenOnlyTheNewestWindowIsAnalysed) {
 TEST(SequenceHits, RowsHoldTheRanksTheViewsShow) {
   MainWindow w(ShippedHistory(), {"2", "50", "0"});
   w.ShowWindowEnding(2000);
-  const AnalysisWindow before = w.views.window();
+  const AnalysisWindow before = w.views.session().window();
   w.Click(ids::kSequenceAnalysisButton);
   // Windows ending at N - 2, N - 1 and N; the last has no following draw.
   const ListBoxControl& rows = w.main.List(ids::kHitList);
@@ -41,8 +76,8 @@ TEST(SequenceHits, RowsHoldTheRanksTheViewsShow) {
   EXPECT_EQ(w.prompter.modeless_opened, std::vector<int>{137});
   EXPECT_EQ(w.prompter.modeless_open_now, 0);
   // The view is back where it was, buttons and inputs usable again.
-  EXPECT_EQ(w.views.window().end, before.end);
-  EXPECT_EQ(w.views.window().start, before.start);
+  EXPECT_EQ(w.views.session().window().end, before.end);
+  EXPECT_EQ(w.views.session().window().start, before.start);
   EXPECT_EQ(w.target(), 2001);
   EXPECT_TRUE(w.main.Button(ids::kNextButton).enabled());
   EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
@@ -72,6 +107,77 @@ TEST(SequenceHits, RowsHoldTheRanksTheViewsShow) {
     const auto fields = ListingLineNumbers(line);
     EXPECT_EQ(LeadingInt(SplitTokens(line, "|")[1]), count[fields[0]]) << line;
   }
+}
+
+// The window's 数列分析 is the session's for what the edits and 順番変更 hold, a count beyond the
+// history included: the same rows in list 1029 and the same four listings.
+TEST(SequenceHits, RowsAndListingsAreTheSessionsForTheEditedParameters) {
+  struct Case {
+    Parameters edits;
+    bool order;
+  };
+  // 順番変更 tells only once a number has had every number follow it: a wide window.
+  const Case cases[] = {{{"12", "30", "0"}, false},
+                        {{"25", "300", "3"}, true},
+                        {{"450", "30", "1"}, false}};  // windows from before draw 1
+  const DrawTable table = ScatteredHistory(400);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edits.count);
+    MainWindow w(table);
+    // The edits as typed: the spins would keep a count beyond the history within range.
+    w.main.Edit(ids::kCountEdit).SetText(c.edits.count);
+    w.main.Edit(ids::kRangeEdit).SetText(c.edits.range);
+    w.main.Edit(ids::kBaseEdit).SetText(c.edits.prev);
+    w.main.Check(ids::kOrderCheck).SetCheck(c.order ? 1 : 0);
+    w.Click(ids::kSequenceAnalysisButton);
+
+    AnalysisParams params;
+    params.count = LeadingInt(c.edits.count);
+    params.range = LeadingInt(c.edits.range);
+    params.base = LeadingInt(c.edits.prev);
+    params.order = c.order;
+    AnalysisSession session(table, params);
+    std::vector<std::string> rows;
+    for (const SequenceHit& hit : session.RunHitAnalysis()) rows.push_back(PatternRowText(hit));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(w.main.List(ids::kHitList).items(), rows);
+    Dialog listings(MainTemplate(), w.prompter);
+    ProduceListings(listings, kHitListings, session.counters().HitRankCounters);
+    EXPECT_EQ(ListingItems(w.main), ListingItems(listings));
+  }
+}
+
+// 計算中止 in the middle of 数列分析: no window after it is counted or shown on button 1000, the
+// rows and listings are those of an analysis that counted nothing, and the view is as before.
+TEST(SequenceHits, StopInTheMiddleLeavesNothingCounted) {
+  const DrawTable table = ScatteredHistory(60);
+  MainWindow counted_nothing(table, {"20", "25", "0"});
+  counted_nothing.main.Edit(ids::kCountEdit).SetText("0");  // the newest window only
+  counted_nothing.Click(ids::kSequenceAnalysisButton);
+
+  MainWindow w(table, {"20", "25", "0"});
+  w.ShowWindowEnding(50);
+  const AnalysisWindow before = w.views.session().window();
+  std::vector<std::string> captions;  // button 1000 at each pump
+  const PumpHook previous = SetPumpHook([&] {
+    captions.push_back(w.main.Button(ids::kTargetDrawButton).text());
+    if (captions.size() == 8) w.flags.StopRequested = 1;
+  });
+  w.Click(ids::kSequenceAnalysisButton);
+  SetPumpHook(previous);
+
+  // Windows end at 40, 41, ...: the eighth pump is the one before window 47 is counted.
+  ASSERT_GE(captions.size(), 8u);
+  EXPECT_EQ(captions[1], "41");
+  EXPECT_EQ(captions[7], "47");
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), "48"), 0);
+  EXPECT_EQ(w.main.List(ids::kHitList).count(), 0);
+  EXPECT_EQ(ListingItems(w.main), ListingItems(counted_nothing.main));
+  EXPECT_EQ(w.views.session().window().start, before.start);
+  EXPECT_EQ(w.views.session().window().end, before.end);
+  EXPECT_EQ(w.target(), 51);
+  EXPECT_EQ(w.flags.StopRequested, 0);
+  EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
 }
 
 TEST(AppearanceCount, MessagesAndCount) {

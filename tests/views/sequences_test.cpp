@@ -46,7 +46,7 @@ TEST(SequencesDisplay, RowsShowingOneNumberInEverySequence) {
   // number six times, and a drawn number counts as one hit in its row.
   MainWindow w(ShippedHistory(), {"10", "50", "60"});
   w.ShowWindowEnding(2000);
-  const ValueRow& drawn = w.views.follow_up().target_numbers();
+  const ValueRow& drawn = w.views.session().follow_up().target_numbers();
   const ListBoxControl& summary = w.sequence.List(ids::kRowSummaryList);
   for (int p = 0; p < 43; ++p) {
     const int n = p + 1;
@@ -137,7 +137,7 @@ TEST(RowFilters, SameRowOptionLeavesEachDrawnNumberOnce) {
   MainWindow w(ShippedHistory(), {"10", "50", "60"});
   w.main.Check(ids::kSameRowCheck).SetCheck(1);
   w.ShowWindowEnding(2000);
-  const ValueRow& drawn = w.views.follow_up().target_numbers();
+  const ValueRow& drawn = w.views.session().follow_up().target_numbers();
   for (int i = 1; i <= 6; ++i) {
     EXPECT_TRUE(w.SequenceList(1).IsSelected(drawn[i] - 1));
     for (int k = 2; k <= 7; ++k) EXPECT_FALSE(w.SequenceList(k).IsSelected(drawn[i] - 1));
@@ -172,7 +172,7 @@ TEST(Toggle, WithNothingAnywhereShowsTheWindowAgain) {
   for (int k = 1; k <= 7; ++k) w.SequenceList(k).SetSel(-1, false);
   w.sequence.UserClick(ids::kToggleButton);
   EXPECT_EQ(Selections(w), shown);
-  EXPECT_EQ(w.views.window().end, 2000);
+  EXPECT_EQ(w.views.session().window().end, 2000);
 }
 
 }  // namespace
