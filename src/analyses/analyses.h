@@ -1,9 +1,9 @@
 // The presenter of 計算 and of the analyses of the 出力 menu: it runs the winning statistics and
-// the analyses and writes their CSV reports. It touches no control itself: MainViews reads the
-// edits, check boxes, 選択 list and 削除数字 page into AnalysisParams and the selection masks it
-// scores, and shows what a run selects, lists and reports (analysis_view_state.cpp). It uses the
-// views' window and sequences and registers its handlers through the views and on the main
-// dialog's command map.
+// the analyses and writes their CSV reports. It touches no control itself: its AnalysisScreen
+// (views/analysis_screen.h) reads the edits, check boxes, 選択 list and 削除数字 page into
+// AnalysisParams and the selection masks it scores, and shows what a run selects, lists and
+// reports. It uses the views' window and sequences and registers its handlers through the
+// screen and on the main dialog's command map.
 //
 // Two ways to score: the replay steps the views through every window and lets the visible page
 // score each step, as a user would watch it; the fast path builds the steps of a run once
@@ -20,6 +20,7 @@
 #include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
+#include "views/analysis_screen.h"
 
 namespace tallyroll {
 
@@ -145,6 +146,7 @@ class Analyses {
   MainViews& views_;
   Dialog& main_;
   RunFlags& flags_;
+  AnalysisScreen screen_;
   Prompter* prompter_ = nullptr;
   ScoringPath scoring_path_ = ScoringPath::kFast;
   WinningStatsTable table_;

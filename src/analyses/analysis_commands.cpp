@@ -43,8 +43,8 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   key.count = views_.TargetCountValue();
   key.range = views_.RangeValue();
   key.base = views_.BaseValue();
-  key.order = views_.OrderChanged() ? 1 : 0;
-  const PositionSignature signature = SignatureOf(views_.SelectedPositions());
+  key.order = screen_.OrderChanged() ? 1 : 0;
+  const PositionSignature signature = SignatureOf(screen_.SelectedPositions());
   key.signature_high = static_cast<std::int32_t>(signature.high);
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
@@ -97,11 +97,11 @@ void Analyses::DestroyEvaluatedSelections() {
 // Shared frame
 
 void Analyses::PreRunReset() {
-  views_.ShowSelectedPositions(0);
-  views_.SwitchRowFiltersOff();
-  if (views_.DeletionConditionOn()) {
+  screen_.ShowSelectedPositions(0);
+  screen_.SwitchRowFiltersOff();
+  if (screen_.DeletionConditionOn()) {
     prompter().ShowMessage(kDeletionResetNotice);
-    views_.SwitchDeletionConditionOff();
+    screen_.SwitchDeletionConditionOff();
   }
 }
 
@@ -110,7 +110,7 @@ void Analyses::AnalysisCommand(int command) {
   if (running()) return;
   RunGuard guard(*this);
   const bool restores = command == kBestSelectionCommand || command == kBestDeletionCommand;
-  const PositionMask remembered = views_.SelectedPositions();
+  const PositionMask remembered = screen_.SelectedPositions();
   bool busy = false;
   if (command != kPastWinningCommand) {
     views_.EnterBusyState();
@@ -155,7 +155,7 @@ void Analyses::AnalysisCommand(int command) {
       }
     }
   }
-  if (restores) views_.ShowSelectedPositions(remembered);
+  if (restores) screen_.ShowSelectedPositions(remembered);
   if (busy) views_.LeaveBusyState();
 }
 
@@ -174,7 +174,7 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   flags_.ExcludeOriginHit = prompter().AskYesNo(kExcludeOriginQuestion);
   if (select_all == 1) {
     views_.RunSequenceAnalysisCommand();
-    views_.SelectAllHitRows();
+    screen_.SelectAllHitRows();
   }
   views_.EnterBusyState();
   flags_.StopRequested = 0;
@@ -183,21 +183,21 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
     flags_.ExcludeOriginHit = 0;
     return 0;
   }
-  views_.ClearResultList(MainViews::ResultList::kMain);
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
   flags_.StopRequested = 0;
   PreRunReset();
-  for (int i = 0; i < views_.HitRowCount() && !flags_.StopRequested; ++i) {
+  for (int i = 0; i < screen_.HitRowCount() && !flags_.StopRequested; ++i) {
     PumpOneMessage();
-    const std::optional<std::string> hit = views_.SelectedHitRow(i);
+    const std::optional<std::string> hit = screen_.SelectedHitRow(i);
     if (!hit) continue;
     const std::string& row = *hit;
     const PatternRow pattern = ParsePatternRow(row);
-    for (int p : pattern.positions) views_.SelectPositionRow(p - 1, true);
-    views_.SetBatchProgressText(pattern.tail);
+    for (int p : pattern.positions) screen_.SelectPositionRow(p - 1, true);
+    screen_.SetBatchProgressText(pattern.tail);
     BuildWinningStats(&row);
-    for (int p : ParsePatternRow(row).positions) views_.SelectPositionRow(p - 1, false);
+    for (int p : ParsePatternRow(row).positions) screen_.SelectPositionRow(p - 1, false);
   }
-  views_.SetBatchProgressText(std::string());
+  screen_.SetBatchProgressText(std::string());
   CloseReport();
   DestroyEvaluatedSelections();
   views_.LeaveBusyState();

@@ -17,13 +17,13 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const PositionMask chosen = views_.SelectedPositions();
+  const PositionMask chosen = screen_.SelectedPositions();
   const int k = static_cast<int>(PositionsOfMask(chosen).size());
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
-  views_.ClearResultList(MainViews::ResultList::kMain);
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
   const std::optional<std::string> path = ReportPath(kReportBestDeletion, 0, ReportHeader(k - 1));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
@@ -41,11 +41,11 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
     // A stop seen just now leaves nothing selected for this last evaluation.
     std::string label = EmptyLeaveOneOutLabel(range, base);
     if (!flags_.StopRequested) {
-      for (int p : PositionsOfMask(sets[x].selection)) views_.SelectPositionRow(p - 1, true);
+      for (int p : PositionsOfMask(sets[x].selection)) screen_.SelectPositionRow(p - 1, true);
       label = sets[x].label;
     }
     BuildWinningStats(&label);
-    views_.ShowSelectedPositions(0);
+    screen_.ShowSelectedPositions(0);
   }
   CloseReport();
   const int result = flags_.StopRequested || failed_ ? 0 : 1;

@@ -19,13 +19,13 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const PositionMask start = views_.SelectedPositions();
+  const PositionMask start = screen_.SelectedPositions();
   const int k = static_cast<int>(PositionsOfMask(start).size());
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return 0;
   }
-  views_.ClearResultList(MainViews::ResultList::kMain);
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
   const std::optional<std::string> path = ReportPath(kReportBestSelection, 0, ReportHeader(k));
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
@@ -51,7 +51,7 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
       [this] { flags_.StopRequested = 0; }, [this] { return flags_.StopRequested != 0; });
   auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
     // The 選択 list shows the selection scored, so the replay scores it too.
-    views_.ShowSelectedPositions(selection);
+    screen_.ShowSelectedPositions(selection);
     std::string label;
     for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
     label += Format("%d,%d", range, base);
@@ -61,9 +61,9 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   };
   const BestSelectionTrace trace = SearchBestSelectionWith(start, evaluate, stop);
   // A search stopped after adopting an exchange it never searched from shows no selection.
-  views_.ShowSelectedPositions(0);
+  screen_.ShowSelectedPositions(0);
   if (trace.ended_on_search) {
-    for (int p : PositionsOfMask(trace.result.selection)) views_.SelectPositionRow(p - 1, true);
+    for (int p : PositionsOfMask(trace.result.selection)) screen_.SelectPositionRow(p - 1, true);
   }
   CloseReport();
   DestroyEvaluatedSelections();

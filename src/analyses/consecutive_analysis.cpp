@@ -35,7 +35,7 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   if (!OpenReport(*path, ReportHeader(n))) return 0;
 
   flags_.StopRequested = 0;
-  views_.ClearResultList(MainViews::ResultList::kMain);
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
   PreRunReset();
   const int range = views_.RangeValue();
   views_.session().window().width = range;
@@ -43,9 +43,9 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   for (const LabelledSelection& s : ConsecutiveSelections(n, range, base)) {
     if (flags_.StopRequested) break;
     const std::vector<int> picked = PositionsOfMask(s.selection);
-    for (int p : picked) views_.SelectPositionRow(p - 1, true);
+    for (int p : picked) screen_.SelectPositionRow(p - 1, true);
     BuildWinningStats(&s.label);
-    for (int p : picked) views_.SelectPositionRow(p - 1, false);
+    for (int p : picked) screen_.SelectPositionRow(p - 1, false);
   }
   CloseReport();
   const int result = flags_.StopRequested || failed_ ? 0 : 1;

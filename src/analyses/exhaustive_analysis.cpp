@@ -35,17 +35,17 @@ std::string TimeLeftText(double seconds) {
 void Analyses::ExhaustiveSearchCommand() {
   if (running()) return;
   RunGuard guard(*this);
-  const int k = views_.SelectedPositionCount();
+  const int k = screen_.SelectedPositionCount();
   if (k == 0) {
     prompter().ShowMessage(LoadResourceString(122));
     return;
   }
   std::optional<std::string> destination = prompter().AskSaveFile(ExhaustiveSaveDialog());
   if (!destination) return;
-  const PositionMask remembered = views_.SelectedPositions();
+  const PositionMask remembered = screen_.SelectedPositions();
   views_.EnterBusyState();
   const int result = RunExhaustiveAnalysis(*destination, k);
-  for (int p : PositionsOfMask(remembered)) views_.SelectPositionRow(p - 1, true);
+  for (int p : PositionsOfMask(remembered)) screen_.SelectPositionRow(p - 1, true);
   // The run may have switched the deleted numbers off: the sequences show it.
   views_.RefreshSequences();
   views_.LeaveBusyState();
@@ -66,7 +66,7 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   scope.top = exhaustive_top_;
   const StepTable& steps = StepsFor(params);
 
-  views_.OpenProgress("全探索分析中です。", 1000);
+  screen_.OpenProgress("全探索分析中です。", 1000);
   flags_.StopRequested = 0;
   StringSink report;
   const bool completed = WriteExhaustiveReport(
@@ -74,12 +74,12 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
       [&](const ExhaustiveProgress& p) {
         const double part =
             p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
-        views_.ShowProgress(static_cast<int>(1000.0 * part),
-                            "全探索分析中です。" + TimeLeftText(p.seconds_left));
+        screen_.ShowProgress(static_cast<int>(1000.0 * part),
+                             "全探索分析中です。" + TimeLeftText(p.seconds_left));
         PumpOneMessage();
         return flags_.StopRequested == 0;
       });
-  views_.CloseProgress();
+  screen_.CloseProgress();
   if (!completed || flags_.StopRequested) return 0;
 
   if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {

@@ -18,7 +18,8 @@ constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
 
 }  // namespace
 
-Analyses::Analyses(MainViews& views) : views_(views), main_(views.main()), flags_(views.flags()) {}
+Analyses::Analyses(MainViews& views)
+    : views_(views), main_(views.main()), flags_(views.flags()), screen_(main_, views_, flags_) {}
 
 Analyses::~Analyses() = default;
 
@@ -27,8 +28,8 @@ Prompter& Analyses::prompter() const {
 }
 
 void Analyses::Bind() {
-  views_.OnCalculateClicked([this] { CalculateCommand(); });
-  views_.OnStopClicked([this] { flags_.StopRequested = 1; });
+  screen_.OnCalculateClicked([this] { CalculateCommand(); });
+  screen_.OnStopClicked([this] { flags_.StopRequested = 1; });
   for (int command : {32781, 32782, 32783, 32784}) {
     main_.OnCommand(command, [this, command] { AnalysisCommand(command); });
   }
@@ -39,7 +40,7 @@ void Analyses::Bind() {
 // Scoring
 
 StepParams Analyses::CurrentStepParams() const {
-  return views_.ReadAnalysisParams().Steps();
+  return screen_.ReadAnalysisParams().Steps();
 }
 
 const StepTable& Analyses::StepsFor(const StepParams& params) {
@@ -52,10 +53,10 @@ const StepTable& Analyses::StepsFor(const StepParams& params) {
 
 SequencePatterns Analyses::CurrentPatterns() const {
   if (!(flags_.calculating && views_.CombinationPageVisible())) {
-    return SamePatternForAll(views_.SelectedPositions());
+    return SamePatternForAll(screen_.SelectedPositions());
   }
   // 計算 on the 組合せ予想 page: every sequence with the pattern of its own list.
-  return views_.CombinationPatterns();
+  return screen_.CombinationPatterns();
 }
 
 StepScore Analyses::WithoutOriginWin(StepScore score, int target, int origin) const {
@@ -95,7 +96,7 @@ void Analyses::FastSteps(int& start, int width, int origin) {
   const int wanted_origin = flags_.ExcludeOriginHit ? origin : 0;
   const StepRunEnd end = ScoreSteps(steps, CurrentPatterns(), wanted_origin, stop, table_);
   PendingSync sync;
-  sync.selection = views_.SelectedPositions();
+  sync.selection = screen_.SelectedPositions();
   sync.last_start = end.last_start;
   sync.any_step = end.any_step;
   sync.final_start = end.final_start;
@@ -110,15 +111,15 @@ void Analyses::SyncViews() {
   AnalysisWindow& window = views_.session().window();
   if (sync.any_step) {
     // One real step with the selection that was scored last; the 選択 list is put back after.
-    const MainViews::PositionListSnapshot shown = views_.SnapshotPositionList();
-    views_.ShowSelectedPositions(sync.selection);
+    const AnalysisScreen::PositionListSnapshot shown = screen_.SnapshotPositionList();
+    screen_.ShowSelectedPositions(sync.selection);
     window.start = sync.last_start;
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
     Evaluation e;
     SequenceWinCount scratch{};
     views_.SelectionRefresh(1, &e, &scratch);
-    views_.RestorePositionList(shown);
+    screen_.RestorePositionList(shown);
   }
   window.start = sync.final_start;
 }
@@ -131,7 +132,7 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
     label_text = ReportLabelText(*label);
     if (flags_.ExcludeOriginHit) origin = OriginDrawOf(label_text);
   }
-  if (evaluated_ && !evaluated_->insert(SignatureOf(views_.SelectedPositions())).second)
+  if (evaluated_ && !evaluated_->insert(SignatureOf(screen_.SelectedPositions())).second)
     return false;
 
   AnalysisWindow& window = views_.session().window();
@@ -149,10 +150,10 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
   if (flags_.ReportFileOpen) {
     report_.Write(table_.ReportBlock(label_text));
   } else {
-    const MainViews::ResultList list = flags_.calculating && views_.CombinationPageVisible()
-                                           ? MainViews::ResultList::kCombination
-                                           : MainViews::ResultList::kMain;
-    views_.AddResultRows(list, table_.ListRows());
+    const AnalysisScreen::ResultList list = flags_.calculating && views_.CombinationPageVisible()
+                                                ? AnalysisScreen::ResultList::kCombination
+                                                : AnalysisScreen::ResultList::kMain;
+    screen_.AddResultRows(list, table_.ListRows());
   }
   if (total_units_out) *total_units_out = table_.TotalUnits();
   if (grade_draws_out) *grade_draws_out = table_.GradeDraws();
@@ -162,34 +163,34 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
 void Analyses::CalculateCommand() {
   if (running()) return;
   RunGuard guard(*this);
-  views_.EnablePageTabs(false);
+  screen_.EnablePageTabs(false);
   flags_.calculating = 1;
-  MainViews::ResultList list = MainViews::ResultList::kMain;
+  AnalysisScreen::ResultList list = AnalysisScreen::ResultList::kMain;
   bool ready = true;
   if (views_.CombinationPageVisible()) {
-    list = MainViews::ResultList::kCombination;
+    list = AnalysisScreen::ResultList::kCombination;
     if (views_.combination_page().LargestPatternSize() < 1) {
       prompter().ShowMessage(LoadResourceString(121));
       ready = false;
     }
-  } else if (views_.SelectedPositionCount() == 0) {
+  } else if (screen_.SelectedPositionCount() == 0) {
     prompter().ShowMessage(LoadResourceString(115));
     ready = false;
   }
   if (ready) {
     views_.EnterBusyState();
-    views_.ClearResultList(list);
+    screen_.ClearResultList(list);
     flags_.StopRequested = 0;
     flags_.ReportFileOpen = 0;
     BuildWinningStats(nullptr);
     // The newest window is shown again, which rebuilds every view the steps touched.
     pending_.reset();
-    views_.ShowDrawOnTargetButton(views_.draw_count() + 1);
+    screen_.ShowDrawOnTargetButton(views_.draw_count() + 1);
     views_.Jump(false);
     views_.LeaveBusyState();
   }
   flags_.calculating = 0;
-  views_.EnablePageTabs(true);
+  screen_.EnablePageTabs(true);
 }
 
 }  // namespace tallyroll

@@ -7,15 +7,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
-#include "session/analysis_params.h"
 #include "session/analysis_session.h"
 #include "views/page_interfaces.h"
 #include "views/progress_dialog.h"
@@ -84,7 +81,7 @@ class MainViews {
   int RangeValue() const;        // 1066
   // Reads the main dialog's parameter controls into session().params() as a command starts:
   // count, range and base as the edits' integer values (out of range or not), 順番変更, the
-  // 選択 list and the two row filters. The 削除数字 page keeps its own rule.
+  // 選択 list, the two row filters, exclude-origin and the 削除数字 page's rule.
   const AnalysisParams& ReadParams();
   void UpdateWindowFromStart();  // re-reads 1066
   int FirstWindowStart();        // N - W - C from the edits; keeps C as the window's target count
@@ -128,57 +125,6 @@ class MainViews {
   // --- Page switching -------------------------------------------------------------------------
   // Shows the page of tab index 0..3 (sequence, 組合せ予想, 予想, 削除数字), hides the others.
   void ShowPage(int tab_index);
-
-  // --- Controls of the analyses (analysis_view_state.cpp) ------------------------------------
-  // What the 計算 and 出力 commands read from and write to the main dialog and its pages: the
-  // analyses reach those controls only through here.
-  // Handlers of 計算 (1020) and 計算中止 (1033).
-  void OnCalculateClicked(std::function<void()> handler);
-  void OnStopClicked(std::function<void()> handler);
-  // The edits, check boxes, 選択 list and 削除数字 page as the parameters of a run; the
-  // patterns and the run length keep their defaults.
-  AnalysisParams ReadAnalysisParams() const;
-  bool OrderChanged() const;  // 順番変更
-  // The 選択 list: rows 0..42 are positions 1..43. Setting raises no notification; every
-  // SetSel moves the caret to its row, so the order of the calls is what a user sees.
-  PositionMask SelectedPositions() const;
-  int SelectedPositionCount() const;
-  void SelectPositionRow(int row, bool selected);  // rows the list lacks are left alone
-  // Every row from the first, selected exactly when its position is in `positions`.
-  void ShowSelectedPositions(PositionMask positions);
-  struct PositionListSnapshot {
-    std::vector<char> selected;
-    int caret = -1;
-  };
-  PositionListSnapshot SnapshotPositionList() const;
-  // Every row back as it was, then the caret.
-  void RestorePositionList(const PositionListSnapshot& snapshot);
-  // Per sequence 1..7, the rows selected in its pattern list on the 組合せ予想 page.
-  SequencePatterns CombinationPatterns() const;
-  // 同一行当選数字のみ表示 and 連続行当選数字のみ表示 unchecked, in that order.
-  void SwitchRowFiltersOff();
-  // True when the 削除数字 condition AND or 適応 is on; switching it off checks なし.
-  bool DeletionConditionOn() const;
-  void SwitchDeletionConditionOff();
-  // The 計算結果 lists: the main one (1038) and the 組合せ予想 page's (1042).
-  enum class ResultList { kMain, kCombination };
-  void ClearResultList(ResultList list);
-  void AddResultRows(ResultList list, std::vector<std::string> rows);
-  // The sequence-hit list 1029, read row by row while a run pumps messages.
-  void SelectAllHitRows();
-  int HitRowCount() const;
-  // The text of the row when it exists and is selected.
-  std::optional<std::string> SelectedHitRow(int row) const;
-  // Button 1000 shows `draw`.
-  void ShowDrawOnTargetButton(int draw);
-  // The page tabs (1067) usable or not.
-  void EnablePageTabs(bool enabled);
-  // The progress line of the " 予 想 " page; nothing without that page.
-  void SetBatchProgressText(const std::string& text);
-  // The progress window: opened with a message and a bar of 0..range, moved on, closed.
-  void OpenProgress(const std::string& message, int range);
-  void ShowProgress(int position, const std::string& message);
-  void CloseProgress();
 
  private:
   class Scope;

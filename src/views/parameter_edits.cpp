@@ -4,13 +4,21 @@
 #include <algorithm>
 #include <climits>
 
+#include "pages/deletion_page.h"
 #include "platform/text.h"
+#include "res/dlg_130_deletion_page.h"
 #include "scoring/position_signature.h"
 #include "views/control_ids.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
 namespace {
+
+// A check box or radio that may be missing from its template counts as off.
+bool IsChecked(const Dialog& dialog, int id) {
+  const auto* check = dynamic_cast<const CheckControl*>(dialog.Find(id));
+  return check && check->check() != 0;
+}
 
 int Clamp(long long v) {
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -39,6 +47,21 @@ const AnalysisParams& MainViews::ReadParams() {
   params.positions = MaskOfPositions(GetPositionSelection());
   params.same_row_filter = main_.Check(ids::kSameRowCheck).check() != 0;
   params.consecutive_row_filter = main_.Check(ids::kConsecutiveRowCheck).check() != 0;
+  params.exclude_origin = flags_.ExcludeOriginHit != 0;
+  if (deletion_) {
+    const Dialog& page = deletion_->page();
+    params.deletion.condition = DeletionRule::kNoCondition;
+    for (int i = 0; i < 3; ++i) {
+      if (IsChecked(page, deletion_ids::kAndRadio + i)) {
+        params.deletion.condition = i;
+        break;
+      }
+    }
+    for (int n = 1; n <= 43; ++n) {
+      params.deletion.numbers[n] = IsChecked(page, deletion_ids::NumberButtonId(n));
+      params.deletion.ranks[n] = IsChecked(page, deletion_ids::RankButtonId(n));
+    }
+  }
   return params;
 }
 
