@@ -4,8 +4,6 @@
 // it in section "command" under the keys below.
 #pragma once
 
-#include <string>
-
 namespace tallyroll {
 
 struct BatchPlan {
@@ -30,9 +28,5 @@ inline constexpr const char kMailEachKey[] = "mail2";
 inline constexpr const char kSortKey[] = "mail3";
 inline constexpr const char kPastWinningGapKey[] = "edit1";
 inline constexpr const char kBestSelectionGapKey[] = "edit2";
-
-// The plan a fresh page holds after loading `ini_path`: a missing key keeps its default, a
-// check reads on for any integer but 0, and a gap is the leading integer of its text.
-BatchPlan LoadBatchPlan(const std::string& ini_path);
 
 }  // namespace tallyroll

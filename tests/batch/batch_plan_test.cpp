@@ -40,7 +40,7 @@ void PrintTo(const PlanCase& c, std::ostream* out) {
 
 class BatchPlanOfSettings : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(BatchPlanOfSettings, PageAndFileAgree) {
+TEST_P(BatchPlanOfSettings, IsWhatThePageReadsAfterLoadingIt) {
   TempHome home;
   const std::string ini = home.File("Tallyroll.ini");
   for (const auto& [key, value] : GetParam().keys) WriteProfileText(ini, "command", key, value);
@@ -50,7 +50,6 @@ TEST_P(BatchPlanOfSettings, PageAndFileAgree) {
   page.LoadSettings(ini);
   ASSERT_TRUE(page.Initialize());
   EXPECT_EQ(page.ReadPlan(), GetParam().plan);
-  EXPECT_EQ(LoadBatchPlan(ini), GetParam().plan);
 }
 
 INSTANTIATE_TEST_SUITE_P(
