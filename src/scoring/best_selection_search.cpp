@@ -1,9 +1,13 @@
 #include "scoring/best_selection_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <set>
 #include <vector>
+
+#include "scoring/lane_planes.h"
 
 namespace tallyroll {
 namespace {
@@ -18,6 +22,22 @@ struct Exchange {
   int total = 0;     // total units of the resulting selection
   int draws = 0;     // its summed grade draws
 };
+
+// The bits of word `w` of a lane plane that belong to the steps from .. to - 1.
+[[gnu::always_inline]] inline std::uint64_t StepsOfWord(long long w, long long from, long long to) {
+  const long long low = std::max<long long>(8 * from - 64 * w, 0);
+  const long long high = std::min<long long>(8 * to - 64 * w, 64);
+  const std::uint64_t below_high = high >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
+  return below_high & ~((std::uint64_t{1} << low) - 1);
+}
+
+// The bytes of `x` that are not zero (the steps with at least one such lane).
+[[gnu::always_inline]] inline int NonzeroBytes(std::uint64_t x) {
+  x |= x >> 4;
+  x |= x >> 2;
+  x |= x >> 1;
+  return std::popcount(x & 0x0101010101010101u);
+}
 
 }  // namespace
 
@@ -59,10 +79,8 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
   }
   table.Reset();
   const std::vector<StepEntry>& entries = steps.steps();
-  thread_local std::vector<StepLanes> lanes;
-  lanes.resize(entries.size());
-  ClassifySteps(steps.main_masks().data(), steps.bonus_masks().data(), entries.size(), selection,
-                lanes.data());
+  thread_local LanePlanes lanes;
+  ClassifyPlanes(steps.planes(), selection, lanes);
   std::array<int, 8>& sequence_wins = table.sequence_wins();
   const long long n = steps.draw_count();
   const int width = steps.params().width;
@@ -83,36 +101,45 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     const long long stored = static_cast<long long>(entries.size());
     const long long lo = std::clamp<long long>(-first_index, 0, block);
     const long long hi = std::clamp<long long>(stored - first_index, lo, block);
-    const StepLanes* l = lanes.data() + (first_index + lo);
-    const StepEntry* e = entries.data() + (first_index + lo);
+    // Those steps' lanes are the bits 8 * from .. 8 * to - 1 of the planes.
+    const long long from = first_index + lo, to = first_index + hi;
     // The two-hit units only add up, so they are summed over the block in one go.
     int two_units = 0, two_draws = 0;
-    for (long long j = 0; j < hi - lo; ++j) {
-      two_units += std::popcount(l[j].two);
-      two_draws += l[j].two != 0;
+    for (long long w = from / 8; w * 8 < to; ++w) {
+      const std::uint64_t two = lanes.two[w] & StepsOfWord(w, from, to);
+      two_units += std::popcount(two);
+      two_draws += NonzeroBytes(two);
     }
     table.AddStepsWithoutWin(0, two_units, two_draws);
     long long quiet_from = 0;  // the block's step after the last win
-    for (long long j = 0; j < hi - lo; ++j) {
-      if (l[j].wins == 0) continue;
-      const long long i = lo + j;
-      table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
-      quiet_from = i + 1;
-      const StepLanes& w = l[j];
-      StepScore score;
-      score.units[1] = std::popcount(w.six);
-      score.units[2] = std::popcount(static_cast<unsigned>(w.five & w.bonus));
-      score.units[3] = std::popcount(static_cast<unsigned>(w.five & ~w.bonus & 0xFF));
-      score.units[4] = std::popcount(w.four);
-      score.units[5] = std::popcount(w.three);
-      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e[j].prize[g];
-      for (unsigned bits = w.wins; bits != 0; bits &= bits - 1) {
-        ++sequence_wins[std::countr_zero(bits) + 1];
+    for (long long w = from / 8; w * 8 < to; ++w) {
+      for (std::uint64_t wins = lanes.wins[w] & StepsOfWord(w, from, to); wins != 0;) {
+        const int shift = std::countr_zero(wins) & ~7;
+        wins &= ~(std::uint64_t{0xFF} << shift);
+        auto lanes_of = [&](const std::vector<std::uint64_t>& plane) {
+          return static_cast<unsigned>(plane[w] >> shift) & 0xFFu;
+        };
+        const long long index = 8 * w + shift / 8;
+        const long long i = index - first_index;
+        table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
+        quiet_from = i + 1;
+        const StepEntry& e = entries[index];
+        const unsigned five = lanes_of(lanes.five), bonus = lanes_of(lanes.bonus);
+        StepScore score;
+        score.units[1] = std::popcount(lanes_of(lanes.six));
+        score.units[2] = std::popcount(five & bonus);
+        score.units[3] = std::popcount(five & ~bonus);
+        score.units[4] = std::popcount(lanes_of(lanes.four));
+        score.units[5] = std::popcount(lanes_of(lanes.three));
+        for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e.prize[g];
+        for (unsigned bits = lanes_of(lanes.wins); bits != 0; bits &= bits - 1) {
+          ++sequence_wins[std::countr_zero(bits) + 1];
+        }
+        if (score.units[1] > 0 && origin_draw > 0 && e.target == origin_draw) {
+          RemoveOriginWin(score, e.prize[1]);
+        }
+        table.AddStep(e.target, score);
       }
-      if (score.units[1] > 0 && origin_draw > 0 && e[j].target == origin_draw) {
-        RemoveOriginWin(score, e[j].prize[1]);
-      }
-      table.AddStep(e[j].target, score);
     }
     table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
     start += static_cast<int>(block);

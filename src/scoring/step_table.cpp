@@ -270,6 +270,8 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       for (std::uint8_t b : draws(end + 1)) ++appearances[b];
     }
   }
+  result.planes_ =
+      PositionPlanes(result.main_masks_.data(), result.bonus_masks_.data(), result.steps_.size());
   return result;
 }
 
