@@ -82,6 +82,7 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
   thread_local LanePlanes lanes;
   ClassifyPlanes(steps.planes(), selection, lanes);
   std::array<int, 8>& sequence_wins = table.sequence_wins();
+  const long long origin_index = origin_draw > 0 ? steps.StepIndexOfTarget(origin_draw) : -1;
   const long long n = steps.draw_count();
   const int width = steps.params().width;
   int start = steps.first_start();
@@ -103,44 +104,77 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     const long long hi = std::clamp<long long>(stored - first_index, lo, block);
     // Those steps' lanes are the bits 8 * from .. 8 * to - 1 of the planes.
     const long long from = first_index + lo, to = first_index + hi;
-    // The two-hit units only add up, so they are summed over the block in one go.
+    // Units and draws only add up, so they are summed a word of steps at a time; what each
+    // win adds besides (its prize money, its entry in the log, the gaps) follows in order.
+    std::array<int, 6> units{}, draws{};
     int two_units = 0, two_draws = 0;
-    for (long long w = from / 8; w * 8 < to; ++w) {
-      const std::uint64_t two = lanes.two[w] & StepsOfWord(w, from, to);
-      two_units += std::popcount(two);
-      two_draws += NonzeroBytes(two);
-    }
-    table.AddStepsWithoutWin(0, two_units, two_draws);
     long long quiet_from = 0;  // the block's step after the last win
     for (long long w = from / 8; w * 8 < to; ++w) {
-      for (std::uint64_t wins = lanes.wins[w] & StepsOfWord(w, from, to); wins != 0;) {
-        const int shift = std::countr_zero(wins) & ~7;
-        wins &= ~(std::uint64_t{0xFF} << shift);
-        auto lanes_of = [&](const std::vector<std::uint64_t>& plane) {
-          return static_cast<unsigned>(plane[w] >> shift) & 0xFFu;
-        };
+      const std::uint64_t range = StepsOfWord(w, from, to);
+      // The step of the excluded origin draw, when it won grade 1 here, is scored on its own.
+      std::uint64_t origin = 0;
+      if (origin_index >= 0 && origin_index / 8 == w) {
+        origin = range & lanes.six[w] & (std::uint64_t{0xFF} << (8 * (origin_index % 8)));
+        if (origin != 0) origin = std::uint64_t{0xFF} << (8 * (origin_index % 8));
+      }
+      const std::uint64_t keep = range & ~origin;
+      const std::uint64_t two = lanes.two[w] & range, wins = lanes.wins[w] & range;
+      const std::uint64_t six = lanes.six[w] & keep, four = lanes.four[w] & keep,
+                          three = lanes.three[w] & keep, bonus = lanes.bonus[w];
+      const std::uint64_t five_bonus = lanes.five[w] & bonus & keep,
+                          five_plain = lanes.five[w] & ~bonus & keep;
+      two_units += std::popcount(two);
+      two_draws += NonzeroBytes(two);
+      const std::uint64_t by_grade[6] = {0, six, five_bonus, five_plain, four, three};
+      for (int g = 1; g <= 5; ++g) {
+        units[g] += std::popcount(by_grade[g]);
+        draws[g] += NonzeroBytes(by_grade[g]);
+      }
+      for (int k = 0; k < 7; ++k) {
+        sequence_wins[k + 1] += std::popcount(wins & (0x0101010101010101u << k));
+      }
+      for (std::uint64_t left = wins; left != 0;) {
+        const int shift = std::countr_zero(left) & ~7;
+        left &= ~(std::uint64_t{0xFF} << shift);
         const long long index = 8 * w + shift / 8;
         const long long i = index - first_index;
         table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
         quiet_from = i + 1;
         const StepEntry& e = entries[index];
-        const unsigned five = lanes_of(lanes.five), bonus = lanes_of(lanes.bonus);
-        StepScore score;
-        score.units[1] = std::popcount(lanes_of(lanes.six));
-        score.units[2] = std::popcount(five & bonus);
-        score.units[3] = std::popcount(five & ~bonus);
-        score.units[4] = std::popcount(lanes_of(lanes.four));
-        score.units[5] = std::popcount(lanes_of(lanes.three));
-        for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e.prize[g];
-        for (unsigned bits = lanes_of(lanes.wins); bits != 0; bits &= bits - 1) {
-          ++sequence_wins[std::countr_zero(bits) + 1];
-        }
-        if (score.units[1] > 0 && origin_draw > 0 && e.target == origin_draw) {
+        auto lanes_of = [shift](std::uint64_t plane) {
+          return static_cast<unsigned>(plane >> shift) & 0xFFu;
+        };
+        if (index == origin_index && lanes_of(origin) != 0) {
+          const unsigned five = lanes_of(lanes.five[w]), chosen = lanes_of(bonus);
+          StepScore score;
+          score.units = {0,
+                         std::popcount(lanes_of(lanes.six[w])),
+                         std::popcount(five & chosen),
+                         std::popcount(five & ~chosen),
+                         std::popcount(lanes_of(lanes.four[w])),
+                         std::popcount(lanes_of(lanes.three[w]))};
+          for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e.prize[g];
           RemoveOriginWin(score, e.prize[1]);
+          table.AddStep(e.target, score);
+          continue;
         }
-        table.AddStep(e.target, score);
+        // The grades a step does not win add a zero to the amount, which changes no sum that
+        // starts at +0 (the prizes are finite here): only the won grades are added, in order.
+        double amount = 0.0;
+        int best = 0;
+        for (int g = 5; g >= 1; --g) {
+          if (lanes_of(by_grade[g]) != 0) best = g;
+        }
+        for (int g = best; g <= 5; ++g) {
+          if (const int won = std::popcount(lanes_of(by_grade[g])); won != 0) {
+            amount += won * e.prize[g];
+          }
+        }
+        table.AddWinningStep(e.target, best, std::popcount(lanes_of(wins)), amount);
       }
     }
+    table.AddGradeCounts(units, draws);
+    table.AddStepsWithoutWin(0, two_units, two_draws);
     table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
     start += static_cast<int>(block);
     taken += block;

@@ -3,10 +3,16 @@
 #include <bit>
 
 namespace tallyroll {
+namespace {
+
+// Four words at a time; with AVX2 one register. The planes may lie at any 8-byte boundary.
+using Quad = std::uint64_t __attribute__((vector_size(32), aligned(8), may_alias));
+
+}  // namespace
 
 PositionPlanes::PositionPlanes(const PositionMask* mains, const PositionMask* bonuses,
                                std::size_t steps)
-    : words_((steps + 7) / 8), main_(44 * words_, 0), bonus_(44 * words_, 0) {
+    : words_((steps + 31) / 32 * 4), main_(44 * words_, 0), bonus_(44 * words_, 0) {
   for (std::size_t lane = 0; lane < 8 * steps; ++lane) {
     const std::size_t word = lane / 64;
     const std::uint64_t bit = std::uint64_t{1} << (lane % 64);
@@ -21,59 +27,45 @@ PositionPlanes::PositionPlanes(const PositionMask* mains, const PositionMask* bo
 
 namespace {
 
-// The loops over the words are what the vector units speed up.
-[[gnu::target_clones("avx2", "default")]] void CountHits(
-    const PositionPlanes& planes, PositionMask selection, std::uint64_t* __restrict c0,
-    std::uint64_t* __restrict c1, std::uint64_t* __restrict c2, std::uint64_t* __restrict bonus) {
-  const std::size_t words = planes.words();
-  for (std::size_t w = 0; w < words; ++w) c0[w] = c1[w] = c2[w] = bonus[w] = 0;
-  // A lane holds at most six main numbers, so three bits count its hits without overflow.
+[[gnu::target_clones("avx2", "default")]] void Classify(const PositionPlanes& planes,
+                                                        PositionMask selection, LanePlanes& out) {
+  int chosen[kPositionCount];
+  int k = 0;
   for (PositionMask rest = selection & kAllPositions; rest != 0; rest &= rest - 1) {
-    const int p = std::countr_zero(rest) + 1;
-    const std::uint64_t* main = planes.main_plane(p);
-    const std::uint64_t* extra = planes.bonus_plane(p);
-    for (std::size_t w = 0; w < words; ++w) {
-      const std::uint64_t b = main[w];
-      const std::uint64_t carry0 = c0[w] & b;
-      c0[w] ^= b;
-      const std::uint64_t carry1 = c1[w] & carry0;
-      c1[w] ^= carry0;
-      c2[w] |= carry1;
-      bonus[w] |= extra[w];
-    }
+    chosen[k++] = std::countr_zero(rest) + 1;
   }
-}
-
-[[gnu::target_clones("avx2", "default")]] void SplitByHits(std::size_t words,
-                                                           const std::uint64_t* c0,
-                                                           const std::uint64_t* c1,
-                                                           const std::uint64_t* c2,
-                                                           LanePlanes& out) {
-  for (std::size_t w = 0; w < words; ++w) {
-    const std::uint64_t b0 = c0[w], b1 = c1[w], b2 = c2[w];
-    out.two[w] = ~b2 & b1 & ~b0;
-    out.three[w] = ~b2 & b1 & b0;
-    out.four[w] = b2 & ~b1 & ~b0;
-    out.five[w] = b2 & ~b1 & b0;
-    out.six[w] = b2 & b1 & ~b0;
-    out.wins[w] = out.three[w] | out.four[w] | out.five[w] | out.six[w];
+  for (std::size_t w = 0; w < planes.words(); w += 4) {
+    // A lane holds at most six main numbers, so three bits count its hits without overflow.
+    Quad c0{}, c1{}, c2{}, bonus{};
+    for (int i = 0; i < k; ++i) {
+      const Quad b = *reinterpret_cast<const Quad*>(planes.main_plane(chosen[i]) + w);
+      const Quad carry0 = c0 & b;
+      c0 ^= b;
+      const Quad carry1 = c1 & carry0;
+      c1 ^= carry0;
+      c2 |= carry1;
+      bonus |= *reinterpret_cast<const Quad*>(planes.bonus_plane(chosen[i]) + w);
+    }
+    const Quad three = ~c2 & c1 & c0, four = c2 & ~c1 & ~c0, five = c2 & ~c1 & c0,
+               six = c2 & c1 & ~c0;
+    *reinterpret_cast<Quad*>(&out.two[w]) = ~c2 & c1 & ~c0;
+    *reinterpret_cast<Quad*>(&out.three[w]) = three;
+    *reinterpret_cast<Quad*>(&out.four[w]) = four;
+    *reinterpret_cast<Quad*>(&out.five[w]) = five;
+    *reinterpret_cast<Quad*>(&out.six[w]) = six;
+    *reinterpret_cast<Quad*>(&out.bonus[w]) = bonus;
+    *reinterpret_cast<Quad*>(&out.wins[w]) = three | four | five | six;
   }
 }
 
 }  // namespace
 
 void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePlanes& out) {
-  const std::size_t words = planes.words();
   for (std::vector<std::uint64_t>* plane :
        {&out.two, &out.three, &out.four, &out.five, &out.six, &out.bonus, &out.wins}) {
-    plane->resize(words);
+    plane->resize(planes.words());
   }
-  // The three bits of every lane's hit counter.
-  thread_local std::vector<std::uint64_t> counts;
-  counts.resize(3 * words);
-  std::uint64_t* c = counts.data();
-  CountHits(planes, selection, c, c + words, c + 2 * words, out.bonus.data());
-  SplitByHits(words, c, c + words, c + 2 * words, out);
+  Classify(planes, selection, out);
 }
 
 }  // namespace tallyroll

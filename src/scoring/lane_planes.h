@@ -19,6 +19,7 @@ class PositionPlanes {
   // From 8 masks a step (lane 8 empty) as StepTable lays them out.
   PositionPlanes(const PositionMask* mains, const PositionMask* bonuses, std::size_t steps);
 
+  // Words of a plane, a multiple of four (the words past the steps are zero).
   std::size_t words() const { return words_; }
   // Plane of position p (1..43): words() words.
   const std::uint64_t* main_plane(int p) const { return &main_[p * words_]; }

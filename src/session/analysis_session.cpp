@@ -227,7 +227,13 @@ void AnalysisSession::ResetDeletion(const RunHooks& hooks) {
 void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, int origin,
                                StopPoll& stop, ReportSink& report) {
   last_end_ = ScoreSelectionSteps(Steps(), selection, origin, stop, last_table_);
-  report.Write(last_table_.ReportBlock(ReportLabelText(label)));
+  // One buffer for the blocks of a run: a block needs no allocation of its own.
+  thread_local std::vector<char> block;
+  const std::string label_text = ReportLabelText(label);
+  const std::size_t bound = last_table_.ReportBlockBound(label_text.size());
+  if (block.size() < bound) block.resize(bound);
+  const char* const end = last_table_.WriteReportBlock(label_text, block.data());
+  report.Write(std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
 }
 
 std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
