@@ -170,29 +170,38 @@ void FollowUpSequences::Finish(const DrawTable& table, const AnalysisWindow& win
   }
   target_ = ReadDrawNumbers(table, window.target);
 
+  std::array<bool, 64> in_target{};
+  for (int i = 1; i <= 7; ++i) {
+    if (target_[i] >= 0 && target_[i] < 64) in_target[target_[i]] = true;
+  }
+  in_target[0] = false;
   for (int k = 1; k <= 7; ++k) {
     Sequence& seq = sequences_[k];
-    seq[0] = SequenceCandidate{};
     const int ref = reference_[k];
+    // Rank order is follow count, then number: one integer key per candidate (candidate 0,
+    // number 0 with no follow count, stays first), sorted as plain integers.
+    std::array<long long, 44> keys;
+    keys[0] = 0;
     for (int i = 1; i <= 43; ++i) {
-      const int c = singles_[i] == 0 ? 1 : singles_[i];
-      const int f = IsNumber(ref) ? follow_[ref][i] : 0;
-      seq[i] = SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
+      const long long f = IsNumber(ref) ? follow_[ref][i] : 0;
+      keys[i] = f * 64 + i;
     }
-    std::sort(seq.begin(), seq.end(), [](const SequenceCandidate& a, const SequenceCandidate& b) {
-      return a.follow != b.follow ? a.follow < b.follow : a.number < b.number;
-    });
+    std::sort(keys.begin(), keys.end());
+    for (int p = 0; p <= 43; ++p) {
+      const int i = static_cast<int>(keys[p] & 63);
+      const int f = static_cast<int>(keys[p] >> 6);
+      const int c = i == 0 || singles_[i] == 0 ? 1 : singles_[i];
+      seq[p] =
+          i == 0 ? SequenceCandidate{}
+                 : SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
+    }
   }
 
   for (int k = 1; k <= 7; ++k) {
     ValueRow hits{};
     int used = 0;
     for (int p = 1; p <= 43 && used < 8; ++p) {
-      const int number = sequences_[k][p].number;
-      if (number == 0) continue;
-      if (std::find(target_.begin() + 1, target_.end(), number) != target_.end()) {
-        hits[used++] = p;
-      }
+      if (in_target[sequences_[k][p].number]) hits[used++] = p;
     }
     std::sort(hits.begin(), hits.end());
     hit_ranks_[k] = hits;
