@@ -180,8 +180,9 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   // A byte that is neither ASCII nor a lead byte nor a single-byte katakana might be read
   // otherwise by the converter: such a text goes through it whole.
   const bool plain = Utf8KeepsCp932Ascii() && [&] {
-    for (char c : cp932) {
-      const auto b = static_cast<unsigned char>(c);
+    // Such bytes are no ASCII ones, which are passed over eight at a time.
+    for (std::size_t i = NextNonAscii(cp932, 0); i < cp932.size(); i = NextNonAscii(cp932, i + 1)) {
+      const auto b = static_cast<unsigned char>(cp932[i]);
       if (b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
     }
     return true;

@@ -54,6 +54,20 @@ bool IsNumber(int v) {
   return v > 0 && v <= 43;
 }
 
+// The 44 candidates of a sequence and four that never rank: the compares go eight to a vector.
+constexpr int kPaddedCandidates = 48;
+
+// For every key, how many keys lie below it (the keys are distinct; the padding is INT_MAX).
+[[gnu::target_clones("avx2", "default")]] std::array<int, kPaddedCandidates> RanksOfKeys(
+    const std::array<int, kPaddedCandidates>& keys) {
+  std::array<int, kPaddedCandidates> ranks{};
+  for (int i = 0; i < kPaddedCandidates; ++i) {
+    const int key = keys[i];
+    for (int j = 0; j < kPaddedCandidates; ++j) ranks[j] += key < keys[j];
+  }
+  return ranks;
+}
+
 }  // namespace
 
 void FollowUpSequences::CountPair(const DrawTable& table, int r, int delta) {
@@ -179,19 +193,17 @@ void FollowUpSequences::Finish(const DrawTable& table, const AnalysisWindow& win
     Sequence& seq = sequences_[k];
     const int ref = reference_[k];
     // Rank order is follow count, then number: one integer key per candidate (candidate 0,
-    // number 0 with no follow count, stays first), sorted as plain integers.
-    std::array<long long, 44> keys;
+    // number 0 with no follow count, stays first), and each candidate's rank is the number of
+    // keys below its own.
+    std::array<int, kPaddedCandidates> keys;
+    keys.fill(INT_MAX);
     keys[0] = 0;
-    for (int i = 1; i <= 43; ++i) {
-      const long long f = IsNumber(ref) ? follow_[ref][i] : 0;
-      keys[i] = f * 64 + i;
-    }
-    std::sort(keys.begin(), keys.end());
-    for (int p = 0; p <= 43; ++p) {
-      const int i = static_cast<int>(keys[p] & 63);
-      const int f = static_cast<int>(keys[p] >> 6);
-      const int c = i == 0 || singles_[i] == 0 ? 1 : singles_[i];
-      seq[p] =
+    for (int i = 1; i <= 43; ++i) keys[i] = (IsNumber(ref) ? follow_[ref][i] : 0) * 64 + i;
+    const std::array<int, kPaddedCandidates> ranks = RanksOfKeys(keys);
+    for (int i = 0; i <= 43; ++i) {
+      const int f = keys[i] >> 6;
+      const int c = singles_[i] == 0 ? 1 : singles_[i];
+      seq[ranks[i]] =
           i == 0 ? SequenceCandidate{}
                  : SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
     }
