@@ -40,21 +40,15 @@ const char kExcludeOriginQuestion[] = "分析する回数の１等当選回数�
 std::string PatternRowText(const SequenceHit& hit) {
   // "(%2d,%2d,%2d,%2d,%2d,%2d,%2d)_%4d_%d", written without printf (one label a block).
   std::string text;
-  char digits[16];
-  auto append = [&](long long value, int width) {
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    if (end - digits < width) text.append(static_cast<std::size_t>(width - (end - digits)), ' ');
-    text.append(digits, static_cast<std::size_t>(end - digits));
-  };
   text += '(';
   for (int i = 1; i <= 7; ++i) {
-    append(hit.ranks[i], 2);
+    AppendPadded(text, hit.ranks[i], 2);
     text += i < 7 ? ',' : ')';
   }
   text += '_';
-  append(static_cast<long long>(hit.window_end) + 1, 4);
+  AppendPadded(text, static_cast<long long>(hit.window_end) + 1, 4);
   text += '_';
-  append(hit.sequence, 0);
+  AppendPadded(text, hit.sequence);
   return text;
 }
 
