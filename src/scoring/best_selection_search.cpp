@@ -31,12 +31,24 @@ struct Exchange {
   return below_high & ~((std::uint64_t{1} << low) - 1);
 }
 
-// The bytes of `x` that are not zero (the steps with at least one such lane).
-[[gnu::always_inline]] inline int NonzeroBytes(std::uint64_t x) {
+// Bit 0 of each byte of `x` set when the byte is not zero (a step with at least one such lane).
+[[gnu::always_inline]] inline std::uint64_t ByteFlags(std::uint64_t x) {
   x |= x >> 4;
   x |= x >> 2;
   x |= x >> 1;
-  return std::popcount(x & 0x0101010101010101u);
+  return x & 0x0101010101010101u;
+}
+
+// The bytes of `x` that are not zero.
+[[gnu::always_inline]] inline int NonzeroBytes(std::uint64_t x) {
+  return std::popcount(ByteFlags(x));
+}
+
+// Each byte of `x` replaced by the number of its set bits (the lanes of a step).
+[[gnu::always_inline]] inline std::uint64_t BytePopcounts(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
 }
 
 }  // namespace
@@ -126,10 +138,17 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
       two_units += std::popcount(two);
       two_draws += NonzeroBytes(two);
       const std::uint64_t by_grade[6] = {0, six, five_bonus, five_plain, four, three};
+      // Per step (byte): its best grade, how many grades it won, its units of grades 1..5.
+      std::uint64_t best_grade = 0, grades_won = 0, taken = 0;
       for (int g = 1; g <= 5; ++g) {
+        const std::uint64_t won = ByteFlags(by_grade[g]);
         units[g] += std::popcount(by_grade[g]);
-        draws[g] += NonzeroBytes(by_grade[g]);
+        draws[g] += std::popcount(won);
+        best_grade += static_cast<std::uint64_t>(g) * (won & ~taken);
+        taken |= won;
+        grades_won += won;
       }
+      const std::uint64_t step_units = BytePopcounts(wins);
       for (int k = 0; k < 7; ++k) {
         sequence_wins[k + 1] += std::popcount(wins & (0x0101010101010101u << k));
       }
@@ -160,17 +179,20 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
         }
         // The grades a step does not win add a zero to the amount, which changes no sum that
         // starts at +0 (the prizes are finite here): only the won grades are added, in order.
+        // Nearly every winning step wins one grade only, with all its winning lanes.
+        const int best = static_cast<int>(lanes_of(best_grade));
+        const int won_units = static_cast<int>(lanes_of(step_units));
         double amount = 0.0;
-        int best = 0;
-        for (int g = 5; g >= 1; --g) {
-          if (lanes_of(by_grade[g]) != 0) best = g;
-        }
-        for (int g = best; g <= 5; ++g) {
-          if (const int won = std::popcount(lanes_of(by_grade[g])); won != 0) {
-            amount += won * e.prize[g];
+        if (lanes_of(grades_won) == 1) {
+          amount += won_units * e.prize[best];
+        } else {
+          for (int g = best; g <= 5; ++g) {
+            if (const int won = std::popcount(lanes_of(by_grade[g])); won != 0) {
+              amount += won * e.prize[g];
+            }
           }
         }
-        table.AddWinningStep(e.target, best, std::popcount(lanes_of(wins)), amount);
+        table.AddWinningStep(e.target, best, won_units, amount);
       }
     }
     table.AddGradeCounts(units, draws);
