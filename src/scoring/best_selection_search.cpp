@@ -119,6 +119,7 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     // Units and draws only add up, so they are summed a word of steps at a time; what each
     // win adds besides (its prize money, its entry in the log, the gaps) follows in order.
     std::array<int, 6> units{}, draws{};
+    std::array<int, 7> lane_wins{};  // per sequence, its steps with three or more hits
     int two_units = 0, two_draws = 0;
     long long quiet_from = 0;  // the block's step after the last win
     for (long long w = from / 8; w * 8 < to; ++w) {
@@ -140,6 +141,7 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
       const std::uint64_t by_grade[6] = {0, six, five_bonus, five_plain, four, three};
       // Per step (byte): its best grade, how many grades it won, its units of grades 1..5.
       std::uint64_t best_grade = 0, grades_won = 0, taken = 0;
+#pragma GCC unroll 5
       for (int g = 1; g <= 5; ++g) {
         const std::uint64_t won = ByteFlags(by_grade[g]);
         units[g] += std::popcount(by_grade[g]);
@@ -149,8 +151,9 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
         grades_won += won;
       }
       const std::uint64_t step_units = BytePopcounts(wins);
+#pragma GCC unroll 7
       for (int k = 0; k < 7; ++k) {
-        sequence_wins[k + 1] += std::popcount(wins & (0x0101010101010101u << k));
+        lane_wins[k] += std::popcount(wins & (0x0101010101010101u << k));
       }
       for (std::uint64_t left = wins; left != 0;) {
         const int shift = std::countr_zero(left) & ~7;
@@ -196,6 +199,7 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
       }
     }
     table.AddGradeCounts(units, draws);
+    for (int k = 0; k < 7; ++k) sequence_wins[k + 1] += lane_wins[k];
     table.AddStepsWithoutWin(0, two_units, two_draws);
     table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
     start += static_cast<int>(block);
