@@ -204,19 +204,18 @@ char* WinningStatsTable::WriteReportBlock(std::string_view label_text, char* out
   at = std::to_chars(at, at + 330, amount_, std::chars_format::fixed, 0).ptr;
   const std::size_t field_size = static_cast<std::size_t>(at - fields);
   static constexpr char kModes[4][4] = {"回", "等", "口", "差"};
+  static constexpr int WinLogEntry::*kRowValues[4] = {&WinLogEntry::draw, &WinLogEntry::grade,
+                                                      &WinLogEntry::units, &WinLogEntry::interval};
   for (int row = 0; row < 4; ++row) {
     if (row == 0) {
       std::copy_n(kModes[0], 3, out);  // its fields follow already
     } else {
       at = std::copy_n(fields, field_size, std::copy_n(kModes[row], 3, at));
     }
+    const int WinLogEntry::*const value = kRowValues[row];
     for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
-      const int value = row == 0   ? it->draw
-                        : row == 1 ? it->grade
-                        : row == 2 ? it->units
-                                   : it->interval;
       *at++ = ',';
-      at = WriteInt(at, value);
+      at = WriteInt(at, (*it).*value);
     }
     *at++ = '\n';
   }
