@@ -68,4 +68,36 @@ void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePl
   Classify(planes, selection, out);
 }
 
+namespace {
+
+// The steps (bytes) of a word with at least one such lane.
+[[gnu::always_inline]] inline int NonzeroSteps(std::uint64_t x) {
+  x |= x >> 4;
+  x |= x >> 2;
+  x |= x >> 1;
+  return std::popcount(x & 0x0101010101010101u);
+}
+
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] SelectionTotals SumPlanes(const LanePlanes& lanes) {
+  SelectionTotals totals;
+  for (std::size_t w = 0; w < lanes.wins.size(); ++w) {
+    const std::uint64_t five = lanes.five[w], bonus = lanes.bonus[w];
+    totals.total_units += std::popcount(lanes.wins[w]);
+    // 5等, 4等, 3等 (five without the bonus), 2等 (five with it), 1等.
+    totals.grade_draws += NonzeroSteps(lanes.three[w]) + NonzeroSteps(lanes.four[w]) +
+                          NonzeroSteps(five & ~bonus) + NonzeroSteps(five & bonus) +
+                          NonzeroSteps(lanes.six[w]);
+  }
+  return totals;
+}
+
+}  // namespace
+
+SelectionTotals TotalsOfPlanes(const PositionPlanes& planes, PositionMask selection) {
+  thread_local LanePlanes lanes;
+  ClassifyPlanes(planes, selection, lanes);
+  return SumPlanes(lanes);
+}
+
 }  // namespace tallyroll

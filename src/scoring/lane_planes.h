@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scoring/position_signature.h"
+#include "scoring/totals_kernel.h"
 
 namespace tallyroll {
 
@@ -40,5 +41,8 @@ struct LanePlanes {
 };
 
 void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePlanes& out);
+
+// SumTotals of one selection over all the steps of `planes`.
+SelectionTotals TotalsOfPlanes(const PositionPlanes& planes, PositionMask selection);
 
 }  // namespace tallyroll

@@ -329,8 +329,7 @@ int StepTable::StepIndexOfTarget(int draw) const {
 }
 
 SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) const {
-  const SelectionTotals totals =
-      SumTotals(main_masks_.data(), bonus_masks_.data(), steps_.size(), selection);
+  const SelectionTotals totals = TotalsOfPlanes(planes_, selection);
   const int origin = excluded_origin != 0 ? StepIndexOfTarget(excluded_origin) : -1;
   if (origin < 0) return totals;
   // Put the origin step's own contribution right: its grade-1 units and its 1等 draw go.
