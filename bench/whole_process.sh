@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process timings of tallyroll-cli on the shipped history (2130 draws): the bare start
-# (`draws`, the main dialog's whole start), `analyze best --select 1-6` and the batch page's
-# automatic run with all three analyses, each in a fresh work folder, with the settings count
+# (`draws`, the main dialog's whole start), `hits` (数列分析 through the dialog), `analyze best
+# --select 1-6` and the batch page's automatic run with all three analyses, each in a fresh work
+# folder, with the settings count
 # 340, range 1789, base 0, positions 1-6, `[command]` calc1 = calc2 = calc3 = 1, calcmode = 0.
 #
 #   bench/whole_process.sh [-c CPU] [-r RUNS] [-n ROUNDS] BUILD_DIR [BUILD_DIR ...]
 #
-# Every round times each build's three commands with `hyperfine -N` (RUNS runs after three
+# Every round times each build's four commands with `hyperfine -N` (RUNS runs after three
 # warm-ups) pinned to one core, the builds alternating, and prints the medians and the ratios
 # to that round's bare start. Not a test: the figures depend on the machine and its load.
 set -euo pipefail
@@ -73,9 +74,10 @@ for round in $(seq 1 "$rounds"); do
     template="$work/template-$(echo "$build" | tr '/' '_')"
     home="$work/home"
     declare -A ms=()
-    for name in draws best batch; do
+    for name in draws hits best batch; do
       case "$name" in
         draws) args="draws" ;;
+        hits) args="hits" ;;
         best) args="analyze best --select 1-6 --out $home/best.csv" ;;
         batch) args="batch" ;;
       esac
@@ -84,8 +86,8 @@ for round in $(seq 1 "$rounds"); do
         --export-json "$work/$name.json" "$cli --home $home $args" >/dev/null 2>&1
       ms[$name]="$(median "$work/$name.json")"
     done
-    python3 -c 'import sys; d,b,c=map(float,sys.argv[2:5]); print("round %s  %s: draws %.1f ms, analyze best %.1f ms (%.2fx), batch %.1f ms (%.2fx)" % (sys.argv[1], sys.argv[5], d, b, b/d, c, c/d))' \
-      "$round" "${ms[draws]}" "${ms[best]}" "${ms[batch]}" "$build"
+    python3 -c 'import sys; d,h,b,c=map(float,sys.argv[2:6]); print("round %s  %s: draws %.1f ms, hits %.1f ms (%.2fx), analyze best %.1f ms (%.2fx), batch %.1f ms (%.2fx)" % (sys.argv[1], sys.argv[6], d, h, h/d, b, b/d, c, c/d))' \
+      "$round" "${ms[draws]}" "${ms[hits]}" "${ms[best]}" "${ms[batch]}" "$build"
   done
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
