@@ -122,7 +122,9 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     std::array<int, 7> lane_wins{};  // per sequence, its steps with three or more hits
     int two_units = 0, two_draws = 0;
     long long quiet_from = 0;  // the block's step after the last win
-    for (long long w = from / 8; w * 8 < to; ++w) {
+    // The words holding those bits (none for a block without stored steps).
+    const long long words_end = from < to ? (to + 7) / 8 : from / 8;
+    for (long long w = from / 8; w < words_end; ++w) {
       const std::uint64_t range = StepsOfWord(w, from, to);
       // The step of the excluded origin draw, when it won grade 1 here, is scored on its own.
       std::uint64_t origin = 0;
