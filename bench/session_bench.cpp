@@ -1,7 +1,7 @@
 // The analyses on the session path (what tallyroll-cli analyze and batch run), on the shipped
 // history, count 340, range N - 341, base 0: the best-selection analysis from positions 1-6
 // with its report kept in memory or written as the CSV file, the past-winning analysis, and
-// 数列分析.
+// 数列分析 (also with 順番変更).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -88,6 +88,15 @@ void BM_SessionHitAnalysis(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(session.RunHitAnalysis().size());
 }
 BENCHMARK(BM_SessionHitAnalysis)->Unit(benchmark::kMillisecond);
+
+// The same with 順番変更 (newest draws first, complete rows frozen).
+void BM_SessionHitAnalysisOrdered(benchmark::State& state) {
+  AnalysisParams params = ShippedParams();
+  params.order = true;
+  AnalysisSession session(ShippedDrawTable(), params);
+  for (auto _ : state) benchmark::DoNotOptimize(session.RunHitAnalysis().size());
+}
+BENCHMARK(BM_SessionHitAnalysisOrdered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallyroll

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace tallyroll {
@@ -18,11 +21,23 @@ namespace {
 std::string Convert(const char* to, const char* from, std::string_view in,
                     std::string_view fallback, bool input_is_utf8, bool* lossless = nullptr);
 
-bool IsAsciiText(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// The first byte from `i` on that is not ASCII (text.size() for none), eight bytes at a time:
+// reports are nearly all ASCII.
+std::size_t NextNonAscii(std::string_view text, std::size_t i) {
+  // The lowest set bit names the first byte on a little-endian machine only.
+  for (; std::endian::native == std::endian::little && i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (const std::uint64_t high = word & 0x8080808080808080u; high != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    }
   }
-  return true;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+bool IsAsciiText(std::string_view text) {
+  return NextNonAscii(text, 0) == text.size();
 }
 
 // Whether the conversion from `from` to `to` leaves every ASCII byte as it is, so that ASCII
@@ -165,8 +180,9 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   // A byte that is neither ASCII nor a lead byte nor a single-byte katakana might be read
   // otherwise by the converter: such a text goes through it whole.
   const bool plain = Utf8KeepsCp932Ascii() && [&] {
-    for (char c : cp932) {
-      const auto b = static_cast<unsigned char>(c);
+    // Such bytes are no ASCII ones, which are passed over eight at a time.
+    for (std::size_t i = NextNonAscii(cp932, 0); i < cp932.size(); i = NextNonAscii(cp932, i + 1)) {
+      const auto b = static_cast<unsigned char>(cp932[i]);
       if (b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
     }
     return true;
@@ -179,8 +195,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   utf8.reserve(cp932.size() + cp932.size() / 2);
   std::size_t i = 0;
   while (i < cp932.size()) {
-    std::size_t j = i;
-    while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
+    std::size_t j = NextNonAscii(cp932, i);
     utf8.append(cp932.substr(i, j - i));
     i = j;
     while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
@@ -213,9 +228,13 @@ std::string Utf8ToCp932(std::string_view utf8) {
   cp932.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    std::size_t j = i;
     const bool ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
-    while (j < utf8.size() && (static_cast<unsigned char>(utf8[j]) < 0x80) == ascii) ++j;
+    std::size_t j = i;
+    if (ascii) {
+      j = NextNonAscii(utf8, i);
+    } else {
+      while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+    }
     const std::string_view run = utf8.substr(i, j - i);
     if (ascii) {
       cp932.append(run);
@@ -333,6 +352,14 @@ std::string Format(const char* format, ...) {
   std::string s = FormatV(format, args);
   va_end(args);
   return s;
+}
+
+void AppendPadded(std::string& out, long long value, int width) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(digits, static_cast<std::size_t>(length));
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -35,6 +35,10 @@ bool ParseLeadingInt(std::string_view text, int& value);
 // fraction and exponent, up to the first other character; 0.0 when there is none.
 double LeadingNumber(std::string_view text);
 
+// Appends `value` in decimal, right-aligned in `width` characters as printf's "%*d" writes it:
+// for the many short lines of the lists, without printf.
+void AppendPadded(std::string& out, long long value, int width = 0);
+
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);

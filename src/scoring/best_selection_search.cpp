@@ -1,9 +1,13 @@
 #include "scoring/best_selection_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <set>
 #include <vector>
+
+#include "scoring/lane_planes.h"
 
 namespace tallyroll {
 namespace {
@@ -18,6 +22,34 @@ struct Exchange {
   int total = 0;     // total units of the resulting selection
   int draws = 0;     // its summed grade draws
 };
+
+// The bits of word `w` of a lane plane that belong to the steps from .. to - 1.
+[[gnu::always_inline]] inline std::uint64_t StepsOfWord(long long w, long long from, long long to) {
+  const long long low = std::max<long long>(8 * from - 64 * w, 0);
+  const long long high = std::min<long long>(8 * to - 64 * w, 64);
+  const std::uint64_t below_high = high >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << high) - 1;
+  return below_high & ~((std::uint64_t{1} << low) - 1);
+}
+
+// Bit 0 of each byte of `x` set when the byte is not zero (a step with at least one such lane).
+[[gnu::always_inline]] inline std::uint64_t ByteFlags(std::uint64_t x) {
+  x |= x >> 4;
+  x |= x >> 2;
+  x |= x >> 1;
+  return x & 0x0101010101010101u;
+}
+
+// The bytes of `x` that are not zero.
+[[gnu::always_inline]] inline int NonzeroBytes(std::uint64_t x) {
+  return std::popcount(ByteFlags(x));
+}
+
+// Each byte of `x` replaced by the number of its set bits (the lanes of a step).
+[[gnu::always_inline]] inline std::uint64_t BytePopcounts(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
 
 }  // namespace
 
@@ -59,11 +91,10 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
   }
   table.Reset();
   const std::vector<StepEntry>& entries = steps.steps();
-  thread_local std::vector<StepLanes> lanes;
-  lanes.resize(entries.size());
-  ClassifySteps(steps.main_masks().data(), steps.bonus_masks().data(), entries.size(), selection,
-                lanes.data());
+  thread_local LanePlanes lanes;
+  ClassifyPlanes(steps.planes(), selection, lanes);
   std::array<int, 8>& sequence_wins = table.sequence_wins();
+  const long long origin_index = origin_draw > 0 ? steps.StepIndexOfTarget(origin_draw) : -1;
   const long long n = steps.draw_count();
   const int width = steps.params().width;
   int start = steps.first_start();
@@ -83,37 +114,95 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
     const long long stored = static_cast<long long>(entries.size());
     const long long lo = std::clamp<long long>(-first_index, 0, block);
     const long long hi = std::clamp<long long>(stored - first_index, lo, block);
-    const StepLanes* l = lanes.data() + (first_index + lo);
-    const StepEntry* e = entries.data() + (first_index + lo);
-    // The two-hit units only add up, so they are summed over the block in one go.
+    // Those steps' lanes are the bits 8 * from .. 8 * to - 1 of the planes.
+    const long long from = first_index + lo, to = first_index + hi;
+    // Units and draws only add up, so they are summed a word of steps at a time; what each
+    // win adds besides (its prize money, its entry in the log, the gaps) follows in order.
+    std::array<int, 6> units{}, draws{};
+    std::array<int, 7> lane_wins{};  // per sequence, its steps with three or more hits
     int two_units = 0, two_draws = 0;
-    for (long long j = 0; j < hi - lo; ++j) {
-      two_units += std::popcount(l[j].two);
-      two_draws += l[j].two != 0;
-    }
-    table.AddStepsWithoutWin(0, two_units, two_draws);
     long long quiet_from = 0;  // the block's step after the last win
-    for (long long j = 0; j < hi - lo; ++j) {
-      if (l[j].wins == 0) continue;
-      const long long i = lo + j;
-      table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
-      quiet_from = i + 1;
-      const StepLanes& w = l[j];
-      StepScore score;
-      score.units[1] = std::popcount(w.six);
-      score.units[2] = std::popcount(static_cast<unsigned>(w.five & w.bonus));
-      score.units[3] = std::popcount(static_cast<unsigned>(w.five & ~w.bonus & 0xFF));
-      score.units[4] = std::popcount(w.four);
-      score.units[5] = std::popcount(w.three);
-      for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e[j].prize[g];
-      for (unsigned bits = w.wins; bits != 0; bits &= bits - 1) {
-        ++sequence_wins[std::countr_zero(bits) + 1];
+    // The words holding those bits (none for a block without stored steps).
+    const long long words_end = from < to ? (to + 7) / 8 : from / 8;
+    for (long long w = from / 8; w < words_end; ++w) {
+      const std::uint64_t range = StepsOfWord(w, from, to);
+      // The step of the excluded origin draw, when it won grade 1 here, is scored on its own.
+      std::uint64_t origin = 0;
+      if (origin_index >= 0 && origin_index / 8 == w) {
+        origin = range & lanes.six[w] & (std::uint64_t{0xFF} << (8 * (origin_index % 8)));
+        if (origin != 0) origin = std::uint64_t{0xFF} << (8 * (origin_index % 8));
       }
-      if (score.units[1] > 0 && origin_draw > 0 && e[j].target == origin_draw) {
-        RemoveOriginWin(score, e[j].prize[1]);
+      const std::uint64_t keep = range & ~origin;
+      const std::uint64_t two = lanes.two[w] & range, wins = lanes.wins[w] & range;
+      const std::uint64_t six = lanes.six[w] & keep, four = lanes.four[w] & keep,
+                          three = lanes.three[w] & keep, bonus = lanes.bonus[w];
+      const std::uint64_t five_bonus = lanes.five[w] & bonus & keep,
+                          five_plain = lanes.five[w] & ~bonus & keep;
+      two_units += std::popcount(two);
+      two_draws += NonzeroBytes(two);
+      const std::uint64_t by_grade[6] = {0, six, five_bonus, five_plain, four, three};
+      // Per step (byte): its best grade, how many grades it won, its units of grades 1..5.
+      std::uint64_t best_grade = 0, grades_won = 0, taken = 0;
+#pragma GCC unroll 5
+      for (int g = 1; g <= 5; ++g) {
+        const std::uint64_t won = ByteFlags(by_grade[g]);
+        units[g] += std::popcount(by_grade[g]);
+        draws[g] += std::popcount(won);
+        best_grade += static_cast<std::uint64_t>(g) * (won & ~taken);
+        taken |= won;
+        grades_won += won;
       }
-      table.AddStep(e[j].target, score);
+      const std::uint64_t step_units = BytePopcounts(wins);
+#pragma GCC unroll 7
+      for (int k = 0; k < 7; ++k) {
+        lane_wins[k] += std::popcount(wins & (0x0101010101010101u << k));
+      }
+      for (std::uint64_t left = wins; left != 0;) {
+        const int shift = std::countr_zero(left) & ~7;
+        left &= ~(std::uint64_t{0xFF} << shift);
+        const long long index = 8 * w + shift / 8;
+        const long long i = index - first_index;
+        table.AddStepsWithoutWin(static_cast<int>(i - quiet_from), 0, 0);
+        quiet_from = i + 1;
+        const StepEntry& e = entries[index];
+        auto lanes_of = [shift](std::uint64_t plane) {
+          return static_cast<unsigned>(plane >> shift) & 0xFFu;
+        };
+        if (index == origin_index && lanes_of(origin) != 0) {
+          const unsigned five = lanes_of(lanes.five[w]), chosen = lanes_of(bonus);
+          StepScore score;
+          score.units = {0,
+                         std::popcount(lanes_of(lanes.six[w])),
+                         std::popcount(five & chosen),
+                         std::popcount(five & ~chosen),
+                         std::popcount(lanes_of(lanes.four[w])),
+                         std::popcount(lanes_of(lanes.three[w]))};
+          for (int g = 1; g <= 5; ++g) score.amount += score.units[g] * e.prize[g];
+          RemoveOriginWin(score, e.prize[1]);
+          table.AddStep(e.target, score);
+          continue;
+        }
+        // The grades a step does not win add a zero to the amount, which changes no sum that
+        // starts at +0 (the prizes are finite here): only the won grades are added, in order.
+        // Nearly every winning step wins one grade only, with all its winning lanes.
+        const int best = static_cast<int>(lanes_of(best_grade));
+        const int won_units = static_cast<int>(lanes_of(step_units));
+        double amount = 0.0;
+        if (lanes_of(grades_won) == 1) {
+          amount += won_units * e.prize[best];
+        } else {
+          for (int g = best; g <= 5; ++g) {
+            if (const int won = std::popcount(lanes_of(by_grade[g])); won != 0) {
+              amount += won * e.prize[g];
+            }
+          }
+        }
+        table.AddWinningStep(e.target, best, won_units, amount);
+      }
     }
+    table.AddGradeCounts(units, draws);
+    for (int k = 0; k < 7; ++k) sequence_wins[k + 1] += lane_wins[k];
+    table.AddStepsWithoutWin(0, two_units, two_draws);
     table.AddStepsWithoutWin(static_cast<int>(block - quiet_from), 0, 0);
     start += static_cast<int>(block);
     taken += block;

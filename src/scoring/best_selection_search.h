@@ -61,8 +61,9 @@ StepRunEnd ScoreSteps(const StepTable& steps, const SequencePatterns& patterns, 
                       StopPoll& stop, WinningStatsTable& table);
 
 // ScoreSteps for one selection chosen alike in all seven sequences (SamePatternForAll), with
-// the same table, polls and end; the steps' lanes are classified all at once first, so only
-// the steps that win pay for a StepScore.
+// the same table, polls and end; the lanes of all steps are classified at once from the step
+// table's position planes, the grades' units and draws are counted a word of eight steps at a
+// time, and only the steps that win add an entry of their own.
 StepRunEnd ScoreSelectionSteps(const StepTable& steps, PositionMask selection, int origin_draw,
                                StopPoll& stop, WinningStatsTable& table);
 

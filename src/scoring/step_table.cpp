@@ -81,6 +81,18 @@ void FrozenWalk(const std::vector<int>& after_draws, const DrawNumberRows& draws
   }
 }
 
+// The position among the keys 1..43 of each wanted key: 1 + the keys below it. All eight in
+// one pass over the keys, which the vector units take eight lanes at a time.
+[[gnu::target_clones("avx2", "default")]] std::array<int, 8> PositionsOfKeys(
+    const std::array<int, 44>& key, const std::array<int, 8>& wanted) {
+  std::array<int, 8> position;
+  position.fill(1);
+  for (int j = 1; j <= 43; ++j) {
+    for (int c = 0; c < 8; ++c) position[c] += key[j] < wanted[c];
+  }
+  return position;
+}
+
 // Ranks 1..43 of the numbers by appearance count, then number.
 std::array<int, 44> RanksOfCounts(const std::array<int, 44>& counts) {
   std::array<int, 44> ranks{};
@@ -242,17 +254,17 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       // A unique sort key per number; deleted numbers sort after every other and get no row.
       std::array<int, 44> key{};
       for (int j = 1; j <= 43; ++j) key[j] = deleted[j] ? 1 << 30 : follow[j] * 64 + j;
-      auto position_of = [&](int t) {
-        int position = 1;
-        for (int j = 1; j <= 43; ++j) position += key[j] < key[t];
-        return position;
-      };
+      // Lanes 0..5 the main numbers, lane 6 the bonus (number 0 stands for none).
+      std::array<int, 8> wanted{};
+      for (int c = 0; c < 6; ++c) wanted[c] = key[target[c]];
+      wanted[6] = key[bonus];
+      const std::array<int, 8> position = PositionsOfKeys(key, wanted);
       for (int c = 0; c < 6; ++c) {
         const int t = target[c];
-        if (t != 0 && !deleted[t]) entry.main_ranks[k] |= PositionBit(position_of(t));
+        if (t != 0 && !deleted[t]) entry.main_ranks[k] |= PositionBit(position[c]);
       }
       if (bonus != 0 && !deleted[bonus]) {
-        entry.bonus_rank[k] = static_cast<std::uint8_t>(position_of(bonus));
+        entry.bonus_rank[k] = static_cast<std::uint8_t>(position[6]);
       }
     }
     result.steps_.push_back(entry);
@@ -270,6 +282,8 @@ StepTable StepTable::Build(const DrawTable& table, const StepParams& params) {
       for (std::uint8_t b : draws(end + 1)) ++appearances[b];
     }
   }
+  result.planes_ =
+      PositionPlanes(result.main_masks_.data(), result.bonus_masks_.data(), result.steps_.size());
   return result;
 }
 
@@ -315,8 +329,7 @@ int StepTable::StepIndexOfTarget(int draw) const {
 }
 
 SelectionTotals StepTable::Totals(PositionMask selection, int excluded_origin) const {
-  const SelectionTotals totals =
-      SumTotals(main_masks_.data(), bonus_masks_.data(), steps_.size(), selection);
+  const SelectionTotals totals = TotalsOfPlanes(planes_, selection);
   const int origin = excluded_origin != 0 ? StepIndexOfTarget(excluded_origin) : -1;
   if (origin < 0) return totals;
   // Put the origin step's own contribution right: its grade-1 units and its 1等 draw go.

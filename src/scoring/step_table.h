@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scoring/lane_planes.h"
 #include "scoring/position_signature.h"
 #include "scoring/totals_kernel.h"
 #include "scoring/winning_stats_table.h"
@@ -79,6 +80,8 @@ class StepTable {
   // the bonus position (0 without one).
   const std::vector<PositionMask>& main_masks() const { return main_masks_; }
   const std::vector<PositionMask>& bonus_masks() const { return bonus_masks_; }
+  // The same masks turned into one plane of lanes per position.
+  const PositionPlanes& planes() const { return planes_; }
   // The stored step whose target is `draw`, -1 for none.
   int StepIndexOfTarget(int draw) const;
   // Whether every prize of every stored step is a finite number (a step without a win then
@@ -99,6 +102,7 @@ class StepTable {
   std::vector<StepEntry> steps_;
   std::vector<PositionMask> main_masks_;
   std::vector<PositionMask> bonus_masks_;
+  PositionPlanes planes_;
 };
 
 // The seven sequences (index 1..7) of the window starting at `start`, computed directly from

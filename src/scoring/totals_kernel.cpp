@@ -21,9 +21,10 @@ inline int GradeDrawsOf(unsigned three, unsigned four, unsigned five, unsigned s
 
 }  // namespace
 
-SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask* bonuses,
-                                  std::size_t steps, PositionMask selection,
-                                  bool without_grade_one) {
+// Without the processor's popcount instruction std::popcount becomes a library call.
+[[gnu::target_clones("popcnt", "default")]] SelectionTotals SumTotalsPortable(
+    const PositionMask* mains, const PositionMask* bonuses, std::size_t steps,
+    PositionMask selection, bool without_grade_one) {
   SelectionTotals totals;
   for (std::size_t i = 0; i < steps; ++i, mains += kLanes, bonuses += kLanes) {
     unsigned by_hits[7] = {};
@@ -40,8 +41,11 @@ SelectionTotals SumTotalsPortable(const PositionMask* mains, const PositionMask*
   return totals;
 }
 
-void ClassifyStepsPortable(const PositionMask* mains, const PositionMask* bonuses,
-                           std::size_t steps, PositionMask selection, StepLanes* out) {
+[[gnu::target_clones("popcnt", "default")]] void ClassifyStepsPortable(const PositionMask* mains,
+                                                                       const PositionMask* bonuses,
+                                                                       std::size_t steps,
+                                                                       PositionMask selection,
+                                                                       StepLanes* out) {
   for (std::size_t i = 0; i < steps; ++i, mains += kLanes, bonuses += kLanes) {
     unsigned by_hits[kLanes] = {};
     unsigned bonus = 0;

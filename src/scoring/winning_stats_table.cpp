@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -52,30 +53,6 @@ void WinningStatsTable::Reset() {
   longest_gap_ = -1;
   sequence_wins_.fill(0);
   win_log_.clear();
-}
-
-void WinningStatsTable::AddStep(int target_draw, const StepScore& score) {
-  int step_units = 0;
-  int best_grade = 0;
-  for (int g = 1; g <= 5; ++g) {
-    units_[g] += score.units[g];
-    if (score.units[g] > 0) {
-      ++draws_[g];
-      if (best_grade == 0) best_grade = g;
-    }
-    step_units += score.units[g];
-  }
-  two_hit_units_ += score.two_hit;
-  if (score.two_hit > 0) ++two_hit_draws_;
-  amount_ += score.amount;
-  if (best_grade != 0) {
-    ++win_draws_;
-    win_log_.push_back({target_draw, best_grade, step_units, gap_ + 1});
-    longest_gap_ = std::max(longest_gap_, gap_);
-    gap_ = 0;
-  } else {
-    ++gap_;
-  }
 }
 
 int WinningStatsTable::TotalUnits() const {
@@ -157,46 +134,98 @@ std::vector<std::string> WinningStatsTable::ListRows() const {
   return rows;
 }
 
-std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
+namespace {
+
+// "00" to "99", two characters a number.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int i = 0; i < 100; ++i) {
+    digits[2 * i] = static_cast<char>('0' + i / 10);
+    digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return digits;
+}();
+
+// `value` in decimal at `out` (what to_chars writes), returning the end. The report's numbers
+// are nearly all below 10000, which take a table lookup or two.
+inline char* WriteInt(char* out, int value) {
+  if (value < 0 || value >= 10000) return std::to_chars(out, out + 16, value).ptr;
+  const unsigned v = static_cast<unsigned>(value);
+  if (v < 10) {
+    *out = static_cast<char>('0' + v);
+    return out + 1;
+  }
+  if (v < 100) {
+    std::memcpy(out, &kTwoDigits[2 * v], 2);
+    return out + 2;
+  }
+  if (v < 1000) {
+    *out = static_cast<char>('0' + v / 100);
+    std::memcpy(out + 1, &kTwoDigits[2 * (v % 100)], 2);
+    return out + 3;
+  }
+  std::memcpy(out, &kTwoDigits[2 * (v / 100)], 2);
+  std::memcpy(out + 2, &kTwoDigits[2 * (v % 100)], 2);
+  return out + 4;
+}
+
+// Bytes of a row besides its label and win log: the mode (three bytes), the label's comma, 17
+// numbers of up to 11 characters and a comma each, ",\\", the amount (which %.0f may spell
+// out in 309 digits and a sign) and "\n".
+constexpr std::size_t kRowFrame = 3 + 1 + 17 * 12 + 2 + 330 + 1;
+// A logged win's value in one row: a comma and up to 11 characters.
+constexpr std::size_t kPerWin = 12;
+
+}  // namespace
+
+std::size_t WinningStatsTable::ReportBlockBound(std::size_t label_size) const {
+  return 4 * (kRowFrame + label_size + kPerWin * win_log_.size());
+}
+
+char* WinningStatsTable::WriteReportBlock(std::string_view label_text, char* out) const {
   // Fields 2 to 20 are the same in the four rows; only the mode and the list differ. They are
   // ReportRowFormat's fields, written without printf (the label as %s would stop at a NUL).
   const std::string_view label = label_text.substr(0, label_text.find('\0'));
-  char digits[640];  // 17 numbers and the amount, which %.0f may spell out in 309 digits
-  char* out = digits;
+  char* const fields = out + 3;
+  char* at = fields;
+  *at++ = ',';
+  at = std::copy(label.begin(), label.end(), at);
   const int values[] = {
       units_[1],        draws_[1], units_[2],           draws_[2],      units_[3],     draws_[3],
       units_[4],        draws_[4], units_[5],           draws_[5],      TotalUnits(),  win_draws_,
       longest_gap_ + 1, gap_ + 1,  longest_gap_ - gap_, two_hit_units_, two_hit_draws_};
   for (int value : values) {
-    *out++ = ',';
-    out = std::to_chars(out, digits + sizeof digits, value).ptr;
+    *at++ = ',';
+    at = WriteInt(at, value);
   }
-  *out++ = ',';
-  *out++ = '\\';
+  *at++ = ',';
+  *at++ = '\\';
   // %.0f: to_chars with a precision rounds as printf does.
-  out = std::to_chars(out, digits + sizeof digits, amount_, std::chars_format::fixed, 0).ptr;
-  std::string fields(1, ',');
-  fields.append(label).append(digits, static_cast<std::size_t>(out - digits));
-  // Each row: its mode (three bytes), the fields, up to twelve bytes a logged win, "\n".
-  constexpr std::size_t kPerWin = 12;
-  std::string block(4 * (3 + fields.size() + kPerWin * win_log_.size() + 1), '\0');
-  char* at = block.data();
-  char* const limit = block.data() + block.size();
-  const char* modes[4] = {"回", "等", "口", "差"};
+  at = std::to_chars(at, at + 330, amount_, std::chars_format::fixed, 0).ptr;
+  const std::size_t field_size = static_cast<std::size_t>(at - fields);
+  static constexpr char kModes[4][4] = {"回", "等", "口", "差"};
+  static constexpr int WinLogEntry::*kRowValues[4] = {&WinLogEntry::draw, &WinLogEntry::grade,
+                                                      &WinLogEntry::units, &WinLogEntry::interval};
   for (int row = 0; row < 4; ++row) {
-    at = std::copy_n(modes[row], 3, at);
-    at = std::copy(fields.begin(), fields.end(), at);
+    if (row == 0) {
+      std::copy_n(kModes[0], 3, out);  // its fields follow already
+    } else {
+      at = std::copy_n(fields, field_size, std::copy_n(kModes[row], 3, at));
+    }
+    const int WinLogEntry::*const value = kRowValues[row];
     for (auto it = win_log_.rbegin(); it != win_log_.rend(); ++it) {
-      const int value = row == 0   ? it->draw
-                        : row == 1 ? it->grade
-                        : row == 2 ? it->units
-                                   : it->interval;
       *at++ = ',';
-      at = std::to_chars(at, limit, value).ptr;
+      at = WriteInt(at, (*it).*value);
     }
     *at++ = '\n';
   }
-  block.resize(static_cast<std::size_t>(at - block.data()));
+  return at;
+}
+
+std::string WinningStatsTable::ReportBlock(std::string_view label_text) const {
+  std::string block(ReportBlockBound(label_text.size()), '\0');
+  char* const end = WriteReportBlock(label_text, block.data());
+  block.resize(static_cast<std::size_t>(end - block.data()));
   return block;
 }
 

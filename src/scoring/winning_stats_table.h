@@ -3,6 +3,7 @@
 // rendered as rows of the result list or as the four rows of a CSV report block.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -36,6 +37,23 @@ class WinningStatsTable {
     gap_ += steps;
   }
 
+  // What AddStep does for the steps that won grades, in two parts: the units and the steps
+  // (draws) of each grade 1..5 summed over any number of steps, and for each such step in
+  // order its best grade, its units of grades 1..5 and its prize money.
+  void AddGradeCounts(const std::array<int, 6>& units, const std::array<int, 6>& draws) {
+    for (int g = 1; g <= 5; ++g) {
+      units_[g] += units[g];
+      draws_[g] += draws[g];
+    }
+  }
+  void AddWinningStep(int target_draw, int best_grade, int step_units, double amount) {
+    amount_ += amount;
+    ++win_draws_;
+    win_log_.push_back({target_draw, best_grade, step_units, gap_ + 1});
+    longest_gap_ = std::max(longest_gap_, gap_);
+    gap_ = 0;
+  }
+
   int units(int grade) const { return units_[grade]; }
   int draws(int grade) const { return draws_[grade]; }
   int two_hit_units() const { return two_hit_units_; }
@@ -63,6 +81,10 @@ class WinningStatsTable {
   // The four report rows (回, 等, 口, 差), each ending in "\n", for a label text already
   // converted by ReportLabelText.
   std::string ReportBlock(std::string_view label_text) const;
+  // The same block written at `out`, which has room for ReportBlockBound bytes; returns its
+  // end. For callers that write many blocks into one buffer.
+  std::size_t ReportBlockBound(std::size_t label_size) const;
+  char* WriteReportBlock(std::string_view label_text, char* out) const;
 
  private:
   std::array<int, 6> units_{};
@@ -76,6 +98,32 @@ class WinningStatsTable {
   std::array<int, 8> sequence_wins_{};
   std::vector<WinLogEntry> win_log_;
 };
+
+// Inline: the scorers call it for every winning step.
+[[gnu::always_inline]] inline void WinningStatsTable::AddStep(int target_draw,
+                                                              const StepScore& score) {
+  int step_units = 0;
+  int best_grade = 0;
+  for (int g = 1; g <= 5; ++g) {
+    units_[g] += score.units[g];
+    if (score.units[g] > 0) {
+      ++draws_[g];
+      if (best_grade == 0) best_grade = g;
+    }
+    step_units += score.units[g];
+  }
+  two_hit_units_ += score.two_hit;
+  if (score.two_hit > 0) ++two_hit_draws_;
+  amount_ += score.amount;
+  if (best_grade != 0) {
+    ++win_draws_;
+    win_log_.push_back({target_draw, best_grade, step_units, gap_ + 1});
+    longest_gap_ = std::max(longest_gap_, gap_);
+    gap_ = 0;
+  } else {
+    ++gap_;
+  }
+}
 
 // The total prize row of the result list for an amount in yen; empty below 1000 yen.
 std::string AmountRow(double yen);

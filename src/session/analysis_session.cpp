@@ -38,9 +38,18 @@ const char kDeletionResetNotice[] =
 const char kExcludeOriginQuestion[] = "分析する回数の１等当選回数を無効にしますか？";
 
 std::string PatternRowText(const SequenceHit& hit) {
-  const ValueRow& v = hit.ranks;
-  return Format("(%2d,%2d,%2d,%2d,%2d,%2d,%2d)_%4d_%d", v[1], v[2], v[3], v[4], v[5], v[6], v[7],
-                hit.window_end + 1, hit.sequence);
+  // "(%2d,%2d,%2d,%2d,%2d,%2d,%2d)_%4d_%d", written without printf (one label a block).
+  std::string text;
+  text += '(';
+  for (int i = 1; i <= 7; ++i) {
+    AppendPadded(text, hit.ranks[i], 2);
+    text += i < 7 ? ',' : ')';
+  }
+  text += '_';
+  AppendPadded(text, static_cast<long long>(hit.window_end) + 1, 4);
+  text += '_';
+  AppendPadded(text, hit.sequence);
+  return text;
 }
 
 AnalysisSession::AnalysisSession(DrawTable table, AnalysisParams params)
@@ -233,7 +242,13 @@ void AnalysisSession::ResetDeletion(const RunHooks& hooks) {
 void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, int origin,
                                StopPoll& stop, ReportSink& report) {
   last_end_ = ScoreSelectionSteps(Steps(), selection, origin, stop, last_table_);
-  report.Write(last_table_.ReportBlock(ReportLabelText(label)));
+  // One buffer for the blocks of a run: a block needs no allocation of its own.
+  thread_local std::vector<char> block;
+  const std::string label_text = ReportLabelText(label);
+  const std::size_t bound = last_table_.ReportBlockBound(label_text.size());
+  if (block.size() < bound) block.resize(bound);
+  const char* const end = last_table_.WriteReportBlock(label_text, block.data());
+  report.Write(std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
 }
 
 std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace tallyroll {
 namespace {
@@ -12,16 +14,9 @@ bool InRange(int v) {
   return v >= 0 && v < kSide;
 }
 
-// Orders the entries by key: a byte-wise radix sort, which skips the bytes every key shares
-// (the arity, and the unused low bytes), in place of a comparison sort that dominated the
-// merges of long lists. Entries with equal keys may come in another order than a comparison
-// sort leaves them; the merge that follows makes such runs alike whatever their order.
-void SortByKey(std::vector<CombinationEntry>& entries) {
-  if (entries.size() < 512) {
-    std::sort(entries.begin(), entries.end(),
-              [](const CombinationEntry& a, const CombinationEntry& b) { return a.key < b.key; });
-    return;
-  }
+// The byte-wise radix sort of SortByKey, for keys whose differing bits leave no room for the
+// entry's index beside them.
+void SortByKeyBytes(std::vector<CombinationEntry>& entries) {
   std::vector<CombinationEntry> buffer(entries.size());
   CombinationEntry* from = entries.data();
   CombinationEntry* to = buffer.data();
@@ -40,6 +35,80 @@ void SortByKey(std::vector<CombinationEntry>& entries) {
     std::swap(from, to);
   }
   if (from != entries.data()) std::copy(from, from + n, entries.data());
+}
+
+// Orders the entries by key: a radix sort in place of a comparison sort that dominated the
+// merges of long lists. Only the key bits that differ between entries decide the order (the
+// arity, the unused low bytes and the high bits of small values are alike in all), so those
+// bits are packed together with the entry's index into one word and sorted twelve bits a pass.
+// Entries with equal keys may come in another order than a comparison sort leaves them; the
+// merge that follows makes such runs alike whatever their order.
+void SortByKey(std::vector<CombinationEntry>& entries) {
+  const std::size_t n = entries.size();
+  if (n < 512) {
+    std::sort(entries.begin(), entries.end(),
+              [](const CombinationEntry& a, const CombinationEntry& b) { return a.key < b.key; });
+    return;
+  }
+  std::uint64_t any = 0, all = ~std::uint64_t{0};
+  for (const CombinationEntry& e : entries) {
+    any |= e.key;
+    all &= e.key;
+  }
+  const std::uint64_t differing = any & ~all;
+  if (differing == 0) return;
+  const int index_bits = std::bit_width(n - 1);
+  const int key_bits = std::popcount(differing);
+  if (key_bits + index_bits > 64) {
+    SortByKeyBytes(entries);
+    return;
+  }
+  // The differing bits as runs of neighbouring bits, each moved down next to the one below.
+  struct Run {
+    int from;
+    std::uint64_t mask;
+    int to;
+  };
+  std::vector<Run> runs;
+  int packed_bits = 0;
+  for (std::uint64_t rest = differing; rest != 0;) {
+    const int low = std::countr_zero(rest);
+    const int width = std::countr_one(rest >> low);
+    const std::uint64_t mask = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+    runs.push_back({low, mask, packed_bits});
+    packed_bits += width;
+    rest &= ~(mask << low);
+  }
+  std::vector<std::uint64_t> items(n), buffer(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t packed = 0;
+    for (const Run& r : runs) packed |= ((entries[i].key >> r.from) & r.mask) << r.to;
+    items[i] = packed << index_bits | i;
+  }
+  const int passes = (key_bits + 11) / 12;
+  const int digit_bits = (key_bits + passes - 1) / passes;
+  const std::uint64_t digit_mask = (std::uint64_t{1} << digit_bits) - 1;
+  std::vector<std::uint32_t> start(std::size_t{1} << digit_bits);
+  std::uint64_t* from = items.data();
+  std::uint64_t* to = buffer.data();
+  for (int pass = 0; pass < passes; ++pass) {
+    const int shift = index_bits + pass * digit_bits;
+    std::fill(start.begin(), start.end(), 0);
+    for (std::size_t i = 0; i < n; ++i) ++start[(from[i] >> shift) & digit_mask];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& s : start) {
+      const std::uint32_t count = s;
+      s = sum;
+      sum += count;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[start[(from[i] >> shift) & digit_mask]++] = from[i];
+    std::swap(from, to);
+  }
+  const std::uint64_t index_mask = (std::uint64_t{1} << index_bits) - 1;
+  // Gathered apart and copied back: the entries keep their reserved room.
+  std::vector<CombinationEntry> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = entries[from[i] & index_mask];
+  std::copy(sorted.begin(), sorted.end(), entries.begin());
 }
 
 int TableSize(int arity) {

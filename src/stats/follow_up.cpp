@@ -54,6 +54,20 @@ bool IsNumber(int v) {
   return v > 0 && v <= 43;
 }
 
+// The 44 candidates of a sequence and four that never rank: the compares go eight to a vector.
+constexpr int kPaddedCandidates = 48;
+
+// For every key, how many keys lie below it (the keys are distinct; the padding is INT_MAX).
+[[gnu::target_clones("avx2", "default")]] std::array<int, kPaddedCandidates> RanksOfKeys(
+    const std::array<int, kPaddedCandidates>& keys) {
+  std::array<int, kPaddedCandidates> ranks{};
+  for (int i = 0; i < kPaddedCandidates; ++i) {
+    const int key = keys[i];
+    for (int j = 0; j < kPaddedCandidates; ++j) ranks[j] += key < keys[j];
+  }
+  return ranks;
+}
+
 }  // namespace
 
 void FollowUpSequences::CountPair(const DrawTable& table, int r, int delta) {
@@ -75,6 +89,8 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
                                 const FollowUpOptions& options, CounterTable& window_counters) {
   for (auto& row : follow_) row.fill(0);
   singles_.fill(0);
+  oldest_counted_.fill(0);
+  ordered_ready_ = false;
   std::array<bool, 44> frozen{};
   window_counters.ResetRows(1, 1);
 
@@ -106,6 +122,7 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
     const ValueRow current = ReadDrawNumbers(table, r);
     for (int i = 1; i <= 7; ++i) {
       if (skip[i]) continue;
+      oldest_counted_[predecessor[i]] = r;
       auto& row = follow_[predecessor[i]];
       for (int j = 1; j <= 7; ++j) {
         if (IsNumber(current[j])) ++row[current[j]];
@@ -122,7 +139,7 @@ void FollowUpSequences::Compute(const DrawTable& table, const AnalysisWindow& wi
   } else {
     for (long long r = first; r <= last; ++r) process(static_cast<int>(r));
   }
-  slidable_ = !options.order_changed;
+  slidable_ = true;
   counted_ = window;
   counted_options_ = options;
   Finish(table, window, options);
@@ -132,14 +149,22 @@ void FollowUpSequences::Slide(const DrawTable& table, const AnalysisWindow& wind
                               const FollowUpOptions& options) {
   const bool next_window = static_cast<long long>(window.start) == counted_.start + 1LL &&
                            static_cast<long long>(window.end) == counted_.end + 1LL;
-  if (!slidable_ || options.order_changed || !next_window ||
-      options.base_value != counted_options_.base_value) {
+  if (!slidable_ || options.order_changed != counted_options_.order_changed || !next_window ||
+      options.base_value != counted_options_.base_value ||
+      (options.order_changed && !ordered_ready_ && !PrepareOrderedSlide(table))) {
     CounterTable scratch;
     scratch.Build(table.draw_count());
     Compute(table, window, options, scratch);
     return;
   }
   const int n = table.draw_count();
+  if (options.order_changed) {
+    SlideOrdered(table, FirstCounted(counted_), LastCounted(counted_, n), FirstCounted(window),
+                 LastCounted(window, n));
+    counted_ = window;
+    Finish(table, window, options);
+    return;
+  }
   // Rows outside the counted range count nothing either way, so the pair of the old first
   // row goes and the pair of the new last row comes.
   if (counted_.start >= FirstCounted(counted_) && counted_.start <= LastCounted(counted_, n)) {
@@ -150,6 +175,91 @@ void FollowUpSequences::Slide(const DrawTable& table, const AnalysisWindow& wind
   }
   counted_ = window;
   Finish(table, window, options);
+}
+
+bool FollowUpSequences::PrepareOrderedSlide(const DrawTable& table) {
+  const int n = table.draw_count();
+  for (std::vector<int>& rows : after_draws_) rows.clear();
+  for (int r = 1; r <= n; ++r) {
+    const ValueRow numbers = ReadDrawNumbers(table, r);
+    std::array<bool, 44> seen{};
+    for (int i = 1; i <= 7; ++i) {
+      const int a = numbers[i];
+      if (!IsNumber(a)) continue;
+      if (seen[a]) return false;
+      seen[a] = true;
+      after_draws_[a].push_back(r + 1);
+    }
+  }
+  const long long last = LastCounted(counted_, n);
+  for (int a = 1; a <= 43; ++a) {
+    const std::vector<int>& rows = after_draws_[a];
+    const auto end = std::upper_bound(rows.begin(), rows.end(), last);
+    row_end_[a] = static_cast<int>(end - rows.begin());
+    row_from_[a] = oldest_counted_[a] == 0
+                       ? row_end_[a]
+                       : static_cast<int>(std::lower_bound(rows.begin(), end, oldest_counted_[a]) -
+                                          rows.begin());
+    empty_columns_[a] = static_cast<int>(std::count(follow_[a].begin() + 1, follow_[a].end(), 0));
+  }
+  ordered_ready_ = true;
+  return true;
+}
+
+void FollowUpSequences::CountInRow(const DrawTable& table, int a, int r, int delta) {
+  const ValueRow current = ReadDrawNumbers(table, r);
+  auto& row = follow_[a];
+  for (int j = 1; j <= 7; ++j) {
+    const int b = current[j];
+    if (!IsNumber(b)) continue;
+    if (delta > 0 && row[b]++ == 0) --empty_columns_[a];
+    if (delta < 0 && --row[b] == 0) ++empty_columns_[a];
+  }
+}
+
+void FollowUpSequences::SlideOrdered(const DrawTable& table, long long old_first,
+                                     long long old_last, long long first, long long last) {
+  // The new newest pairs: each goes to the front of the rows of its predecessor's numbers,
+  // which then give up their oldest pairs for as long as the row stays complete without them.
+  for (long long r = std::max(old_last + 1, first); r <= last; ++r) {
+    const ValueRow current = ReadDrawNumbers(table, static_cast<int>(r));
+    for (int j = 1; j <= 7; ++j) {
+      if (IsNumber(current[j])) ++singles_[current[j]];
+    }
+    const ValueRow predecessor = ReadDrawNumbers(table, static_cast<int>(r) - 1);
+    for (int i = 1; i <= 7; ++i) {
+      const int a = predecessor[i];
+      if (!IsNumber(a)) continue;
+      const std::vector<int>& rows = after_draws_[a];
+      CountInRow(table, a, rows[row_end_[a]++], +1);
+      while (empty_columns_[a] == 0 && row_from_[a] < row_end_[a]) {
+        const ValueRow oldest = ReadDrawNumbers(table, rows[row_from_[a]]);
+        bool needed = false;
+        for (int j = 1; j <= 7 && !needed; ++j) {
+          needed = IsNumber(oldest[j]) && follow_[a][oldest[j]] == 1;
+        }
+        if (needed) break;
+        CountInRow(table, a, rows[row_from_[a]++], -1);
+      }
+    }
+  }
+  // The pairs that left the window are the oldest of all; a row that still counts one of them
+  // counts everything back to it, and so simply loses it.
+  for (long long r = old_first; r <= std::min(first - 1, old_last); ++r) {
+    const ValueRow current = ReadDrawNumbers(table, static_cast<int>(r));
+    for (int j = 1; j <= 7; ++j) {
+      if (IsNumber(current[j])) --singles_[current[j]];
+    }
+    const ValueRow predecessor = ReadDrawNumbers(table, static_cast<int>(r) - 1);
+    for (int i = 1; i <= 7; ++i) {
+      const int a = predecessor[i];
+      if (!IsNumber(a)) continue;
+      const std::vector<int>& rows = after_draws_[a];
+      if (row_from_[a] < row_end_[a] && rows[row_from_[a]] == r) {
+        CountInRow(table, a, rows[row_from_[a]++], -1);
+      }
+    }
+  }
 }
 
 void FollowUpSequences::Finish(const DrawTable& table, const AnalysisWindow& window,
@@ -170,29 +280,36 @@ void FollowUpSequences::Finish(const DrawTable& table, const AnalysisWindow& win
   }
   target_ = ReadDrawNumbers(table, window.target);
 
+  std::array<bool, 64> in_target{};
+  for (int i = 1; i <= 7; ++i) {
+    if (target_[i] >= 0 && target_[i] < 64) in_target[target_[i]] = true;
+  }
+  in_target[0] = false;
   for (int k = 1; k <= 7; ++k) {
     Sequence& seq = sequences_[k];
-    seq[0] = SequenceCandidate{};
     const int ref = reference_[k];
-    for (int i = 1; i <= 43; ++i) {
+    // Rank order is follow count, then number: one integer key per candidate (candidate 0,
+    // number 0 with no follow count, stays first), and each candidate's rank is the number of
+    // keys below its own.
+    std::array<int, kPaddedCandidates> keys;
+    keys.fill(INT_MAX);
+    keys[0] = 0;
+    for (int i = 1; i <= 43; ++i) keys[i] = (IsNumber(ref) ? follow_[ref][i] : 0) * 64 + i;
+    const std::array<int, kPaddedCandidates> ranks = RanksOfKeys(keys);
+    for (int i = 0; i <= 43; ++i) {
+      const int f = keys[i] >> 6;
       const int c = singles_[i] == 0 ? 1 : singles_[i];
-      const int f = IsNumber(ref) ? follow_[ref][i] : 0;
-      seq[i] = SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
+      seq[ranks[i]] =
+          i == 0 ? SequenceCandidate{}
+                 : SequenceCandidate{static_cast<int>(static_cast<long long>(f) * 10000 / c), f, i};
     }
-    std::sort(seq.begin(), seq.end(), [](const SequenceCandidate& a, const SequenceCandidate& b) {
-      return a.follow != b.follow ? a.follow < b.follow : a.number < b.number;
-    });
   }
 
   for (int k = 1; k <= 7; ++k) {
     ValueRow hits{};
     int used = 0;
     for (int p = 1; p <= 43 && used < 8; ++p) {
-      const int number = sequences_[k][p].number;
-      if (number == 0) continue;
-      if (std::find(target_.begin() + 1, target_.end(), number) != target_.end()) {
-        hits[used++] = p;
-      }
+      if (in_target[sequences_[k][p].number]) hits[used++] = p;
     }
     std::sort(hits.begin(), hits.end());
     hit_ranks_[k] = hits;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "stats/counter_table.h"
 #include "stats/value_row.h"
@@ -51,10 +52,12 @@ class FollowUpSequences {
                CounterTable& window_counters);
 
   // The outputs for `window` when it lies one draw after the window of the last Compute or
-  // Slide with the same options and without 順番変更: the first pair of the old window is taken
-  // out of the follow counts and the new last pair put in, instead of counting the whole window
-  // again. Otherwise it computes from scratch. Leaves no counter table behind: for the
-  // sequence-hit analysis, which reads the hit ranks only.
+  // Slide with the same options: the first pair of the old window is taken out of the follow
+  // counts and the new last pair put in, instead of counting the whole window again. With
+  // 順番変更 a number's row holds the newest pairs up to the one that first fills every column;
+  // the new pair comes first and the oldest pairs the row no longer needs go. Otherwise it
+  // computes from scratch. Leaves no counter table behind: for the sequence-hit analysis,
+  // which reads the hit ranks only.
   void Slide(const DrawTable& table, const AnalysisWindow& window, const FollowUpOptions& options);
 
   // Sequence k = 1..7.
@@ -71,6 +74,14 @@ class FollowUpSequences {
  private:
   // Counts the pair (draw r - 1, draw r) into the follow counts and draw r into the singles.
   void CountPair(const DrawTable& table, int r, int delta);
+  // 順番変更: finds, after a Compute, which pairs each row counts; false when the table has a
+  // draw holding a number twice (the rows then cannot be slid).
+  bool PrepareOrderedSlide(const DrawTable& table);
+  // 順番変更: the window's counted draws moved from old_first..old_last to first..last.
+  void SlideOrdered(const DrawTable& table, long long old_first, long long old_last,
+                    long long first, long long last);
+  // Adds (delta 1) or takes out (-1) the draw r to or from row a and the row's empty columns.
+  void CountInRow(const DrawTable& table, int a, int r, int delta);
   // The reference, current and target draws, the sequences and the hit ranks.
   void Finish(const DrawTable& table, const AnalysisWindow& window, const FollowUpOptions& options);
 
@@ -80,6 +91,15 @@ class FollowUpSequences {
   bool slidable_ = false;
   AnalysisWindow counted_{};
   FollowUpOptions counted_options_{};
+  // 順番変更: per number a, the oldest draw counted into its row by Compute (0 for none); the
+  // draws r whose predecessor holds a, ascending; the row's pairs as a range of these
+  // (from, end); its columns 1..43 still at 0.
+  std::array<int, 44> oldest_counted_{};
+  bool ordered_ready_ = false;
+  std::array<std::vector<int>, 44> after_draws_;
+  std::array<int, 44> row_from_{};
+  std::array<int, 44> row_end_{};
+  std::array<int, 44> empty_columns_{};
   ValueRow current_{};
   ValueRow reference_{};
   ValueRow target_{};

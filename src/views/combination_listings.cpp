@@ -21,12 +21,29 @@ struct Combination {
   std::array<int, 6> numbers;
 };
 
+// "|%5d|%3d回|": the rank and count that begin every listing line (the lines are many, so they
+// are written without printf).
+std::string RankAndCount(int rank, int count) {
+  std::string line;
+  line.reserve(48);
+  line += '|';
+  AppendPadded(line, rank, 5);
+  line += '|';
+  AppendPadded(line, count, 3);
+  line += "回|";
+  return line;
+}
+
+// Then " %2d |" per number (the singles, pairs and triples) or " %2d|" (the larger ones).
+void AppendNumber(std::string& line, int number, bool spaced) {
+  line += ' ';
+  AppendPadded(line, number, 2);
+  line += spaced ? " |" : "|";
+}
+
 }  // namespace
 
 std::vector<std::string> LargerCombinationLines(const CounterTable& table, int highest_arity) {
-  static const char* const kRows[3] = {"|%5d|%3d回| %2d| %2d| %2d| %2d|",
-                                       "|%5d|%3d回| %2d| %2d| %2d| %2d| %2d|",
-                                       "|%5d|%3d回| %2d| %2d| %2d| %2d| %2d| %2d|"};
   std::vector<std::string> lines;
   for (int k = 4; k <= std::min(highest_arity, 6); ++k) {
     const ListCounter* counter = table.list_counter(k);
@@ -49,19 +66,9 @@ std::vector<std::string> LargerCombinationLines(const CounterTable& table, int h
     });
     int rank = 0;
     for (const Combination& c : found) {
-      const auto& n = c.numbers;
-      ++rank;
-      switch (k) {
-        case 4:
-          lines.push_back(Format(kRows[0], rank, c.count, n[0], n[1], n[2], n[3]));
-          break;
-        case 5:
-          lines.push_back(Format(kRows[1], rank, c.count, n[0], n[1], n[2], n[3], n[4]));
-          break;
-        default:
-          lines.push_back(Format(kRows[2], rank, c.count, n[0], n[1], n[2], n[3], n[4], n[5]));
-          break;
-      }
+      std::string line = RankAndCount(++rank, c.count);
+      for (int i = 0; i < k; ++i) AppendNumber(line, c.numbers[i], false);
+      lines.push_back(std::move(line));
     }
   }
   return lines;
@@ -81,8 +88,9 @@ void ProduceListings(Dialog& dialog, const ListingIds& ids, const CounterTable& 
     std::vector<std::string> lines;
     lines.reserve(records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
-      lines.push_back(
-          Format("|%5d|%3d回| %2d |", static_cast<int>(r + 1), records[r].count, records[r].n));
+      std::string line = RankAndCount(static_cast<int>(r + 1), records[r].count);
+      AppendNumber(line, records[r].n, true);
+      lines.push_back(std::move(line));
     }
     dialog.List(ids.singles).SetItems(std::move(lines));
   }
@@ -106,8 +114,10 @@ void ProduceListings(Dialog& dialog, const ListingIds& ids, const CounterTable& 
     lines.reserve(records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
       const Pair& p = records[r];
-      lines.push_back(
-          Format("|%5d|%3d回| %2d | %2d |", static_cast<int>(r + 1), p.count, p.a, p.b));
+      std::string line = RankAndCount(static_cast<int>(r + 1), p.count);
+      AppendNumber(line, p.a, true);
+      AppendNumber(line, p.b, true);
+      lines.push_back(std::move(line));
     }
     dialog.List(ids.pairs).SetItems(std::move(lines));
   }
@@ -133,8 +143,11 @@ void ProduceListings(Dialog& dialog, const ListingIds& ids, const CounterTable& 
     lines.reserve(records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
       const Triple& t = records[r];
-      lines.push_back(
-          Format("|%5d|%3d回| %2d | %2d | %2d |", static_cast<int>(r + 1), t.count, t.a, t.b, t.c));
+      std::string line = RankAndCount(static_cast<int>(r + 1), t.count);
+      AppendNumber(line, t.a, true);
+      AppendNumber(line, t.b, true);
+      AppendNumber(line, t.c, true);
+      lines.push_back(std::move(line));
     }
     dialog.List(ids.triples).SetItems(std::move(lines));
   }

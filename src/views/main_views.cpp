@@ -97,17 +97,28 @@ void MainViews::FillDrawList() {
   const int columns = t.column_count();
   std::vector<std::string> rows;
   rows.reserve(static_cast<std::size_t>(n) + 1);
+  // "%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", written without printf (a line a draw).
+  auto line_of = [](int draw, const ValueRow& v) {
+    std::string line;
+    line.reserve(32);
+    AppendPadded(line, draw, 4);
+    line += "_(";
+    for (int i = 1; i <= 7; ++i) {
+      AppendPadded(line, v[i], 2);
+      line += i < 7 ? ',' : ')';
+    }
+    return line;
+  };
   for (int j = 1; j <= n; ++j) {
-    // The window repaints while a long history is read.
-    for (int c = 1; c <= columns; ++c) PumpOneMessage();
+    // The window repaints while a long history is read: a message a draw keeps it responsive.
+    if (columns > 0) PumpOneMessage();
     ValueRow v{};
     for (int i = 1; i <= 7; ++i) v[i] = t.Number(j, i + 2);
-    rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", t.Number(j, 1), v[1], v[2], v[3],
-                          v[4], v[5], v[6], v[7]));
+    rows.push_back(line_of(t.Number(j, 1), v));
     std::sort(v.begin(), v.end());
     session_->counters().HistoryCounters.AddGroup(v, 1, 6);
   }
-  rows.push_back(Format("%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", n + 1, 0, 0, 0, 0, 0, 0, 0));
+  rows.push_back(line_of(n + 1, ValueRow{}));
   main_.List(ids::kDrawList).SetItems(std::move(rows));
 }
 

@@ -152,33 +152,43 @@ TEST(FollowUp, HitRanksOfEachSequenceAreItsOwn) {
 }
 
 // Sliding the window along a draw at a time gives what computing each window from scratch
-// gives, from windows reaching before draw 1 to windows past the last draw, for several bases;
-// with 順番変更, or after a jump, it computes from scratch.
+// gives, from windows reaching before draw 1 to windows past the last draw, for several bases,
+// with and without 順番変更 (on the longer history its rows fill every column and stop); after
+// a jump it computes from scratch.
 TEST(FollowUp, SlidingEqualsComputingEachWindow) {
-  const DrawTable table = GeneratedHistory(90, 3);
-  CounterTable counters;
-  counters.Build(table.draw_count());
+  const DrawTable short_history = GeneratedHistory(90, 3);
+  const DrawTable long_history = GeneratedHistory(400, 5);
   struct Case {
+    const DrawTable* table;
     int width;
     int base;
     bool order;
   };
-  for (const Case& c : {Case{20, 0, false}, Case{20, 3, false}, Case{1, 0, false},
-                        Case{35, 40, false}, Case{20, 2, true}}) {
+  for (const Case& c : {Case{&short_history, 20, 0, false}, Case{&short_history, 20, 3, false},
+                        Case{&short_history, 1, 0, false}, Case{&short_history, 35, 40, false},
+                        Case{&short_history, 20, 2, true}, Case{&short_history, 1, 0, true},
+                        Case{&short_history, 35, 40, true}, Case{&long_history, 300, 0, true},
+                        Case{&long_history, 120, 5, true}, Case{&long_history, 300, 1, false}}) {
+    const DrawTable& table = *c.table;
+    CounterTable counters;
+    counters.Build(table.draw_count());
     FollowUpSequences slid, computed;
     AnalysisWindow window;
-    for (int start = -30; start <= 95; start += start == 10 ? 7 : 1) {
+    const int first_start = std::min(-30, -c.width - 10);
+    const int last_start = table.draw_count() + 5;
+    for (int start = first_start; start <= last_start; start += start == 10 ? 7 : 1) {
       window.start = start;
       UpdateWindowFromStart(window, c.width);
       const FollowUpOptions options{c.order, c.base};
-      if (start == -30) {
+      if (start == first_start) {
         slid.Compute(table, window, options, counters);
       } else {
         slid.Slide(table, window, options);
       }
       computed.Compute(table, window, options, counters);
       const std::string at = "start " + std::to_string(start) + " width " +
-                             std::to_string(c.width) + " base " + std::to_string(c.base);
+                             std::to_string(c.width) + " base " + std::to_string(c.base) +
+                             " order " + std::to_string(c.order);
       for (int k = 1; k <= 7; ++k) {
         ASSERT_EQ(slid.hit_ranks(k), computed.hit_ranks(k)) << at << " sequence " << k;
         for (int rank = 0; rank <= 43; ++rank) {
