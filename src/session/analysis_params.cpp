@@ -57,6 +57,8 @@ AnalysisParams ParamsFromSettings(const MainSettings& main, const DeletionSettin
 }
 
 AnalysisParams LoadAnalysisParams(const std::string& ini_path, int draw_count, int start_second) {
+  // Some 450 keys: the file is read once for all of them.
+  ProfileBatch batch(ini_path);
   MainSettings main;
   LoadMainSettings(ini_path, main);
   AnalysisParams p =

@@ -118,11 +118,29 @@ std::array<std::vector<int>, 8> AnalysisSession::SequenceRows() const {
 // ---------------------------------------------------------------------------------------------
 // Sequence-hit analysis
 
+CounterSet& AnalysisSession::counters() {
+  if (hit_ranks_pending_) CountHitRanks();
+  return counters_;
+}
+
 const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis(const HitWindowHook& each_window) {
+  CollectHits(each_window);
+  CountHitRanks();
+  return hits_;
+}
+
+void AnalysisSession::CountHitRanks() {
+  hit_ranks_pending_ = false;
+  counters_.HitRankCounters.ResetRows(1, 7);
+  for (const SequenceHit& hit : hits_) counters_.HitRankCounters.AddGroup(hit.ranks, 1, 6);
+  counters_.HitRankCounters.MergeRows(4, 6);
+}
+
+void AnalysisSession::CollectHits(const HitWindowHook& each_window) {
   const long long n = draw_count();
   window_.target_count = params_.count;
   hits_.clear();
-  counters_.HitRankCounters.ResetRows(1, 7);
+  hit_ranks_pending_ = false;
   const AnalysisWindow saved = window_;
   const long long width = params_.range;
   // Windows whose following draw lies before draw 1 cannot record anything.
@@ -139,7 +157,6 @@ const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis(const HitWindowH
     if (each_window && each_window(window_)) {
       // A stopped analysis leaves no half-counted listings behind.
       hits_.clear();
-      counters_.HitRankCounters.ResetRows(1, 7);
       break;
     }
     if (i == start) {
@@ -151,14 +168,11 @@ const std::vector<SequenceHit>& AnalysisSession::RunHitAnalysis(const HitWindowH
       const ValueRow& ranks = follow_.hit_ranks(j);
       if (ranks[6] == 0) continue;
       hits_.push_back({ranks, window_.end, j});
-      counters_.HitRankCounters.AddGroup(ranks, 1, 6);
     }
     if (window_.end >= n) break;
   }
-  counters_.HitRankCounters.MergeRows(4, 6);
   window_ = saved;
   ComputeFollowUp();
-  return hits_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,7 +281,9 @@ std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
 
 RunStatus AnalysisSession::RunPastWinning(ReportSink& report, const RunHooks& hooks) {
   StopPoll stop(hooks.stop, hooks.clear_stop);
-  RunHitAnalysis();
+  // Only the hits are read here; their rank counters wait until someone asks for them.
+  CollectHits({});
+  hit_ranks_pending_ = true;
   stop.Clear();
   report.Write(ReportHeaderOf(AnalysisKind::kPastWinning));
   ResetDeletion(hooks);

@@ -106,7 +106,9 @@ class AnalysisSession {
   // The numbers of the seven sequences (index 1..7) by row, as their lists show them: rank
   // order without the deleted numbers.
   std::array<std::vector<int>, 8> SequenceRows() const;
-  CounterSet& counters() { return counters_; }
+  // The counters; the hit ranks of the last sequence-hit analysis are counted here when the
+  // past-winning analysis, which reads only the hits, left them for later.
+  CounterSet& counters();
 
   // --- Sequence-hit analysis ------------------------------------------------------------------
   // The hits of the last C + 1 windows; fills HitRankCounters. The window stays where it was.
@@ -144,6 +146,10 @@ class AnalysisSession {
 
  private:
   const StepTable& Steps();
+  // The hits of the last C + 1 windows (none when the hook stopped the run), and the counters
+  // of their ranks.
+  void CollectHits(const HitWindowHook& each_window);
+  void CountHitRanks();
   void ResetDeletion(const RunHooks& hooks);
   void Evaluate(PositionMask selection, std::string_view label, int origin, StopPoll& stop,
                 ReportSink& report);
@@ -158,6 +164,7 @@ class AnalysisSession {
   CounterSet counters_;
   FollowUpSequences follow_;
   std::vector<SequenceHit> hits_;
+  bool hit_ranks_pending_ = false;  // HitRankCounters not yet counted from hits_
   std::optional<StepTable> steps_;
   WinningStatsTable last_table_;
   StepRunEnd last_end_;

@@ -1,5 +1,6 @@
 #include "session/best_report_row.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -42,6 +43,29 @@ std::string_view Field(const std::vector<std::string_view>& fields, int column) 
                                                                  : std::string_view();
 }
 
+// The first `limit` fields of a report line into `fields`, as SplitReportFields counts them
+// (empty fields are no fields).
+void SplitLeadingReportFields(std::string_view line, int limit,
+                              std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  while (start <= line.size() && static_cast<int>(fields.size()) < limit) {
+    std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) comma = line.size();
+    if (comma > start) fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+// The fields of a 回 row that the choice reads, taken once however often the gap is retried.
+struct CountRow {
+  std::size_t line = 0;
+  int gap = 0;
+  bool counted = false;  // its Mode is 回
+  int win_count = 0;
+  int units = 0;
+};
+
 }  // namespace
 
 bool SelectBestReportRow(const std::string& report_path,
@@ -59,31 +83,53 @@ bool SelectBestReportRow(const std::string& report_path,
   const Columns columns = FindColumns(lines[0]);
   count = static_cast<int>(columns.numbers.size());
 
+  // Each selection has four rows; only the first of them, its 回 row, is evaluated.
+  std::vector<CountRow> rows;
+  rows.reserve(lines.size() / 4 + 1);
   std::set<int> gaps_seen;
+  const int read_fields =
+      1 + std::max({columns.gap, columns.mode, columns.win_count, columns.units});
+  std::vector<std::string_view> fields;
+  for (std::size_t line = 1; line < lines.size(); line += 4) {
+    SplitLeadingReportFields(lines[line], read_fields, fields);
+    CountRow row;
+    row.line = line;
+    row.gap = LeadingInt(Field(fields, columns.gap));
+    row.counted = Field(fields, columns.mode) == "回";
+    if (row.counted) {
+      row.win_count = LeadingInt(Field(fields, columns.win_count));
+      row.units = LeadingInt(Field(fields, columns.units));
+    }
+    gaps_seen.insert(row.gap);
+    rows.push_back(row);
+  }
+
   for (;;) {
+    // The comparison starts from -1, so that a row counting below it is matched but never chosen.
+    const CountRow* best = nullptr;
+    int win_count = -1, units = -1;
     bool found = false;
-    for (std::size_t line = 1; line < lines.size(); ++line) {
-      // Each selection has four rows; only the first of them, its 回 row, is evaluated.
-      if ((line - 1) % 4 != 0) continue;
-      const std::vector<std::string_view> fields = SplitReportFields(lines[line]);
-      const int gap = LeadingInt(Field(fields, columns.gap));
-      gaps_seen.insert(gap);
-      const bool gap_matches = target == -1 || gap == target;
-      const bool kind_matches = Field(fields, columns.mode) == "回";
-      if (!gap_matches || !kind_matches) continue;
+    for (const CountRow& row : rows) {
+      if (!row.counted || (target != -1 && row.gap != target)) continue;
       found = true;
-      const int win_count = LeadingInt(Field(fields, columns.win_count));
-      const int units = LeadingInt(Field(fields, columns.units));
-      if (win_count > best_win_count || (win_count == best_win_count && units > best_units)) {
+      if (row.win_count > win_count || (row.win_count == win_count && row.units > units)) {
+        win_count = row.win_count;
+        units = row.units;
+        best = &row;
+      }
+    }
+    if (found) {
+      if (best) {
         best_win_count = win_count;
         best_units = units;
         numbers.fill(0);
+        const std::vector<std::string_view> fields = SplitReportFields(lines[best->line]);
         for (int i = 0; i < count; ++i) {
           numbers[i] = LeadingInt(Field(fields, columns.numbers[i]));
         }
       }
+      return true;
     }
-    if (found) return true;
     // Nothing at this gap: retry with the largest smaller gap that some row has.
     auto below = gaps_seen.lower_bound(target);
     if (below == gaps_seen.begin()) return true;

@@ -11,6 +11,8 @@ constexpr char kSection[] = "delete";
 }  // namespace
 
 DeletionSettings LoadDeletionSettings(const std::string& ini_path) {
+  // One read of the file for the 89 keys (joins a batch the caller has open).
+  ProfileBatch batch(ini_path);
   DeletionSettings s;
   auto read = [&](const std::string& key, int& value) {
     value = GetProfileInteger(ini_path, kSection, key, value);
