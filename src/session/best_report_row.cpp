@@ -76,11 +76,13 @@ bool SelectBestReportRow(const std::string& report_path,
   count = 0;
   const std::optional<std::string> bytes = ReadFileBytes(report_path);
   if (!bytes) return false;
-  const std::string text = Cp932ToUtf8(*bytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  // The lines stay CP932: no byte of a CP932 character is a comma or a line end, the numbers
+  // are ASCII, and only the header's names and the Mode field hold other characters.
+  const std::vector<std::string_view> lines = SplitLines(*bytes);
   if (lines.size() < 2) return true;  // no data line: nothing to choose from
 
-  const Columns columns = FindColumns(lines[0]);
+  const Columns columns = FindColumns(Cp932ToUtf8(lines[0]));
+  static const std::string kCountedMode = Utf8ToCp932("回");
   count = static_cast<int>(columns.numbers.size());
 
   // Each selection has four rows; only the first of them, its 回 row, is evaluated.
@@ -95,7 +97,7 @@ bool SelectBestReportRow(const std::string& report_path,
     CountRow row;
     row.line = line;
     row.gap = LeadingInt(Field(fields, columns.gap));
-    row.counted = Field(fields, columns.mode) == "回";
+    row.counted = Field(fields, columns.mode) == kCountedMode;
     if (row.counted) {
       row.win_count = LeadingInt(Field(fields, columns.win_count));
       row.units = LeadingInt(Field(fields, columns.units));
