@@ -156,12 +156,23 @@ bool AtomicFile::Open(const std::string& path) {
   path_ = path;
   temp_ = std::move(temp);
   written_ = 0;
+  started_writeback_ = 0;
   return true;
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
   if (!WriteAll(fd_, bytes, written_)) failed_ = true;
+#ifdef __linux__
+  // A large file starts on its way to the disk while the rest is still being computed, so that
+  // the fsync of Commit waits only for the last piece. A hint only: errors are Commit's.
+  constexpr long long kWritebackPiece = 1 << 20;
+  if (!failed_ && written_ - started_writeback_ >= kWritebackPiece) {
+    ::sync_file_range(fd_, started_writeback_, written_ - started_writeback_,
+                      SYNC_FILE_RANGE_WRITE);
+    started_writeback_ = written_;
+  }
+#endif
   return !failed_;
 }
 

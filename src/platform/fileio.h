@@ -58,6 +58,7 @@ class AtomicFile {
   int fd_ = -1;
   bool failed_ = false;
   long long written_ = 0;  // for the test hook below
+  long long started_writeback_ = 0;
   std::string path_;
   std::string temp_;
 };
