@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <span>
 #include <sstream>
 
 #include "settings/deletion_settings.h"
@@ -113,6 +114,39 @@ TEST(SessionHits, EachWindowHookSeesTheWindowsAndCanStop) {
   EXPECT_EQ(s.window().end, before.end);
   EXPECT_EQ(s.follow_up().target_numbers(), ReadDrawNumbers(table, before.target));
   EXPECT_EQ(RowTexts(s.RunHitAnalysis()), full);
+}
+
+// The past-winning analysis collects the hits without counting their ranks; whoever asks for
+// the counters afterwards finds them as the sequence-hit analysis counts them.
+TEST(SessionHits, RankCountersAfterAPastWinningRunAreThoseOfTheHits) {
+  const DrawTable table = GeneratedHistory(120, 7);
+  AnalysisSession counted(table, Params(15, 40, 1));
+  const std::vector<SequenceHit> hits = counted.RunHitAnalysis();
+  ASSERT_FALSE(hits.empty());
+  AnalysisSession past(table, Params(15, 40, 1));
+  StringSink report;
+  ASSERT_EQ(past.Run(AnalysisKind::kPastWinning, report), RunStatus::kCompleted);
+  ASSERT_EQ(RowTexts(past.hits()), RowTexts(hits));
+
+  const CounterTable& want = counted.counters().HitRankCounters;
+  const CounterTable& got = past.counters().HitRankCounters;
+  for (int rank = 1; rank <= 43; ++rank) EXPECT_EQ(got.SingleCount(rank), want.SingleCount(rank));
+  for (const SequenceHit& hit : hits) {
+    // Every leading run of a hit's ranks is one of the combinations counted.
+    for (int k = 1; k <= 6; ++k) {
+      const std::span<const int> ranks(hit.ranks.data() + 1, k);
+      EXPECT_EQ(got.counter(k)->LookUp(ranks), want.counter(k)->LookUp(ranks)) << k;
+      EXPECT_GT(got.counter(k)->LookUp(ranks), 0) << k;
+    }
+  }
+  for (int k = 4; k <= 6; ++k) {
+    EXPECT_EQ(got.list_counter(k)->maximum_count(), want.list_counter(k)->maximum_count()) << k;
+  }
+  // A second past-winning run counts afresh rather than adding to the first.
+  StringSink again;
+  ASSERT_EQ(past.Run(AnalysisKind::kPastWinning, again), RunStatus::kCompleted);
+  EXPECT_EQ(past.counters().HitRankCounters.SingleCount(hits[0].ranks[1]),
+            want.SingleCount(hits[0].ranks[1]));
 }
 
 TEST(SessionCalculate, RowsStopAndRefusal) {
