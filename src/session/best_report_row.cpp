@@ -43,20 +43,6 @@ std::string_view Field(const std::vector<std::string_view>& fields, int column) 
                                                                  : std::string_view();
 }
 
-// The first `limit` fields of a report line into `fields`, as SplitReportFields counts them
-// (empty fields are no fields).
-void SplitLeadingReportFields(std::string_view line, int limit,
-                              std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  while (start <= line.size() && static_cast<int>(fields.size()) < limit) {
-    std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) comma = line.size();
-    if (comma > start) fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
-}
-
 // The fields of a 回 row that the choice reads, taken once however often the gap is retried.
 struct CountRow {
   std::size_t line = 0;
@@ -93,7 +79,7 @@ bool SelectBestReportRow(const std::string& report_path,
       1 + std::max({columns.gap, columns.mode, columns.win_count, columns.units});
   std::vector<std::string_view> fields;
   for (std::size_t line = 1; line < lines.size(); line += 4) {
-    SplitLeadingReportFields(lines[line], read_fields, fields);
+    SplitReportFields(lines[line], read_fields, fields);
     CountRow row;
     row.line = line;
     row.gap = LeadingInt(Field(fields, columns.gap));

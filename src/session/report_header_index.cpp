@@ -1,18 +1,24 @@
 #include "session/report_header_index.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace tallyroll {
 
-std::vector<std::string_view> SplitReportFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+void SplitReportFields(std::string_view line, int limit, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
-  while (start <= line.size()) {
+  while (start <= line.size() && static_cast<int>(fields.size()) < limit) {
     std::size_t comma = line.find(',', start);
     if (comma == std::string_view::npos) comma = line.size();
     if (comma > start) fields.push_back(line.substr(start, comma - start));
     start = comma + 1;
   }
+}
+
+std::vector<std::string_view> SplitReportFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  SplitReportFields(line, INT_MAX, fields);
   return fields;
 }
 

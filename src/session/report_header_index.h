@@ -11,6 +11,9 @@ namespace tallyroll {
 // The pieces of a report line split at ",": empty pieces are dropped, so ",," counts as one
 // separator and a trailing "," adds nothing.
 std::vector<std::string_view> SplitReportFields(std::string_view line);
+// The same, only the first `limit` pieces, into `fields` (cleared first), for a caller that
+// reads the leading columns of many lines.
+void SplitReportFields(std::string_view line, int limit, std::vector<std::string_view>& fields);
 
 class ReportHeaderIndex {
  public:
