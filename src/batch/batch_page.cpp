@@ -112,6 +112,8 @@ bool BatchPage::OnInitDialog() {
 }
 
 void BatchPage::LoadSettings(const std::string& ini_path) {
+  // One read of the file for the page's keys (joins a batch the caller has open).
+  ProfileBatch batch(ini_path);
   const int mode = GetProfileInteger(ini_path, kBatchSection, kBatchModeKey, kMissingInteger);
   if (mode != kMissingInteger) {
     // 0 is the automatic mode; any other value counts as manual, the default.

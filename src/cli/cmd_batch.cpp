@@ -3,7 +3,6 @@
 // on the main window; prints list 1001.
 // tallyroll-cli best-row REPORT [--target T]: the row the page would pick from a report.
 #include <array>
-#include <optional>
 #include <ostream>
 
 #include "app/mail_settings_values.h"
@@ -13,7 +12,6 @@
 #include "cli/scripted_prompter.h"
 #include "cli/session_batch_owner.h"
 #include "files/file_names.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "session/best_report_row.h"
 #include "settings/main_settings.h"
@@ -47,13 +45,11 @@ int RunBatchCommand(CliContext& c) {
   if (!session) return 1;
   if (!ApplyCliRunOptions(*session, options, c.err)) return 2;
   const std::string ini = ProgramFilePath(kFileSettings);
-  std::optional<ProfileBatch> one_read(std::in_place, ini);
   MainSettings main;
   LoadMainSettings(ini, main);
   SessionBatchOwner owner(*session, prompter, MailSettingsOf(main));
   BatchPage page(prompter, owner);
   page.LoadSettings(ini);
-  one_read.reset();
   if (!page.Initialize()) return 1;
   page.UserClick(batch_ids::kRunButton);
   const ListBoxControl& list = page.List(batch_ids::kResultList);
