@@ -162,16 +162,22 @@ TEST(WalkForward, AStopKeepsTheDrawsDone) {
 namespace tallyroll {
 namespace {
 
-// The search only adopts exchanges that win more: on the steps of the history before each
-// test draw, S_t wins at least what the 選択 positions win, and somewhere more.
-TEST(WalkForwardBest, ChosenSelectionsWinMoreOnTheHistoryBefore) {
-  const DrawTable history = GeneratedHistory(400, 21);
+// The best method from positions 1-6 over the last five draws of a generated history.
+VerifyParams BestOfSixOverFiveDraws() {
   VerifyParams params;
   params.method = VerifyMethod::kBest;
   params.selection = MaskOfPositions({1, 2, 3, 4, 5, 6});
   params.test_draws = 5;
   params.count = 60;
   params.width = 40;
+  return params;
+}
+
+// The search only adopts exchanges that win more: on the steps of the history before each
+// test draw, S_t wins at least what the 選択 positions win, and somewhere more.
+TEST(WalkForwardBest, ChosenSelectionsWinMoreOnTheHistoryBefore) {
+  const DrawTable history = GeneratedHistory(400, 21);
+  const VerifyParams params = BestOfSixOverFiveDraws();
   const VerifyResult result = RunVerification(history, params);
   ASSERT_TRUE(result.completed);
   ASSERT_EQ(result.steps.size(), 5u);
@@ -198,12 +204,7 @@ TEST(WalkForwardBest, ChosenSelectionsWinMoreOnTheHistoryBefore) {
 
 TEST(WalkForwardBest, AStopInsideTheSearchLeavesThatDrawOut) {
   const DrawTable history = GeneratedHistory(400, 21);
-  VerifyParams params;
-  params.method = VerifyMethod::kBest;
-  params.selection = MaskOfPositions({1, 2, 3, 4, 5, 6});
-  params.test_draws = 5;
-  params.count = 60;
-  params.width = 40;
+  const VerifyParams params = BestOfSixOverFiveDraws();
   int polls = 0;
   int done_when_stopped = -1;
   const VerifyResult result = RunVerification(
