@@ -30,7 +30,7 @@ void PrintUsage(std::ostream& out) {
 
 // Commands that only read the program folder share its lock; every other command may write.
 bool ReadsOnly(const std::string& command) {
-  for (const char* name : {"draws", "listings", "export", "best-row"}) {
+  for (const char* name : {"draws", "listings", "hits", "export", "best-row", "check", "verify"}) {
     if (command == name) return true;
   }
   return false;
@@ -94,7 +94,11 @@ int RunCli(int argc, char** argv) {
     PrintUsage(std::cerr);
     return 2;
   }
-  ResolveProgramFolder(home);
+  std::string problem;
+  if (ResolveProgramFolder(home, &problem).empty()) {
+    std::cerr << "tallyroll-cli: " << problem << "\n";
+    return 1;
+  }
   FolderLock lock;
   if (!TakeProgramFolder(
           lock, ReadsOnly(name) ? FolderLock::Mode::kShared : FolderLock::Mode::kExclusive)) {
