@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace tallyroll {
 namespace {
@@ -94,6 +95,8 @@ int RunCli(int argc, char** argv) {
     PrintUsage(std::cerr);
     return 2;
   }
+  // Ctrl+C or a SIGTERM leaves no temporary file of a rewrite behind.
+  RemoveTemporaryFilesOnSignals();
   std::string problem;
   if (ResolveProgramFolder(home, &problem).empty()) {
     std::cerr << "tallyroll-cli: " << problem << "\n";
