@@ -88,21 +88,22 @@ bool FolderLock::Take(const std::string& folder, Mode mode) {
   message_.clear();
   const std::string path = WithSlash(folder) + kLockFileName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  int error = errno;
+  if (fd < 0 && (error == EACCES || error == EROFS || error == EPERM)) {
     // flock does not care how the file is open: a lock file this user may only read is
     // locked through a read-only descriptor.
     fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    error = errno;
     // A folder this program cannot write and that has no lock file it can open: it cannot
     // write here either, so there is nothing to keep apart. In a folder it can write, a lock
     // it cannot take would leave it running beside the lock's holder: refused below.
-    if (fd < 0 && (errno == ENOENT || errno == EACCES) && !FolderWritable(folder)) {
+    if (fd < 0 && (error == ENOENT || error == EACCES) && !FolderWritable(folder)) {
       taken_at_ = std::time(nullptr);
       unlocked_ = true;
       return true;
     }
   }
   if (fd < 0) {
-    const int error = errno;
     message_ = "ロックファイル " + path + " を開けません: " + std::strerror(error);
     if (error == EACCES || error == EPERM) {
       message_ +=

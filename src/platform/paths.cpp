@@ -91,9 +91,11 @@ bool CreateProgramFolder(const std::string& folder, std::string& problem) {
   std::filesystem::path path(folder);
   if (path.filename().empty()) path = path.parent_path();
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (::mkdir(path.c_str(), 0755) == 0 || IsDirectory(folder)) return true;
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  const int error = errno;
+  if (IsDirectory(folder)) return true;  // made by another program meanwhile
   problem =
-      "プログラムフォルダ " + WithSlash(folder) + " を作成できません: " + std::strerror(errno);
+      "プログラムフォルダ " + WithSlash(folder) + " を作成できません: " + std::strerror(error);
   return false;
 }
 }  // namespace
