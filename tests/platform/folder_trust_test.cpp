@@ -57,16 +57,17 @@ TEST(ProgramFolder, AFolderOrSettingsFileOthersControlIsRefusedWithItsReason) {
     mode_t folder_mode;
     mode_t settings_mode;  // 0: no settings file
     uid_t owner;           // of the folder; the settings file belongs to this user
-    const char* reason;    // empty: accepted
+    std::string reason;    // empty: accepted
   };
   const uid_t me = ::geteuid();
+  const uid_t other = me == 65534 ? 65533 : 65534;
   const std::vector<Case> cases = {
       {"private", 0700, 0600, me, ""},
       {"readable by all", 0755, 0644, me, ""},
       {"group may write the folder", 0770, 0, me, "グループや他のユーザーも書き込める"},
       {"anyone may write the folder", 01777, 0, me, "グループや他のユーザーも書き込める"},
       {"others may write the settings", 0700, 0646, me, "グループや他のユーザーも書き込める"},
-      {"another user's folder", 0755, 0, 65534, "他のユーザー (uid 65534)"},
+      {"another user's folder", 0755, 0, other, "他のユーザー (uid " + std::to_string(other) + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +86,7 @@ TEST(ProgramFolder, AFolderOrSettingsFileOthersControlIsRefusedWithItsReason) {
     }
     std::string problem;
     const std::string chosen = ResolveProgramFolder(folder, &problem);
-    if (std::string(c.reason).empty()) {
+    if (c.reason.empty()) {
       EXPECT_EQ(chosen, folder + "/") << problem;
       EXPECT_EQ(problem, "");
       continue;
