@@ -1,5 +1,7 @@
 #include "app/tallyroll_app.h"
 
+#include <optional>
+
 #include "app/tallyroll_dlg.h"
 #include "files/file_names.h"
 #include "platform/prompter.h"
@@ -11,9 +13,15 @@ int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
   bool told_unreadable = false;
   // A restart opens the window where the user left it, not where the file last had it.
   WindowPlacement placement;
+  // What the user entered survives a restart: it is not thrown away for the file's settings.
+  std::optional<CarriedSettings> carried;
   for (;;) {
     CTallyrollDlg dialog(prompter);
-    dialog.LoadSettings();
+    if (carried) {
+      dialog.LoadCarriedSettings(*carried);
+    } else {
+      dialog.LoadSettings();
+    }
     if (placement.valid()) dialog.SetPlacement(placement);
     if (!dialog.settings_unreadable().empty() && !told_unreadable) {
       told_unreadable = true;
@@ -32,7 +40,10 @@ int RunTallyrollApp(Prompter& prompter, AppRunOutcome* outcome) {
       case kEndUpdate:
         return code;
       default:
-        break;  // 1037 and any other code: a fresh dialog on the history as it is on disk
+        // 1037 and any other code: a fresh dialog on the history as it is on disk, with the
+        // settings as the user left them.
+        carried = dialog.CarrySettings();
+        break;
     }
   }
 }

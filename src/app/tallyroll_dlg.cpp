@@ -36,6 +36,29 @@ const std::array<int, 5> kWinningLists = {ids::kDrawList, ids::kHistorySingles, 
 const std::array<int, 5> kSequenceLists = {ids::kHitList, ids::kHitSingles, ids::kHitPairs,
                                            ids::kHitTriples, ids::kHitOthers};
 
+// A private scratch file in the temporary folder, removed with its owner: the dialog writes
+// settings there that must not reach the user's file.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    close(fd);
+    path_ = std::move(pattern);
+  }
+  ~ScratchFile() {
+    if (!path_.empty()) RemoveFile(path_);
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& path() const { return path_; }  // empty when none could be made
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 CTallyrollDlg::CTallyrollDlg(Prompter& prompter)
@@ -82,12 +105,45 @@ void CTallyrollDlg::BindFrame() {
 
 void CTallyrollDlg::LoadSettings() {
   const std::string path = ProgramFilePath(kFileSettings);
-  // One read of the file for the whole load.
-  ProfileBatch batch(path);
   const ReadStatus status = ProfileFileStatus(path);
   settings_unreadable_ = status == ReadStatus::kOk || status == ReadStatus::kMissing
                              ? std::string()
                              : ReadFailureText(status);
+  LoadSettingsFrom(path);
+}
+
+CarriedSettings CTallyrollDlg::CarrySettings() {
+  CarriedSettings carried;
+  carried.at_start = settings_at_start_;
+  carried.unreadable = settings_unreadable_;
+  CollectSettings();
+  ScratchFile scratch;
+  if (scratch.path().empty()) return carried;
+  // Built on the file as it is, so that the keys the dialog does not write stay as they are.
+  if (settings_unreadable_.empty()) {
+    if (auto bytes = ReadFileBytes(ProgramFilePath(kFileSettings))) {
+      WriteFileAtomically(scratch.path(), *bytes);
+    }
+  }
+  SaveSettingsTo(scratch.path(), false);
+  carried.text = ReadFileBytes(scratch.path()).value_or(std::string());
+  return carried;
+}
+
+void CTallyrollDlg::LoadCarriedSettings(const CarriedSettings& carried) {
+  ScratchFile scratch;
+  if (!scratch.path().empty() && WriteFileAtomically(scratch.path(), carried.text)) {
+    LoadSettingsFrom(scratch.path());
+  } else {
+    LoadSettings();
+  }
+  settings_unreadable_ = carried.unreadable;
+  carried_at_start_ = carried.at_start;
+}
+
+void CTallyrollDlg::LoadSettingsFrom(const std::string& path) {
+  // One read of the file for the whole load.
+  ProfileBatch batch(path);
   LoadMainSettings(path, values_);
   SetPlacement({values_.window_x, values_.window_y, values_.window_width, values_.window_height,
                 values_.window_maximized != 0});
@@ -103,16 +159,11 @@ bool CTallyrollDlg::SaveSettings() {
 std::string CTallyrollDlg::SettingsSnapshot() {
   CollectSettings();
   // Written into a scratch file of its own: the user's file changes only when it is saved.
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return {};
-  close(fd);
+  ScratchFile scratch;
+  if (scratch.path().empty()) return {};
   // Where the window stands is remembered when saving, but moving it is no reason to ask.
-  SaveSettingsTo(pattern, false);
-  std::string text = ReadFileBytes(pattern).value_or(std::string());
-  RemoveFile(pattern);
-  return text;
+  SaveSettingsTo(scratch.path(), false);
+  return ReadFileBytes(scratch.path()).value_or(std::string());
 }
 
 bool CTallyrollDlg::SettingsChanged() {
@@ -205,7 +256,8 @@ bool CTallyrollDlg::OnInitDialog() {
     return false;
   }
   views_->UpdateDependentControls();
-  settings_at_start_ = SettingsSnapshot();
+  // After a restart the question on leaving is about what changed since the first start.
+  settings_at_start_ = carried_at_start_ ? *carried_at_start_ : SettingsSnapshot();
   return true;
 }
 

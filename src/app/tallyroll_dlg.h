@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analyses/analyses.h"
@@ -25,6 +26,15 @@
 
 namespace tallyroll {
 
+// What a restart of the main dialog carries to the next one: the settings as the user left
+// them (as the settings file would hold them), those the first dialog started with, so that
+// leaving still asks about what changed, and why the file could not be read at the start.
+struct CarriedSettings {
+  std::string text;
+  std::string at_start;
+  std::string unreadable;
+};
+
 class CTallyrollDlg : public Dialog, private BatchPageOwner {
  public:
   explicit CTallyrollDlg(Prompter& prompter);
@@ -34,6 +44,10 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   // returns false, having changed nothing, when the file cannot be written.
   void LoadSettings();
   bool SaveSettings();
+  // The dialog's current settings for the dialog that replaces it after a restart, and their
+  // load in place of LoadSettings. Nothing is written to the settings file.
+  CarriedSettings CarrySettings();
+  void LoadCarriedSettings(const CarriedSettings& carried);
   // Why the settings file found at the load cannot be read, empty when it can (or is missing).
   // The dialog then runs on the defaults and never saves over that file.
   const std::string& settings_unreadable() const { return settings_unreadable_; }
@@ -70,6 +84,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   // Saves the settings; tells the user and returns false when they could not be saved.
   bool SaveSettingsOrSay();
   bool SaveSettingsTo(const std::string& path, bool with_placement);
+  void LoadSettingsFrom(const std::string& path);
   // The settings file the dialog would write now, as text.
   std::string SettingsSnapshot();
   // Copies what the controls show into the values that a save writes.
@@ -119,6 +134,7 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   std::string settings_unreadable_;
   bool settings_save_failed_ = false;
   std::string settings_at_start_;
+  std::optional<std::string> carried_at_start_;
 };
 
 }  // namespace tallyroll

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace tallyroll {
 namespace {
@@ -30,7 +31,7 @@ void PrintUsage(std::ostream& out) {
 
 // Commands that only read the program folder share its lock; every other command may write.
 bool ReadsOnly(const std::string& command) {
-  for (const char* name : {"draws", "listings", "export", "best-row"}) {
+  for (const char* name : {"draws", "listings", "hits", "export", "best-row", "check", "verify"}) {
     if (command == name) return true;
   }
   return false;
@@ -94,7 +95,13 @@ int RunCli(int argc, char** argv) {
     PrintUsage(std::cerr);
     return 2;
   }
-  ResolveProgramFolder(home);
+  // Ctrl+C or a SIGTERM leaves no temporary file of a rewrite behind.
+  RemoveTemporaryFilesOnSignals();
+  std::string problem;
+  if (ResolveProgramFolder(home, &problem).empty()) {
+    std::cerr << "tallyroll-cli: " << problem << "\n";
+    return 1;
+  }
   FolderLock lock;
   if (!TakeProgramFolder(
           lock, ReadsOnly(name) ? FolderLock::Mode::kShared : FolderLock::Mode::kExclusive)) {

@@ -18,6 +18,7 @@
 #include "gui/window_start.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   Options options;
   if (!ParseArguments(argc, argv, options)) return 2;
+  // Ctrl+C or a SIGTERM leaves no temporary file of a rewrite behind.
+  tallyroll::RemoveTemporaryFilesOnSignals();
   tallyroll::QtPrompter prompter;
   // The window may rewrite every file of the folder: it owns it for its whole life.
   tallyroll::FolderLock lock;

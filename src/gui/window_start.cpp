@@ -8,10 +8,16 @@
 namespace tallyroll {
 
 bool TakeWindowFolder(const std::string& home, FolderLock& lock, Prompter& prompter) {
-  ResolveProgramFolder(home);
-  if (TakeProgramFolder(lock, FolderLock::Mode::kExclusive)) return true;
-  std::fprintf(stderr, "tallyroll: %s\n", lock.message().c_str());
-  prompter.ShowMessage(lock.message());
+  std::string problem;
+  if (ResolveProgramFolder(home, &problem).empty()) {
+    // Nothing of the folder is touched: no lock file in a folder that cannot be trusted.
+  } else if (TakeProgramFolder(lock, FolderLock::Mode::kExclusive)) {
+    return true;
+  } else {
+    problem = lock.message();
+  }
+  std::fprintf(stderr, "tallyroll: %s\n", problem.c_str());
+  prompter.ShowMessage(problem);
   return false;
 }
 

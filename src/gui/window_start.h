@@ -10,8 +10,9 @@ namespace tallyroll {
 class Prompter;
 
 // Chooses the program folder (`home` when given) and takes it exclusively for the window's
-// life. When another program holds it, the lock's message is shown through `prompter` (and
-// printed on standard error) and false is returned: the window must not start.
+// life. When the folder cannot be had (no home, not creatable, not to be trusted) or another
+// program holds it, the message is shown through `prompter` (and printed on standard error)
+// and false is returned: the window must not start.
 bool TakeWindowFolder(const std::string& home, FolderLock& lock, Prompter& prompter);
 
 }  // namespace tallyroll

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+
+#include "platform/temporary_files.h"
 
 namespace tallyroll {
 namespace {
@@ -147,6 +150,7 @@ bool AtomicFile::Open(const std::string& path) {
   hidden.append(target.filename().string()).append(".XXXXXX");
   std::string temp =
       target.parent_path().empty() ? hidden : (target.parent_path() / hidden).string();
+  RemoveStaleTemporariesOf(path);
   // mkstemp creates with O_EXCL: a name that is taken (by a link or anything else) is never
   // opened, and the rename later replaces whatever stands at the target's name itself.
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -155,6 +159,7 @@ bool AtomicFile::Open(const std::string& path) {
   failed_ = false;
   path_ = path;
   temp_ = std::move(temp);
+  temp_slot_ = RememberTemporaryFile(temp_);
   written_ = 0;
   started_writeback_ = 0;
   return true;
@@ -198,9 +203,11 @@ bool AtomicFile::Commit() {
   if (!ok) {
     std::remove(temp_.c_str());
     temp_.clear();
+    ForgetTemporaryFile(std::exchange(temp_slot_, -1));
     return false;
   }
   temp_.clear();
+  ForgetTemporaryFile(std::exchange(temp_slot_, -1));
   // Make the rename itself durable.
   SyncFolder(FolderOf(path_));
   return true;
@@ -215,6 +222,7 @@ void AtomicFile::Discard() {
     std::remove(temp_.c_str());
     temp_.clear();
   }
+  ForgetTemporaryFile(std::exchange(temp_slot_, -1));
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -36,7 +36,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // A file written in pieces and put in place whole: Open creates a temporary file beside the
 // target (never following a link), Commit flushes it and renames it over the target, and
-// anything not committed is removed (Discard, or the destructor).
+// anything not committed is removed (Discard, the destructor, or SIGINT and SIGTERM once
+// RemoveTemporaryFilesOnSignals is installed). Open first removes the temporaries of the
+// target that a killed program left (temporary_files.h).
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -61,6 +63,7 @@ class AtomicFile {
   long long started_writeback_ = 0;
   std::string path_;
   std::string temp_;
+  int temp_slot_ = -1;  // where the signal handler finds temp_
 };
 
 // Returns false (and leaves any old file untouched) when the file cannot be written completely.

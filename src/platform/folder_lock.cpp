@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fileio.h"
 #include "platform/paths.h"
 
 namespace tallyroll {
@@ -42,6 +43,9 @@ int RemoveIn(const std::string& folder, std::time_t before, bool any_name) {
              name.size() - dot - 1 >= 6;
     } else {
       for (const char* file : kProgramFiles) ours = ours || IsTemporaryOf(name, file);
+      // The downloads of a fetch: "loto6.arc.fetch." and mkstemp's six characters.
+      static const std::string kFetchFile = "loto6.arc.fetch.";
+      ours = ours || (name.size() == kFetchFile.size() + 6 && name.starts_with(kFetchFile));
     }
     if (!ours) continue;
     const std::string path = folder + name;
@@ -84,19 +88,29 @@ bool FolderLock::Take(const std::string& folder, Mode mode) {
   message_.clear();
   const std::string path = WithSlash(folder) + kLockFileName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    // A folder this user cannot write: lock an existing lock file through a read-only
-    // descriptor (flock does not care); without one, this program cannot write here either,
-    // so there is nothing to keep apart.
+  int error = errno;
+  if (fd < 0 && (error == EACCES || error == EROFS || error == EPERM)) {
+    // flock does not care how the file is open: a lock file this user may only read is
+    // locked through a read-only descriptor.
     fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT || errno == EACCES)) {
+    error = errno;
+    // A folder this program cannot write and that has no lock file it can open: it cannot
+    // write here either, so there is nothing to keep apart. In a folder it can write, a lock
+    // it cannot take would leave it running beside the lock's holder: refused below.
+    if (fd < 0 && (error == ENOENT || error == EACCES) && !FolderWritable(folder)) {
       taken_at_ = std::time(nullptr);
       unlocked_ = true;
       return true;
     }
   }
   if (fd < 0) {
-    message_ = "ロックファイル " + path + " を開けません: " + std::strerror(errno);
+    message_ = "ロックファイル " + path + " を開けません: " + std::strerror(error);
+    if (error == EACCES || error == EPERM) {
+      message_ +=
+          "\n他のユーザーが残したファイルです。そのユーザーのTallyrollが動いていなければ、"
+          "このファイルを削除してください (rm " +
+          path + ")。";
+    }
     return false;
   }
   struct stat st {};

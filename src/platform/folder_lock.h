@@ -27,8 +27,9 @@ class FolderLock {
   bool Take(const std::string& folder, Mode mode);
   void Release();
 
-  // True while the lock is held. A folder that this user cannot write and that has no lock
-  // file is taken without a lock (unlocked()): the program cannot write there anyway.
+  // True while the lock is held. A folder that this program cannot write and whose lock file
+  // it cannot open is taken without a lock (unlocked()): the program cannot write there
+  // anyway. In a folder it can write, a lock file it cannot open is refused.
   bool held() const { return fd_ >= 0; }
   bool unlocked() const { return unlocked_; }
   const std::string& message() const { return message_; }
@@ -46,8 +47,9 @@ class FolderLock {
 std::string FolderInUseMessage(const std::string& folder);
 
 // Removes the temporary files that interrupted atomic rewrites left in the program folder
-// and its work folder ("." + file name + "." + suffix), but only those last changed before
-// `before`. Call it only while holding the exclusive lock. Returns the number removed.
+// and its work folder ("." + file name + "." + suffix), and the downloads of killed fetches
+// ("loto6.arc.fetch.XXXXXX"), but only those last changed before `before`. Call it only while
+// holding the exclusive lock. Returns the number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t before);
 
 // Takes the program folder (already chosen by ResolveProgramFolder) for this program: the lock

@@ -1,14 +1,18 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include "platform/fileio.h"
+#include "platform/folder_trust.h"
 
 namespace tallyroll {
 namespace {
@@ -69,13 +73,36 @@ std::string UserDataFolder() {
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     data = std::string(home) + "/.local/share";
   } else {
-    data = "/tmp";
+    // Never a shared folder that another user could have made first: the home the password
+    // database gives, or none at all.
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user || !user->pw_dir || user->pw_dir[0] != '/') return {};
+    data = std::string(user->pw_dir) + "/.local/share";
   }
   return WithSlash(data) + "tallyroll/";
 }
 
-std::string ResolveProgramFolder(const std::string& explicit_home) {
+namespace {
+// Creates the folder and its parents; the folder itself is never made writable for others,
+// whatever the umask, so that it is never refused for what this program did.
+bool CreateProgramFolder(const std::string& folder, std::string& problem) {
+  if (IsDirectory(folder)) return true;
+  std::error_code ec;
+  std::filesystem::path path(folder);
+  if (path.filename().empty()) path = path.parent_path();
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  const int error = errno;
+  if (IsDirectory(folder)) return true;  // made by another program meanwhile
+  problem =
+      "プログラムフォルダ " + WithSlash(folder) + " を作成できません: " + std::strerror(error);
+  return false;
+}
+}  // namespace
+
+std::string ResolveProgramFolder(const std::string& explicit_home, std::string* problem) {
   std::string chosen;
+  std::string failure;
   ChosenByDefault() = false;
   if (!explicit_home.empty()) {
     chosen = explicit_home;
@@ -85,15 +112,26 @@ std::string ResolveProgramFolder(const std::string& explicit_home) {
     chosen = RunFromBuildFolder() && Writable(ExecutableFolder()) ? ExecutableFolder()
                                                                   : UserDataFolder();
     ChosenByDefault() = true;
+    if (chosen.empty()) {
+      failure =
+          "ホームフォルダが分かりません (HOME が設定されておらず、ユーザー情報にもありません)。"
+          "--home DIR でプログラムフォルダを指定してください。";
+    }
   }
-  MakeDirectories(chosen);
-  // Absolute once, so that nothing started later (the update program) depends on the
-  // working folder.
-  // The folder exists now, so its real path can be taken ("..", links and all).
-  std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::weakly_canonical(chosen, ec);
-  if (ec) absolute = std::filesystem::absolute(chosen, ec);
-  if (!ec) chosen = absolute.string();
+  if (failure.empty() && CreateProgramFolder(chosen, failure)) {
+    // Absolute once, so that nothing started later (the update program) depends on the
+    // working folder.
+    // The folder exists now, so its real path can be taken ("..", links and all).
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(chosen, ec);
+    if (ec) absolute = std::filesystem::absolute(chosen, ec);
+    if (!ec) chosen = absolute.string();
+    failure = UntrustedFolderReason(WithSlash(chosen));
+    if (failure.empty())
+      failure = UntrustedSettingsReason(WithSlash(chosen) + ProgramName() + ".ini");
+  }
+  if (problem) *problem = failure;
+  if (!failure.empty()) return {};
   SetProgramFolder(chosen);
   return ProgramFolder();
 }

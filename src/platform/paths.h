@@ -12,8 +12,10 @@ void SetProgramFolder(std::string folder);
 // a program run from its build folder, that folder when it can be written; else (an installed
 // program, even run as root) the user's data folder, $XDG_DATA_HOME/tallyroll or
 // ~/.local/share/tallyroll. Creates it and returns it; seeding is left to SeedShippedArchive
-// (done for a folder chosen by default).
-std::string ResolveProgramFolder(const std::string& explicit_home);
+// (done for a folder chosen by default). Returns empty, with the message in `problem`, when no
+// home can be found, the folder cannot be created, or it or its settings file belong to
+// another user or can be written by others (folder_trust.h).
+std::string ResolveProgramFolder(const std::string& explicit_home, std::string* problem = nullptr);
 // True when the folder was chosen by default (no --home, no $TALLYROLL_HOME): such a folder
 // is seeded with the shipped archive.
 bool ProgramFolderIsDefault();
@@ -23,7 +25,8 @@ std::string ExecutableFolder();
 // executable in the build folder, else share/tallyroll of the prefix the program is installed
 // in (found from the executable, so a relocated prefix works).
 std::string ShippedDataFolder();
-// $XDG_DATA_HOME/tallyroll (or ~/.local/share/tallyroll), with a trailing '/'.
+// $XDG_DATA_HOME/tallyroll (or ~/.local/share/tallyroll, with the home from the password
+// database when HOME is unset), with a trailing '/'; empty when there is no home at all.
 std::string UserDataFolder();
 // Copies the shipped archive into `folder` when it has none; never replaces an archive, even
 // one created at the same moment by another program. True when a copy was made.

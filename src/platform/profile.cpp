@@ -1,5 +1,9 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -146,25 +150,77 @@ class ProfileText {
   std::unordered_map<std::string, std::vector<std::size_t>> by_name_;  // in file order
 };
 
-// A file written is always one that can be read back.
-bool Save(const std::string& path, const ProfileText& text) {
-  const std::string bytes = text.Serialize();
-  return bytes.size() <= kMaxProfileBytes && WriteFileAtomically(path, bytes);
-}
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 struct LoadedProfile {
   ReadStatus status = ReadStatus::kMissing;
   ProfileText text;
+  // A file saved as UTF-8 (valid UTF-8 with other than ASCII in it, or a BOM) stays UTF-8,
+  // with its BOM when it had one; every other file is CP932.
+  bool utf8 = false;
+  bool bom = false;
   // A file that is there but cannot be read must never be written over.
   bool writable() const { return status == ReadStatus::kOk || status == ReadStatus::kMissing; }
+  // The program's UTF-8 text in the file's encoding, and back.
+  std::string ToFile(std::string_view text) const {
+    return utf8 ? std::string(text) : Utf8ToCp932(text);
+  }
+  std::string FromFile(std::string_view bytes) const {
+    return utf8 ? std::string(bytes) : Cp932ToUtf8(bytes);
+  }
 };
+
+// A file written is always one that can be read back.
+bool Save(const std::string& path, const LoadedProfile& profile) {
+  std::string bytes = profile.text.Serialize();
+  if (profile.bom) bytes.insert(0, kUtf8Bom);
+  if (bytes.size() > kMaxProfileBytes) return false;
+  // A new file is made writable by its owner only, whatever the umask, so that the program
+  // never refuses the settings it wrote itself; the rewrite keeps the mode of the file.
+  bool created = false;
+  if (!NameTaken(path)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    created = fd >= 0;
+    if (created) ::close(fd);
+  }
+  if (WriteFileAtomically(path, bytes)) return true;
+  if (created) ::unlink(path.c_str());
+  return false;
+}
 
 LoadedProfile Load(const std::string& path) {
   FileRead read = ReadRegularFile(path, kMaxProfileBytes);
   LoadedProfile loaded;
   loaded.status = read.status;
-  if (read.ok()) loaded.text = ProfileText::Parse(read.bytes);
+  if (!read.ok()) return loaded;
+  std::string_view bytes = read.bytes;
+  const bool bom = bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+  if (bom) bytes.remove_prefix(kUtf8Bom.size());
+  if (IsValidUtf8(bytes) &&
+      (bom || std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }))) {
+    loaded.utf8 = true;
+    loaded.bom = bom;
+  } else {
+    bytes = read.bytes;  // a BOM before text that is no UTF-8 is the CP932 file's own bytes
+  }
+  loaded.text = ProfileText::Parse(bytes);
   return loaded;
+}
+
+std::optional<std::string> Find(const LoadedProfile& profile, std::string_view section,
+                                std::string_view key) {
+  auto value = profile.text.Find(profile.ToFile(section), profile.ToFile(key));
+  if (!value) return std::nullopt;
+  return profile.FromFile(*value);
+}
+
+// Writes the value unless the file already holds it: a value the program read and writes back
+// unchanged keeps its bytes, even those that do not decode. True when the text changed.
+bool Set(LoadedProfile& profile, std::string_view section, std::string_view key,
+         std::string_view value) {
+  if (auto stored = Find(profile, section, key); stored && *stored == value) return false;
+  profile.text.Set(profile.ToFile(section), profile.ToFile(key), profile.ToFile(value));
+  return true;
 }
 
 // The file being written in one batch, if `path` is that file.
@@ -184,14 +240,8 @@ Batch* BatchFor(const std::string& path) {
 
 std::optional<std::string> Lookup(const std::string& path, std::string_view section,
                                   std::string_view key) {
-  std::optional<std::string> value;
-  if (Batch* batch = BatchFor(path)) {
-    value = batch->profile.text.Find(Utf8ToCp932(section), Utf8ToCp932(key));
-  } else {
-    value = Load(path).text.Find(Utf8ToCp932(section), Utf8ToCp932(key));
-  }
-  if (!value) return std::nullopt;
-  return Cp932ToUtf8(*value);
+  if (Batch* batch = BatchFor(path)) return Find(batch->profile, section, key);
+  return Find(Load(path), section, key);
 }
 
 }  // namespace
@@ -204,6 +254,7 @@ ReadStatus ProfileFileStatus(const std::string& path) {
 std::string GetProfileText(const std::string& path, std::string_view section, std::string_view key,
                            std::string_view fallback, std::size_t max_bytes) {
   std::string value = Lookup(path, section, key).value_or(std::string(fallback));
+  if (max_bytes == kWholeProfileValue) return value;
   return max_bytes == 0 ? std::string() : TruncateCp932(value, max_bytes - 1);
 }
 
@@ -216,14 +267,13 @@ int GetProfileInteger(const std::string& path, std::string_view section, std::st
 bool WriteProfileText(const std::string& path, std::string_view section, std::string_view key,
                       std::string_view value) {
   if (Batch* batch = BatchFor(path)) {
-    batch->profile.text.Set(Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(value));
-    batch->dirty = true;
+    if (Set(batch->profile, section, key, value)) batch->dirty = true;
     return true;
   }
   LoadedProfile profile = Load(path);
   if (!profile.writable()) return false;
-  profile.text.Set(Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(value));
-  return Save(path, profile.text);
+  if (!Set(profile, section, key, value) && profile.status == ReadStatus::kOk) return true;
+  return Save(path, profile);
 }
 
 ProfileBatch::ProfileBatch(const std::string& path) {
@@ -241,7 +291,7 @@ bool ProfileBatch::Commit() {
   owner_ = false;
   std::unique_ptr<Batch> batch = std::move(TheBatch());
   if (!batch->dirty) return true;
-  return batch->profile.writable() && Save(batch->path, batch->profile.text);
+  return batch->profile.writable() && Save(batch->path, batch->profile);
 }
 
 }  // namespace tallyroll

@@ -1,7 +1,10 @@
 // Profile files ("[section]" and "key=value" lines) with the Windows semantics the settings
 // rely on: case-insensitive sections and keys, a write replaces a key in place or appends it and
-// creates file and section as needed. The file is CP932 with CRLF line ends. It is read once
-// per read (once per batch) and indexed, so reads and writes take time linear in its size.
+// creates file and section as needed. The file is CP932 with CRLF line ends, or UTF-8 when it
+// was saved so (valid UTF-8 with other than ASCII in it, or a BOM): it is written back in the
+// encoding it was read in. A write of the value the file already holds keeps the stored bytes.
+// It is read once per read (once per batch) and indexed, so reads and writes take time linear
+// in its size.
 //
 // A file that is there but cannot be read (not a regular file, no permission, larger than
 // kMaxProfileBytes) reads as empty and is never written over: writes to it fail, as do writes
@@ -17,15 +20,18 @@
 namespace tallyroll {
 
 inline constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+// GetProfileText's max_bytes for a value read whole.
+inline constexpr std::size_t kWholeProfileValue = static_cast<std::size_t>(-1);
 
 // kOk or kMissing when the file can be used (a missing one is created by the first write),
 // else why it cannot be read.
 ReadStatus ProfileFileStatus(const std::string& path);
 
-// The value of the key, or `fallback` when file, section or key is missing. The result is cut
-// to `max_bytes` - 1 CP932 bytes, as a read into a buffer of that size would be.
+// The value of the key, or `fallback` when file, section or key is missing. With `max_bytes`,
+// the result is cut to `max_bytes` - 1 CP932 bytes, as a read into a buffer of that size would
+// be; by default it is whole.
 std::string GetProfileText(const std::string& path, std::string_view section, std::string_view key,
-                           std::string_view fallback, std::size_t max_bytes = 1024);
+                           std::string_view fallback, std::size_t max_bytes = kWholeProfileValue);
 // The leading integer of the value, or `fallback` when the key is missing.
 int GetProfileInteger(const std::string& path, std::string_view section, std::string_view key,
                       int fallback);

@@ -175,6 +175,38 @@ bool WellFormedUtf8(std::string_view run) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned min = 0;
+    unsigned code = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2, min = 0x80, code = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3, min = 0x800, code = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4, min = 0x10000, code = b & 0x07u;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3Fu);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
   const char* const kReplacement = "\xEF\xBF\xBD";
   // A byte that is neither ASCII nor a lead byte nor a single-byte katakana might be read

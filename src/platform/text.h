@@ -15,6 +15,9 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // UTF-8 to CP932. Characters CP932 cannot hold become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 // True when every character of the text has a CP932 form.
 bool FitsCp932(std::string_view utf8);
 

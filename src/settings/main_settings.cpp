@@ -9,7 +9,7 @@ namespace {
 constexpr int kMissingInt = -32768;
 
 void ReadText(const std::string& path, const char* section, const char* key, std::string& value) {
-  std::string read = GetProfileText(path, section, key, "None", 1024);
+  std::string read = GetProfileText(path, section, key, "None");
   if (read != "None") value = std::move(read);
 }
 

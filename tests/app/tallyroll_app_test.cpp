@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
+#include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
@@ -17,6 +18,7 @@
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/cpu_time.h"
+#include "support/history_fixtures.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "support/unprivileged.h"
@@ -101,13 +103,15 @@ TEST_F(AppTest, OkSavesEveryKeyCancelAndRestartKeepTheFile) {
     d.PressCancel();
   });
   const std::string before = *ReadFileBytes(ini);
-  // A restart throws the dialog away; the next one reads the file as it was.
+  // A restart carries what the user entered to the next dialog, without writing the file;
+  // leaving without saving still leaves it as it was.
   prompter.modal_actions.push_back([](Dialog& d) {
     d.Edit(1064).SetText("9");
     d.EndDialog(kEndRestart);
   });
   int code = RunOnce(prompter, [](CTallyrollDlg& d) {
-    EXPECT_EQ(d.Edit(1064).text(), "0");
+    EXPECT_EQ(d.Edit(1064).text(), "9");
+    EXPECT_EQ(d.Edit(1062).text(), "abc");
     d.PressCancel();
   });
   EXPECT_EQ(code, kIdCancel);
@@ -124,6 +128,48 @@ TEST_F(AppTest, OkSavesEveryKeyCancelAndRestartKeepTheFile) {
   EXPECT_EQ(GetProfileText(ini, "expectation", "select5", ""), "1");
   EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "");
   EXPECT_EQ(GetProfileText(ini, "option", "EfectSuuretu", ""), "1");
+}
+
+// New draws restart the main dialog on the new history: the mail server set in メール情報 and
+// the count entered before stay, a save afterwards writes them, and leaving asks about them.
+TEST_F(AppTest, SettingsEnteredInTheWindowSurviveTheRestartAfterAnImport) {
+  std::vector<DrawRecord> shipped;
+  for (int row = 1; row <= 400; ++row) shipped.push_back(RecordFromRow(ShippedHistory(), row));
+  ASSERT_EQ(WriteArchiveFile(home.File("loto6.arc"), BuildArchive(shipped)), "");
+  const std::string ini = home.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteProfileText(ini, "mail", "server", "old.example"));
+  ASSERT_TRUE(WriteProfileText(ini, "own", "note", "kept"));
+  prompter.open_answers.push_back({ShippedHistoryPath()});
+  prompter.modal_actions.push_back([&](Dialog& dialog) {
+    auto& d = static_cast<CTallyrollDlg&>(dialog);
+    prompter.modal_actions.push_front([](Dialog& mail) {
+      mail.Edit(MailSettingsDialog::kServerEdit).SetText("smtp.example.jp");
+      mail.PressOk();
+    });
+    d.Command(kCmdMailSettings);
+    d.UserSetText(ids::kCountEdit, "123");
+    d.Command(kCmdImportHistory);
+    EXPECT_EQ(d.end_code(), kEndRestart);
+  });
+  std::string count_after, server_after;
+  int draws_after = 0;
+  prompter.choice_answers = {YesNoCancel::kCancel};
+  const int code = RunOnce(prompter, [&](CTallyrollDlg& d) {
+    draws_after = d.draws().draw_count();
+    count_after = d.Edit(ids::kCountEdit).text();
+    server_after = d.mail_settings().server;
+    d.PressClose();  // asks, キャンセル stays
+    EXPECT_FALSE(d.ended());
+    d.Command(kCmdSaveAndExit);
+  });
+  EXPECT_EQ(code, kIdOk);
+  EXPECT_EQ(draws_after, ShippedHistory().draw_count());
+  EXPECT_EQ(count_after, "123");
+  EXPECT_EQ(server_after, "smtp.example.jp");
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"設定を保存しますか?"});
+  EXPECT_EQ(GetProfileText(ini, "mail", "server", ""), "smtp.example.jp");
+  EXPECT_EQ(GetProfileText(ini, "expectation", "count", ""), "123");
+  EXPECT_EQ(GetProfileText(ini, "own", "note", ""), "kept");
 }
 
 TEST_F(AppTest, LowerTabsShowOneListEach) {

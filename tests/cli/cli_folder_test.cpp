@@ -1,6 +1,7 @@
 // tallyroll-cli and its program folder: one writer at a time, the stale temporaries of killed
 // rewrites removed at start, failures reported on standard error with a non-zero exit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <ctime>
@@ -44,6 +45,11 @@ TEST(CliFolder, ASecondProgramOnTheFolderIsTurnedAwayAndWritesNothing) {
   ASSERT_TRUE(reader.Take(home.path(), FolderLock::Mode::kShared)) << reader.message();
   EXPECT_EQ(Cli(home, {"draws"}).exit_code, 0);
   EXPECT_EQ(Cli(home, {"export"}).exit_code, 0);
+  for (const char* reader_command : {"check", "verify", "hits"}) {
+    CommandResult r = Cli(home, {reader_command});
+    EXPECT_EQ(r.err.find(FolderInUseMessage(home.path())), std::string::npos)
+        << reader_command << ": " << r.err;
+  }
   EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 1);
   reader.Release();
   EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
@@ -53,7 +59,8 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
   TempHome home;
   home.InstallShippedArchive();
   const std::time_t hour_ago = std::time(nullptr) - 3600;
-  for (const char* name : {".loto6.arc.k1ll3d", ".Tallyroll.ini.k1ll3d"}) {
+  for (const char* name :
+       {".loto6.arc.k1ll3d", ".Tallyroll.ini.k1ll3d", "loto6.arc.fetch.k1ll3d"}) {
     ASSERT_TRUE(WriteFileAtomically(home.File(name), "half a file"));
     utimbuf times{hour_ago, hour_ago};
     ASSERT_EQ(::utime(home.File(name).c_str(), &times), 0);
@@ -61,7 +68,32 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
   ASSERT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
   EXPECT_FALSE(FileExists(home.File(".loto6.arc.k1ll3d")));
   EXPECT_FALSE(FileExists(home.File(".Tallyroll.ini.k1ll3d")));
+  EXPECT_FALSE(FileExists(home.File("loto6.arc.fetch.k1ll3d")));
   EXPECT_TRUE(FileExists(home.File("loto6.arc")));
+}
+
+// A folder that others may write, or one that cannot be made, is named with its reason before
+// anything is created in it.
+TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_EQ(::chmod(home.path().c_str(), 0777), 0);
+  CommandResult r = Cli(home, {"draws"});
+  ::chmod(home.path().c_str(), 0700);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(
+      r.err.find("プログラムフォルダ " + home.path() + " はグループや他のユーザーも書き込める"),
+      std::string::npos)
+      << r.err;
+  EXPECT_FALSE(FileExists(home.File(kLockFileName)));
+
+  ASSERT_TRUE(WriteFileAtomically(home.File("file"), "x"));
+  r = RunCommand(CliPath(), {"--home", home.File("file/sub"), "draws"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("プログラムフォルダ " + home.File("file/sub/") + " を作成できません"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {

@@ -13,6 +13,7 @@
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "support/temp_home.h"
+#include "support/unprivileged.h"
 
 namespace tallyroll {
 namespace {
@@ -52,13 +53,37 @@ TEST(FolderLock, ALinkAtTheLockFileIsNotFollowed) {
 }
 
 TEST(FolderLock, AFolderThatCannotBeWrittenStillStarts) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   TempHome home;
   ASSERT_EQ(::chmod(home.path().c_str(), 0555), 0);
   FolderLock lock;
-  EXPECT_TRUE(lock.Take(home.path(), Mode::kExclusive)) << lock.message();
+  {
+    AsOrdinaryUser user;
+    EXPECT_TRUE(lock.Take(home.path(), Mode::kExclusive)) << lock.message();
+  }
   EXPECT_TRUE(lock.unlocked());
   ::chmod(home.path().c_str(), 0755);
+}
+
+// A lock file left by another user (root with umask 077) in a folder this user can write: the
+// lock is refused with the file and the way out, never skipped.
+TEST(FolderLock, ALockFileThatCannotBeOpenedInAWritableFolderIsRefused) {
+  TempHome home;
+  const std::string lock_file = home.File(kLockFileName);
+  FolderLock holder;
+  ASSERT_TRUE(holder.Take(home.path(), Mode::kExclusive)) << holder.message();
+  OpenToEveryone(home.path());
+  ASSERT_EQ(::chmod(lock_file.c_str(), 0), 0);
+  for (Mode mode : {Mode::kExclusive, Mode::kShared}) {
+    FolderLock lock;
+    {
+      AsOrdinaryUser user;
+      EXPECT_FALSE(lock.Take(home.path(), mode));
+    }
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(lock.unlocked());
+    EXPECT_NE(lock.message().find(lock_file), std::string::npos) << lock.message();
+    EXPECT_NE(lock.message().find("rm " + lock_file), std::string::npos) << lock.message();
+  }
 }
 
 void Age(const std::string& path, std::time_t when) {
@@ -71,10 +96,16 @@ TEST(FolderLock, StaleTemporariesOlderThanTheLockGoTheRestStays) {
   MakeDirectories(home.File("Data"));
   const std::time_t hour_ago = std::time(nullptr) - 3600;
   const std::vector<std::string> stale = {".loto6.arc.Ab12Cd", ".Tallyroll.ini.x9Y8z7",
-                                          "Data/.rowvalue.bin.Qw3Er4", "Data/.report.csv.A1b2C3"};
+                                          "loto6.arc.fetch.Zx81Qp", "Data/.rowvalue.bin.Qw3Er4",
+                                          "Data/.report.csv.A1b2C3"};
   // Not temporaries of ours, a fresh one (a rewrite of another moment), a folder, a link.
-  const std::vector<std::string> kept = {"loto6.arc", ".loto6.arc.new", ".bashrc.Ab12Cd",
-                                         "notes.Tallyroll.ini.abcdef", ".Tallyroll.ini.fresh1"};
+  const std::vector<std::string> kept = {"loto6.arc",
+                                         ".loto6.arc.new",
+                                         ".bashrc.Ab12Cd",
+                                         "notes.Tallyroll.ini.abcdef",
+                                         "loto6.arc.fetch.",
+                                         "loto6.arc.fetch.notes.txt",
+                                         ".Tallyroll.ini.fresh1"};
   for (const std::string& name : stale) ASSERT_TRUE(WriteFileAtomically(home.File(name), "x"));
   for (const std::string& name : kept) ASSERT_TRUE(WriteFileAtomically(home.File(name), "x"));
   ASSERT_TRUE(MakeDirectories(home.File(".loto6.arc.dir123")));
@@ -86,7 +117,7 @@ TEST(FolderLock, StaleTemporariesOlderThanTheLockGoTheRestStays) {
   }
   Age(home.File(".loto6.arc.dir123"), hour_ago);
 
-  EXPECT_EQ(RemoveStaleTemporaryFiles(home.path(), std::time(nullptr) - 60), 4);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(home.path(), std::time(nullptr) - 60), 5);
   for (const std::string& name : stale) EXPECT_FALSE(FileExists(home.File(name))) << name;
   for (const std::string& name : kept) EXPECT_TRUE(FileExists(home.File(name))) << name;
   EXPECT_TRUE(IsDirectory(home.File(".loto6.arc.dir123")));

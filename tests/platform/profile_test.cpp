@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <vector>
 
 #include "platform/fileio.h"
 #include "platform/text.h"
@@ -48,6 +49,36 @@ TEST(ProfileTest, IntegerReadTakesTheLeadingNumberAndTextIsCut) {
   EXPECT_EQ(GetProfileInteger(ini, "s", "z", -1), 0);
   EXPECT_EQ(GetProfileText(ini, "s", "empty", "None"), "");
   EXPECT_EQ(GetProfileText(ini, "s", "long", "", 1024).size(), 1023u);
+}
+
+// A file saved as UTF-8 (with or without a BOM) is read as UTF-8 and written back so; a CP932
+// file, and one of ASCII only, stays CP932.
+TEST(ProfileTest, AFileIsWrittenBackInTheEncodingItWasReadIn) {
+  const std::string name = "山田 太郎";
+  struct Case {
+    const char* label;
+    std::string prefix;
+    std::string stored_name;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", "", name, true},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF", name, true},
+      {"CP932", "", Utf8ToCp932(name), false},
+      {"ASCII", "", "taro", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempHome home;
+    const std::string ini = home.File("Tallyroll.ini");
+    ASSERT_TRUE(WriteFileAtomically(ini, c.prefix + "[mail]\nname=" + c.stored_name + "\n"));
+    EXPECT_EQ(GetProfileText(ini, "mail", "name", ""), c.stored_name == "taro" ? "taro" : name);
+    ASSERT_TRUE(WriteProfileText(ini, "mail", "server", "ロト.example"));
+    const std::string server = c.utf8 ? "ロト.example" : Utf8ToCp932("ロト.example");
+    EXPECT_EQ(*ReadFileBytes(ini),
+              c.prefix + "[mail]\r\nname=" + c.stored_name + "\r\nserver=" + server + "\r\n");
+    EXPECT_EQ(GetProfileText(ini, "mail", "server", ""), "ロト.example");
+  }
 }
 
 TEST(ProfileTest, AFailedWriteLeavesTheOldFile) {

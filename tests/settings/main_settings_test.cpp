@@ -6,6 +6,7 @@
 
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -41,7 +42,39 @@ TEST(MainSettingsTest, StoredValuesAndTheirMissingMarkers) {
   EXPECT_EQ(s.positions[4], 7);
   EXPECT_EQ(s.arrow_marks, 1);
   EXPECT_EQ(s.winning_only, 1);
-  EXPECT_EQ(s.sender_name.size(), 1023u);
+  EXPECT_EQ(s.sender_name, std::string(1500, 'n'));  // whole, never cut
+}
+
+// A save that changes one value rewrites no other: a name of bytes that are no CP932 and a
+// thousand recipients (far over a kilobyte) come back byte for byte.
+TEST(MainSettingsTest, ASaveKeepsTheBytesOfEveryValueItDoesNotChange) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  std::string recipients;
+  for (int i = 0; i < 1000; ++i) recipients += (i ? "," : "") + Format("user%03d@example.jp", i);
+  const std::string name = "\x82\xA0\xFF\xFE\x85\x40 \x83";  // no CP932 decodes these
+  const std::string before = "[mail]\r\nname=" + name + "\r\ntoAddress=" + recipients +
+                             "\r\nserver= \"smtp.example.jp\" \r\n[expectation]\r\nprev=0\r\n";
+  ASSERT_TRUE(WriteFileAtomically(ini, before));
+  MainSettings s;
+  LoadMainSettings(ini, s);
+  EXPECT_EQ(s.to_address, recipients);
+  s.base = "5";  // 数列の基準値, the only change
+  {
+    ProfileBatch batch(ini);
+    SaveMainSettings(ini, s);
+    ASSERT_TRUE(batch.Commit());
+  }
+  const std::string after = *ReadFileBytes(ini);
+  for (const std::string& line :
+       {"[mail]\r\nname=" + name + "\r\n", "\r\ntoAddress=" + recipients + "\r\n",
+        std::string("\r\nserver= \"smtp.example.jp\" \r\n"), std::string("\r\nprev=5\r\n")}) {
+    EXPECT_TRUE(after.find(line) != std::string::npos) << line.substr(0, 40);
+  }
+  MainSettings back;
+  LoadMainSettings(ini, back);
+  EXPECT_EQ(back.to_address, recipients);
+  EXPECT_EQ(back.server, "smtp.example.jp");
 }
 
 TEST(MainSettingsTest, SaveWritesEveryKeyAndReadsBack) {
