@@ -74,13 +74,14 @@ TicketFileResult ParseTicketFile(std::string_view bytes) {
 }
 
 TicketFileResult ReadTicketFile(const std::string& path) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
+  const FileRead read = ReadRegularFile(path);
+  if (!read.ok()) {
     TicketFileResult missing;
-    missing.message = "購入番号のファイルを読めません (" + path + ")";
+    missing.message =
+        "購入番号のファイルを読めません (" + path + ")" + ReadFailureNote(read.status);
     return missing;
   }
-  return ParseTicketFile(*bytes);
+  return ParseTicketFile(read.bytes);
 }
 
 std::string TicketLine(const Ticket& ticket) {
