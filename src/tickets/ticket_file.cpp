@@ -77,8 +77,10 @@ TicketFileResult ReadTicketFile(const std::string& path) {
   const FileRead read = ReadRegularFile(path);
   if (!read.ok()) {
     TicketFileResult missing;
-    missing.message =
-        "購入番号のファイルを読めません (" + path + ")" + ReadFailureNote(read.status);
+    // The reason, unless the file is simply not there.
+    const std::string why =
+        read.status == ReadStatus::kMissing ? std::string() : ": " + ReadFailureText(read.status);
+    missing.message = "購入番号のファイルを読めません (" + path + why + ")";
     return missing;
   }
   return ParseTicketFile(read.bytes);

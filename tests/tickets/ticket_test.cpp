@@ -82,7 +82,7 @@ TEST(Tickets, AFifoForTheFileIsRefusedWithTheReason) {
   const TicketFileResult r = ReadTicketFile(fifo);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.message,
-            "購入番号のファイルを読めません (" + fifo + ") (通常のファイルではありません)");
+            "購入番号のファイルを読めません (" + fifo + ": 通常のファイルではありません)");
 }
 
 TEST(Tickets, ChecksOwnDrawsTheNewestOrOneDraw) {
