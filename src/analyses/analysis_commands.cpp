@@ -117,7 +117,13 @@ void Analyses::AnalysisCommand(int command) {
     busy = true;
   }
   Prompter& ask = prompter();
-  if (std::optional<std::string> destination = ask.AskSaveFile(CsvSaveDialog())) {
+  std::optional<std::string> destination = ask.AskSaveFile(CsvSaveDialog());
+  // A device, FIFO or folder at the chosen name is refused before the run, not after it.
+  if (destination && !ReplaceableName(*destination)) {
+    ask.ShowMessage(SaveFailureText(*destination));
+    destination.reset();
+  }
+  if (destination) {
     if (!busy) {
       views_.EnterBusyState();
       busy = true;
@@ -145,7 +151,7 @@ void Analyses::AnalysisCommand(int command) {
         if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
           saved = CopyFileBytes(report, *destination);
           if (!saved) {
-            ask.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
+            ask.ShowMessage(SaveFailureText(*destination));
           }
         }
         if (saved) ask.ShowMessage(LoadResourceString(112));

@@ -2,6 +2,7 @@
 // selected in the 選択 list; the best N written in the best-selection report's row format,
 // best first, to the file the user names.
 #include "analyses/analyses.h"
+#include "analyses/report_file.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
@@ -42,6 +43,10 @@ void Analyses::ExhaustiveSearchCommand() {
   }
   std::optional<std::string> destination = prompter().AskSaveFile(ExhaustiveSaveDialog());
   if (!destination) return;
+  if (!ReplaceableName(*destination)) {
+    prompter().ShowMessage(SaveFailureText(*destination));
+    return;
+  }
   const PositionMask remembered = screen_.SelectedPositions();
   views_.EnterBusyState();
   const int result = RunExhaustiveAnalysis(*destination, k);
@@ -84,7 +89,7 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
 
   if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
     failed_ = true;
-    prompter().ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    prompter().ShowMessage(SaveFailureText(destination));
     return 0;
   }
   return 1;

@@ -1,6 +1,8 @@
 #include "analyses/report_file.h"
 
+#include "platform/fileio.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 
 namespace tallyroll {
 
@@ -9,6 +11,11 @@ std::optional<std::string> ReportFilePathOrSay(unsigned report_id, const ReportK
   std::optional<std::string> path = ReportFilePath(report_id, key);
   if (!path) prompter.ShowMessage("IDがありません");
   return path;
+}
+
+std::string SaveFailureText(const std::string& destination) {
+  return Format("ファイルを保存できませんでした。\n%s", destination.c_str()) +
+         WriteRefusalNote(destination);
 }
 
 }  // namespace tallyroll

@@ -283,6 +283,10 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
     err << "analyze wants --out FILE\n";
     return 2;
   }
+  if (!ReplaceableName(options.out)) {
+    prompter.ShowMessage(SaveFailureText(options.out));
+    return 1;
+  }
   if (!FitsHistory(session, options, err)) return 2;
   ParamsForRun params(session, options);
   // The chosen file stays as it is until a run completes; then a copy replaces it whole.
@@ -295,7 +299,7 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   if (!report.empty() && FileExists(report) && !SameFile(report, destination)) {
     saved = CopyFileBytes(report, destination);
     if (!saved) {
-      prompter.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+      prompter.ShowMessage(SaveFailureText(destination));
     }
   }
   if (result == 1) {
@@ -313,6 +317,10 @@ int RunExhaustiveFromCli(AnalysisSession& session, const ExhaustiveScope& scope,
     err << "analyze wants --out FILE\n";
     return 2;
   }
+  if (!ReplaceableName(options.out)) {
+    prompter.ShowMessage(SaveFailureText(options.out));
+    return 1;
+  }
   if (!FitsHistory(session, options, err)) return 2;
   ParamsForRun params(session, options);
   StringSink report;
@@ -324,7 +332,7 @@ int RunExhaustiveFromCli(AnalysisSession& session, const ExhaustiveScope& scope,
   }
   const std::string& destination = options.out;
   if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
-    prompter.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination.c_str()));
+    prompter.ShowMessage(SaveFailureText(destination));
     return 1;
   }
   prompter.ShowMessage(LoadResourceString(112));

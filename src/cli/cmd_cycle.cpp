@@ -1,7 +1,9 @@
-// tallyroll-cli cycle [--always]: after a draw, bring the history up to date, and when new
-// draws came, check the bought tickets against them, run the 予想 page's 実行 in its automatic
-// mode and mail both at once; every step goes to tallyroll.log in the program folder.
+// tallyroll-cli cycle [--always] [--deadline SECONDS]: after a draw, bring the history up to
+// date, and when new draws came, check the bought tickets against them, run the 予想 page's 実行
+// in its automatic mode and mail both at once; every step goes to tallyroll.log in the program
+// folder, and a cycle that is not done by its deadline is ended.
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -13,10 +15,12 @@
 #include "cli/scripted_prompter.h"
 #include "cli/session_batch_owner.h"
 #include "cycle/cycle.h"
+#include "cycle/cycle_deadline.h"
 #include "cycle/cycle_log.h"
 #include "files/file_names.h"
 #include "mail/send_mail.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "res/templates.h"
 #include "settings/main_settings.h"
 #include "store/archive_reader.h"
@@ -106,23 +110,43 @@ class CommandSteps : public CycleSteps {
   ArchiveReadResult archive_;
 };
 
+// 1 .. one week, else 0.
+int WholeSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  const int seconds = std::stoi(text);
+  return seconds <= 7 * 24 * 3600 ? seconds : 0;
+}
+
 int RunCycleCommand(CliContext& c) {
   CycleOptions options;
   options.always = HasOption(c.args, "--always");
   if (options.always) c.args.erase(std::find(c.args.begin(), c.args.end(), "--always"));
-  if (!c.args.empty()) {
-    c.err << "usage: tallyroll-cli cycle [--always]\n";
+  const std::string deadline_text =
+      TakeOption(c.args, "--deadline", std::to_string(kCycleDeadlineSeconds));
+  const int limit = WholeSeconds(deadline_text);
+  if (!c.args.empty() || limit <= 0) {
+    c.err << "usage: tallyroll-cli cycle [--always] [--deadline SECONDS]\n";
     return 2;
   }
   options.tickets_path = ProgramFolder() + kTicketFileName;
   CycleLog log(ProgramFolder() + kCycleLogName);
+  // A step that hangs cannot be ended from here, so the whole program ends: every file it
+  // writes is put in place whole or not at all, and the folder's lock goes with the process.
+  CycleDeadline deadline(std::chrono::seconds(limit), [&log, &c, limit] {
+    const std::string why = Format("制限時間の%d秒を過ぎたため中止しました", limit);
+    log.Write("cycle", false, why);
+    c.err << "tallyroll-cli cycle: " << why << std::endl;
+    std::_Exit(1);
+  });
   CommandSteps steps;
   return RunCycle(steps, options, log, c.err);
 }
 
 const CliCommandRegistrar kCycle(
     "cycle",
-    "cycle [--always]  fetch the new draws, check the tickets, predict and mail (for a timer)",
+    "cycle [--always] [--deadline SECONDS]  fetch the new draws, check the tickets, predict and "
+    "mail (for a timer)",
     RunCycleCommand);
 
 }  // namespace

@@ -41,7 +41,7 @@ int RunExport(CliContext& c) {
     return 1;
   }
   if (!WriteFileAtomically(c.args[0], text.str())) {
-    c.err << "tallyroll-cli: cannot write " << c.args[0] << "\n";
+    c.err << "tallyroll-cli: cannot write " << c.args[0] << WriteRefusalNote(c.args[0]) << "\n";
     return 1;
   }
   return 0;

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "platform/fileio.h"
 #include "platform/text.h"
 #include "verify/profit_chart.h"
 #include "verify/verify_report.h"
@@ -74,14 +75,24 @@ int RunVerify(CliContext& c) {
           code = 2;
           return;
         }
+        // A device, FIFO or folder at an output name is refused before the run.
+        for (const std::string& name : {run.out, options.svg}) {
+          if (!name.empty() && !ReplaceableName(name)) {
+            c.err << "tallyroll-cli verify: cannot write " << name << WriteRefusalNote(name)
+                  << "\n";
+            return;
+          }
+        }
         const VerifyResult result = RunVerification(main.draws(), params);
         code = 0;
         if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << run.out << "\n";
+          c.err << "tallyroll-cli verify: cannot write " << run.out << WriteRefusalNote(run.out)
+                << "\n";
           code = 1;
         }
         if (!options.svg.empty() && !WriteSvgFile(options.svg, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << options.svg << "\n";
+          c.err << "tallyroll-cli verify: cannot write " << options.svg
+                << WriteRefusalNote(options.svg) << "\n";
           code = 1;
         }
         c.out << SummaryLines(result.totals);

@@ -84,6 +84,9 @@ void PrepareWorkFolder(int draw_count) {
     // A report that could not be deleted keeps the old stamp, so that it is never reused.
     if (AnyReportLeft(folder)) return;
   }
+  // The stamp is the program's own: a FIFO or the like at its name goes (a write would refuse
+  // to replace it).
+  if (!ReplaceableName(stamp)) RemoveFile(stamp);
   WriteFileAtomically(stamp, StampBytes(draw_count));
 }
 

@@ -140,7 +140,7 @@ bool TicketsWindow::Save() {
     tickets.push_back(*ticket);
   }
   if (!WriteTicketFile(path_, tickets)) {
-    status_->setText(ToQt("保存できませんでした (" + path_ + ")"));
+    status_->setText(ToQt("保存できませんでした (" + path_ + ")" + WriteRefusalNote(path_)));
     return false;
   }
   status_->setText(QStringLiteral("保存しました (%1 枚)").arg(tickets.size()));

@@ -4,6 +4,7 @@
 
 #include "mail/mail_message.h"
 #include "platform/command_output.h"
+#include "platform/fileio.h"
 #include "platform/secret_store.h"
 #include "platform/text.h"
 
@@ -86,6 +87,16 @@ bool FindPassword(const MailSettings& settings, const SendMailOptions& options, 
   }
   no_secret_service = true;
   return true;
+}
+
+// Why the CA file cannot be used, or empty. libcurl opens it only after connecting, and would
+// wait there for ever on a FIFO.
+std::string CaFileProblem(const MailSettings& settings) {
+  if (settings.security == MailSecurity::kNone || settings.ca_file.empty()) return {};
+  const ReadStatus status = CheckRegularFile(settings.ca_file);
+  if (status == ReadStatus::kOk) return {};
+  return Format("CAファイル %s を読み込めません (%s)", settings.ca_file.c_str(),
+                ReadFailureText(status).c_str());
 }
 
 std::string WithReply(const char* text, const SmtpResult& result) {
@@ -200,6 +211,11 @@ bool SendMail(const MailSettings& settings, std::string_view subject,
   const std::vector<std::string> recipients = SplitAddresses(settings.to_address);
   if (recipients.empty()) {
     prompter.ShowMessage("送信先メールアドレスを入力してください");
+    return false;
+  }
+
+  if (std::string problem = CaFileProblem(settings); !problem.empty()) {
+    prompter.ShowMessage(problem);
     return false;
   }
 

@@ -74,13 +74,14 @@ int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const SmtpTimeouts& timeouts) {
   std::vector<std::string> body;
   if (!body_file.empty()) {
-    std::optional<std::string> bytes = ReadFileBytes(body_file);
-    if (!bytes) {
-      prompter.ShowMessage(Format("%sを読み込めません", body_file.c_str()));
+    const FileRead read = ReadRegularFile(body_file);
+    if (!read.ok()) {
+      prompter.ShowMessage(Format("%sを読み込めません", body_file.c_str()) +
+                           ReadFailureNote(read.status));
       out << "メールを送信できませんでした。\n";
       return 1;
     }
-    body = SplitBodyText(BodyFileText(*bytes));
+    body = SplitBodyText(BodyFileText(read.bytes));
   }
   if (!SendMail(settings, subject, body, prompter, timeouts)) {
     out << "メールを送信できませんでした。\n";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -17,13 +18,55 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// More than any password; a command that prints more is cut off here.
-constexpr std::size_t kMaxOutput = 64 * 1024;
+// More than any password; a longer first line is refused.
+constexpr std::size_t kMaxLine = 64 * 1024;
+// What the command may print in all; the rest after the first line is read and thrown away, so
+// that a command printing more than the pipe holds is not cut off by SIGPIPE.
+constexpr std::size_t kMaxOutput = 1024 * 1024;
+// How often a command whose output has ended is looked at while it still runs.
+constexpr int kSliceMs = 10;
 
-void KillGroup(pid_t pid) {
-  kill(-pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+// True once the command's shell has ended. It stays a zombie until it is reaped, which keeps
+// its process group's id from being reused while the group is ended.
+bool LeaderEnded(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// The command's output as it is read: the first line kept, the rest only counted.
+struct Output {
+  std::string line;
+  bool line_ended = false;
+  std::size_t total = 0;
+  bool too_much = false;
+
+  void Take(const char* bytes, std::size_t n) {
+    total += n;
+    if (!line_ended) {
+      const char* end = std::find(bytes, bytes + n, '\n');
+      line.append(bytes, end);
+      line_ended = end != bytes + n;
+      if (line.size() > kMaxLine) too_much = true;
+    }
+    if (total > kMaxOutput) too_much = true;
+  }
+};
+
+// Reads whatever the pipe holds now; false at its end (every writer has closed it).
+bool ReadAvailable(int fd, Output& output) {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      output.Take(buffer, static_cast<std::size_t>(n));
+      if (output.too_much) return true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;
+  }
 }
 
 }  // namespace
@@ -37,7 +80,7 @@ std::optional<std::string> FirstOutputLine(const std::string& command_line, int 
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  // A group of its own, so that a timeout ends whatever the command line started.
+  // A group of its own, so that whatever the command line started can be ended with it.
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
   const char* argv[] = {"sh", "-c", command_line.c_str(), nullptr};
@@ -50,51 +93,43 @@ std::optional<std::string> FirstOutputLine(const std::string& command_line, int 
     close(fds[0]);
     return std::nullopt;
   }
+  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
 
-  std::string output;
+  // The command runs until its shell ends, within the time limit and the output cap; a child
+  // left running in the background (holding the pipe open or not) does not keep it waiting.
+  Output output;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool open = true;
+  bool ended = false;
   bool timed_out = false;
-  while (output.find('\n') == std::string::npos && output.size() < kMaxOutput) {
+  for (;;) {
+    // Looked at before the read, so that everything the shell wrote is in the pipe by then.
+    ended = LeaderEnded(pid);
+    if (open) open = ReadAvailable(fds[0], output);
+    if (ended || output.too_much) break;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       timed_out = true;
       break;
     }
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      timed_out = ready == 0;
-      if (ready < 0) break;
-      continue;
+    const int wait_ms = static_cast<int>(std::min<long long>(left, kSliceMs));
+    if (open) {
+      pollfd p{fds[0], POLLIN, 0};
+      poll(&p, 1, wait_ms);
+    } else {
+      usleep(static_cast<useconds_t>(wait_ms) * 1000);
     }
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(n));
   }
   close(fds[0]);
-  if (timed_out) {
-    KillGroup(pid);
-    return std::nullopt;
-  }
-  // The line is there; the command is given the rest of the time to end on its own.
+  // The whole group ends here: children such as `sleep 300 &` do not outlive the command.
+  kill(-pid, SIGKILL);
   int status = 0;
-  while (true) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) return std::nullopt;
-    if (Clock::now() >= deadline) {
-      KillGroup(pid);
-      return std::nullopt;
-    }
-    usleep(10000);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (timed_out || output.too_much || !ended) return std::nullopt;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  const std::size_t end = output.find('\n');
-  std::string line = output.substr(0, end);
+  std::string line = std::move(output.line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return std::nullopt;
   return line;

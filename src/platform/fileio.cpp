@@ -135,6 +135,28 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return std::move(read.bytes);
 }
 
+ReadStatus CheckRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  struct stat st {};
+  const bool stat_ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!stat_ok) return ReadStatus::kUnreadable;
+  return S_ISREG(st.st_mode) ? ReadStatus::kOk : ReadStatus::kNotRegular;
+}
+
+bool ReplaceableName(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;  // nothing there (or no folder: Open says so)
+  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
+std::string WriteRefusalNote(const std::string& path) {
+  return ReplaceableName(path) ? std::string()
+                               : " (" + ReadFailureText(ReadStatus::kNotRegular) + ")";
+}
+
 // --- AtomicFile -------------------------------------------------------------------------------
 
 AtomicFile::~AtomicFile() {
@@ -143,6 +165,8 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Open(const std::string& path) {
   Discard();
+  // A device or FIFO at the name would be replaced by the rename (as root, /dev/full itself).
+  if (!ReplaceableName(path)) return false;
   std::filesystem::path target(path);
   // ".name.XXXXXX" beside the file, built by appending (GCC 12 misreads "." + name + "..."
   // in an optimised build as an overlapping copy).
@@ -198,7 +222,8 @@ bool AtomicFile::Commit() {
       mode = 0666 & ~mask;
     }
     ::chmod(temp_.c_str(), mode);
-    ok = std::rename(temp_.c_str(), path_.c_str()) == 0;
+    // Looked at again at the last moment: something else may have taken the name meanwhile.
+    ok = ReplaceableName(path_) && std::rename(temp_.c_str(), path_.c_str()) == 0;
   }
   if (!ok) {
     std::remove(temp_.c_str());

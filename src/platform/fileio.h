@@ -3,7 +3,8 @@
 // at its own name and never through a link found there: finished files go to a temporary file
 // beside the target, are flushed to disk and then renamed over it, so a failure never leaves a
 // half-written file behind; working files are created exclusively after removing whatever
-// stood at their name.
+// stood at their name. A finished file replaces only a regular file or a link: a device, a FIFO,
+// a socket or a folder at its name is refused and left as it is.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,17 @@ std::string ReadFailureNote(ReadStatus status);
 
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
+// Whether the regular file at `path` (following links) can be read, without waiting on what
+// stands there: kOk, or why not (a FIFO or a device is kNotRegular).
+ReadStatus CheckRegularFile(const std::string& path);
+
+// Whether a finished file may be put at `path`: nothing stands there yet, a regular file, or a
+// link (which is replaced, never followed). False for a device, FIFO, socket or folder.
+bool ReplaceableName(const std::string& path);
+// " (通常のファイルではありません)" when a write to `path` is refused for what stands there, to
+// follow "X を保存できません" and the like; empty otherwise.
+std::string WriteRefusalNote(const std::string& path);
+
 // A file written in pieces and put in place whole: Open creates a temporary file beside the
 // target (never following a link), Commit flushes it and renames it over the target, and
 // anything not committed is removed (Discard, the destructor, or SIGINT and SIGTERM once
@@ -46,13 +58,15 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // False when the temporary file cannot be created (the folder is missing or read-only).
+  // False when the temporary file cannot be created (the folder is missing or read-only) or
+  // `path` is not a ReplaceableName.
   bool Open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
   // False once any write has failed; later writes are ignored.
   bool Write(std::string_view bytes);
-  // Puts the file in place; false (and the target untouched) when anything failed.
+  // Puts the file in place; false (and the target untouched) when anything failed or what
+  // stands at the name is no longer replaceable.
   bool Commit();
   void Discard();
 

@@ -76,7 +76,7 @@ std::string WriteArchiveFile(const std::string& path, const LoadedArchive& archi
     return "データファイルを書き込めません (" + name + ": " + error + ")";
   }
   if (!WriteFileAtomically(path, bytes)) {
-    return "データファイルを書き込めません (" + name + ")";
+    return "データファイルを書き込めません (" + name + ")" + WriteRefusalNote(path);
   }
   return {};
 }

@@ -74,13 +74,16 @@ TicketFileResult ParseTicketFile(std::string_view bytes) {
 }
 
 TicketFileResult ReadTicketFile(const std::string& path) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) {
+  const FileRead read = ReadRegularFile(path);
+  if (!read.ok()) {
     TicketFileResult missing;
-    missing.message = "購入番号のファイルを読めません (" + path + ")";
+    // The reason, unless the file is simply not there.
+    const std::string why =
+        read.status == ReadStatus::kMissing ? std::string() : ": " + ReadFailureText(read.status);
+    missing.message = "購入番号のファイルを読めません (" + path + why + ")";
     return missing;
   }
-  return ParseTicketFile(*bytes);
+  return ParseTicketFile(read.bytes);
 }
 
 std::string TicketLine(const Ticket& ticket) {

@@ -202,6 +202,35 @@ TEST(AnalysisCommand, ReadOnlyWorkFolderWithAnotherHistorysReport) {
   EXPECT_EQ(FileText(report), old_report);
 }
 
+// A FIFO or a folder chosen in the save dialog is refused with its name before anything runs,
+// and stays what it was; 全探索分析 the same.
+TEST(AnalysisCommand, AChosenNameThatIsNoFileIsRefusedBeforeTheRun) {
+  TempHome home;
+  const std::string fifo = home.File("out.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string folder = home.File("folder.csv");
+  ASSERT_TRUE(MakeDirectories(folder));
+  MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
+  w.ChoosePositions({1, 2, 3});
+  for (const std::string& target : {fifo, folder}) {
+    for (int command : {kPast, kDeletion, 32800}) {
+      w.prompter.save_answers = {target};
+      w.prompter.messages.clear();
+      w.Menu(command);
+      EXPECT_EQ(w.prompter.messages,
+                (std::vector<std::string>{"ファイルを保存できませんでした。\n" + target +
+                                          " (通常のファイルではありません)"}))
+          << command;
+    }
+  }
+  EXPECT_TRUE(w.prompter.questions.empty());
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(IsDirectory(folder));
+  EXPECT_FALSE(w.analyses.running());
+}
+
 TEST(AnalysisCommand, CancelledSaveDialogRunsNothing) {
   TempHome home;
   MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);

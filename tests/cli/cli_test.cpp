@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -31,6 +32,41 @@ TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
   EXPECT_TRUE(exported.out == expected);
   // The build ships the same archive.
   EXPECT_EQ(*ReadFileBytes(home.File("loto6.arc")), *ReadFileBytes(ShippedArchivePath()));
+}
+
+// --out, --svg and export FILE go only over a regular file: a FIFO or a folder at the name is
+// refused with its name (before the run), stays what it was, and nothing else is written.
+TEST(CliTest, OutputsReplaceNothingButARegularFile) {
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string fifo = home.File("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string folder = home.File("folder.csv");
+  ASSERT_TRUE(MakeDirectories(folder));
+  const std::string csv = home.File("v.csv");
+  for (const std::string& target : {fifo, folder}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", target},
+             {"analyze", "past", "--count", "20", "--out", target},
+             {"analyze", "exhaustive", "--k", "2", "--positions", "1-4", "--out", target},
+             {"verify", "--method", "fixed", "--draws", "5", "--select", "1-6", "--out", target},
+             {"verify", "--method", "fixed", "--draws", "5", "--select", "1-6", "--out", csv,
+              "--svg", target}}) {
+      SCOPED_TRACE(args[0] + " " + target);
+      const CommandResult r = Cli(home, args);
+      EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+      EXPECT_NE((r.out + r.err).find(target + " (通常のファイルではありません)"), std::string::npos)
+          << r.out << r.err;
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(IsDirectory(folder));
+  EXPECT_FALSE(FileExists(csv));
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path() + "Data", ec))
+    EXPECT_NE(entry.path().extension(), ".csv") << "no analysis ran: " << entry.path();
 }
 
 TEST(CliTest, ARefusedImportNamesTheLineAndWritesNothing) {

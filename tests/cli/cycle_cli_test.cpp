@@ -96,5 +96,37 @@ TEST(CliCycle, NewDrawsAreFetchedCheckedPredictedAndMailedOnce) {
   EXPECT_EQ(LogLines(home.File("tallyroll.log")).size(), 6u);
 }
 
+// A cycle whose fetch hangs (a server that never answers) ends at its deadline, says so in the
+// log and on standard error, and exits 1; a deadline that is no number of seconds is refused.
+TEST(CliCycle, ACycleThatHangsEndsAtItsDeadline) {
+  TempHome home;
+  home.InstallShippedArchive();
+  TestHttpServer http(home.File("www"));
+  http.SetDefaultMode(TestHttpServer::Mode::kSilent);
+  const std::string ini = home.File("Tallyroll.ini");
+  WriteProfileText(ini, "retrieval", "sources", "official");
+  WriteProfileText(ini, "retrieval", "official", http.Url("/csv"));
+  const auto cycle = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--home", home.path(), "cycle"});
+    return RunCommand(CliPath(), args);
+  };
+
+  const CommandResult r = cycle({"--deadline", "1"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("tallyroll-cli cycle: 制限時間の1秒を過ぎたため中止しました\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(http.requested_paths().empty()) << "the fetch was under way";
+  const std::vector<std::string> log = LogLines(home.File("tallyroll.log"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(" cycle failed 制限時間の1秒を過ぎたため中止しました"), std::string::npos)
+      << log[0];
+
+  for (const char* bad : {"0", "x", "-5", "99999999"}) {
+    EXPECT_EQ(cycle({"--deadline", bad}).exit_code, 2) << bad;
+  }
+  EXPECT_EQ(cycle({"--deadline"}).exit_code, 2);
+}
+
 }  // namespace
 }  // namespace tallyroll

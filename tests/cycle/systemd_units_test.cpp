@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cycle/cycle_deadline.h"
 #include "platform/fileio.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
@@ -22,6 +23,14 @@ TEST(SystemdUnits, ServiceAndTimerPassSystemdAnalyzeVerify) {
   service.replace(at, placeholder.size(), CliPath());
   EXPECT_NE(timer.find("OnCalendar=Mon,Thu *-*-* 20:30:00 Asia/Tokyo\n"), std::string::npos);
   EXPECT_NE(timer.find("Persistent=true\n"), std::string::npos);
+  // systemd ends a hung run, but only after the cycle's own deadline, which logs why.
+  const std::string timeout = "\nTimeoutStartSec=";
+  const std::size_t limit = service.find(timeout);
+  ASSERT_NE(limit, std::string::npos);
+  const std::string minutes = service.substr(
+      limit + timeout.size(), service.find('\n', limit + 1) - limit - timeout.size());
+  ASSERT_TRUE(minutes.ends_with("min")) << minutes;
+  EXPECT_GT(std::stoi(minutes) * 60, kCycleDeadlineSeconds) << minutes;
 
   TempHome dir;
   ASSERT_TRUE(WriteFileAtomically(dir.File("tallyroll-cycle.service"), service));

@@ -1,6 +1,7 @@
 #include "mail/send_mail_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -61,6 +62,13 @@ TEST_F(SendMailCommandTest, UnreadableBodyOrRefusedMailIsNotReportedAsSent) {
   EXPECT_EQ(SendMailCommand(settings, "件名", no_file, missing, out, kQuick), 1);
   EXPECT_EQ(out.str(), "メールを送信できませんでした。\n");
   EXPECT_EQ(missing.messages, std::vector<std::string>{no_file + "を読み込めません"});
+  // A FIFO is refused at once, with the reason.
+  RecordingPrompter fifo;
+  const std::string fifo_file = home_ + "/body.fifo";
+  ASSERT_EQ(::mkfifo(fifo_file.c_str(), 0644), 0);
+  EXPECT_EQ(SendMailCommand(settings, "件名", fifo_file, fifo, out, kQuick), 1);
+  EXPECT_EQ(fifo.messages, std::vector<std::string>{
+                               fifo_file + "を読み込めません (通常のファイルではありません)"});
   EXPECT_TRUE(server.SessionLog().empty());
 
   RecordingPrompter refused;

@@ -1,16 +1,22 @@
 #include "mail/send_mail.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
+#include <thread>
 
 #include "iso2022jp.h"
 #include "mail/mail_message.h"
 #include "support/recording_prompter.h"
 #include "support/smtp_server.h"
+#include "support/temp_home.h"
 
 namespace tallyroll {
 namespace {
@@ -328,9 +334,10 @@ TEST(SendMailOverTls, ServerWithoutStartTlsGetsNoLoginAndNoMail) {
   SmtpTestServer server;  // plain: offers no STARTTLS
   ASSERT_TRUE(server.running()) << server.error();
   RecordingPrompter prompter;
+  MailSettings settings = TlsSettingsFor(server, MailSecurity::kStartTls, "pw");
+  settings.ca_file.clear();  // a plain server has no certificate
 
-  EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "pw"), "件名", kBody,
-                        prompter, kQuick));
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind(
                 "メールサーバーがSTARTTLSに対応していないため、ログインも送信もしませんでした", 0),
@@ -378,6 +385,58 @@ TEST(SendMailOverTls, CertificateThatIsNotTrustedStopsBeforeTheLogin) {
   for (const std::string& line : server.SessionLog())
     EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
   EXPECT_TRUE(server.Messages().empty());
+}
+
+// A FIFO at `path` with a writer that closes it each time a reader opens it, so that a program
+// that does open it reads an empty file instead of waiting for ever.
+class FifoWithWriter {
+ public:
+  explicit FifoWithWriter(std::string path) : path_(std::move(path)) {
+    made_ = ::mkfifo(path_.c_str(), 0644) == 0;
+    if (made_)
+      writer_ = std::thread([this] {
+        while (!done_) {
+          const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+          if (fd >= 0) ::close(fd);
+        }
+      });
+  }
+  ~FifoWithWriter() {
+    if (!made_) return;
+    done_ = true;
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer_.join();
+    if (reader >= 0) ::close(reader);
+  }
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::atomic<bool> done_{false};
+  std::thread writer_;
+};
+
+// The CA file is looked at before any connection: a FIFO or a folder there is named with the
+// reason, and nothing waits on it.
+TEST(SendMailOverTls, ACaFileThatIsNoFileIsRefusedBeforeConnecting) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
+  ASSERT_TRUE(server.running()) << server.error();
+  TempHome home;
+  FifoWithWriter fifo(home.File("ca.fifo"));
+  ASSERT_TRUE(fifo.made());
+  for (const std::string& ca : {home.File("ca.fifo"), home.path()}) {
+    for (MailSecurity security : {MailSecurity::kStartTls, MailSecurity::kTls}) {
+      MailSettings settings = TlsSettingsFor(server, security, "pw");
+      settings.ca_file = ca;
+      RecordingPrompter prompter;
+      EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
+      EXPECT_EQ(prompter.messages,
+                std::vector<std::string>{"CAファイル " + ca +
+                                         " を読み込めません (通常のファイルではありません)"});
+    }
+  }
+  EXPECT_TRUE(server.SessionLog().empty());
 }
 
 TEST(SendMailOverTls, PasswordCommandThatFailsStopsBeforeConnecting) {

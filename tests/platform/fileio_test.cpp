@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -93,6 +95,69 @@ TEST(FileIo, AnUncommittedFileLeavesNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+std::size_t Entries(const std::string& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                std::filesystem::directory_iterator()));
+}
+
+// A finished file goes only over a regular file, a link or nothing: a FIFO, a folder or a
+// device at the name is refused, stays what it was, and no temporary file is left beside it.
+// (As root, a node of /dev/full's kind stands in for the real one.)
+TEST(FileIo, AFinishedFileReplacesNoSpecialFile) {
+  TempHome home;
+  std::vector<std::string> names = {home.File("fifo"), home.File("folder")};
+  ASSERT_EQ(::mkfifo(names[0].c_str(), 0644), 0);
+  ASSERT_TRUE(MakeDirectories(names[1]));
+  if (::geteuid() == 0) {
+    names.push_back(home.File("full"));
+    ASSERT_EQ(::mknod(names[2].c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    struct stat before {};
+    ASSERT_EQ(::lstat(name.c_str(), &before), 0);
+    EXPECT_FALSE(ReplaceableName(name));
+    EXPECT_EQ(WriteRefusalNote(name), " (通常のファイルではありません)");
+    EXPECT_FALSE(WriteFileAtomically(name, "report"));
+    AtomicFile file;
+    EXPECT_FALSE(file.Open(name));
+    struct stat after {};
+    ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+  }
+  EXPECT_EQ(Entries(home.path()), names.size());
+
+  // A FIFO that takes the name while the file is being written is not replaced either.
+  const std::string late = home.File("late.csv");
+  AtomicFile file;
+  ASSERT_TRUE(file.Open(late));
+  ASSERT_TRUE(file.Write("report"));
+  ASSERT_EQ(::mkfifo(late.c_str(), 0644), 0);
+  EXPECT_FALSE(file.Commit());
+  EXPECT_FALSE(IsRegularFileNoFollow(late));
+  EXPECT_EQ(Entries(home.path()), names.size() + 1);
+
+  // A failure at a name that may be written gives no such reason.
+  ASSERT_TRUE(WriteFileAtomically(home.File("mine.csv"), "x"));
+  EXPECT_EQ(WriteRefusalNote(home.File("mine.csv")), "");
+  EXPECT_EQ(WriteRefusalNote(home.File("new.csv")), "");
+}
+
+// Whether a file named in the settings can be read is told at once, whatever stands there.
+TEST(FileIo, ChecksARegularFileWithoutWaiting) {
+  TempHome home;
+  ASSERT_EQ(::mkfifo(home.File("fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileAtomically(home.File("file"), "x"));
+  std::filesystem::create_symlink(home.File("file"), home.File("link"));
+  EXPECT_EQ(CheckRegularFile(home.File("fifo")), ReadStatus::kNotRegular);
+  EXPECT_EQ(CheckRegularFile(home.path()), ReadStatus::kNotRegular);
+  EXPECT_EQ(CheckRegularFile("/dev/null"), ReadStatus::kNotRegular);
+  EXPECT_EQ(CheckRegularFile(home.File("missing")), ReadStatus::kMissing);
+  EXPECT_EQ(CheckRegularFile(home.File("file")), ReadStatus::kOk);
+  EXPECT_EQ(CheckRegularFile(home.File("link")), ReadStatus::kOk);
 }
 
 }  // namespace

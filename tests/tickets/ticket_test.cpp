@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/text.h"
 #include "scoring/lottery_grade.h"
 #include "support/history_fixtures.h"
+#include "support/temp_home.h"
 #include "tickets/ticket_check.h"
 #include "tickets/ticket_file.h"
 
@@ -70,6 +72,17 @@ TEST(Tickets, BadLinesAreRefusedWithTheirLineNumber) {
     EXPECT_EQ(r.message, c.message);
   }
   EXPECT_FALSE(ParseTicketFile(std::string("1,2,3\0,4,5,6\n", 13)).ok);
+}
+
+// A ticket file that is no regular file is refused at once, with the reason.
+TEST(Tickets, AFifoForTheFileIsRefusedWithTheReason) {
+  TempHome home;
+  const std::string fifo = home.File("tickets.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const TicketFileResult r = ReadTicketFile(fifo);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message,
+            "購入番号のファイルを読めません (" + fifo + ": 通常のファイルではありません)");
 }
 
 TEST(Tickets, ChecksOwnDrawsTheNewestOrOneDraw) {
