@@ -75,6 +75,11 @@ std::string DownloadFailureText(const DownloadResult& result) {
       return "取得全体の制限時間を過ぎました";
     case kDownloadTooLarge:
       return "サイズの上限を超えています";
+    case kDownloadCertificate:
+      return "サーバーの証明書を確認できません: " + result.error;
+    case kDownloadTimedOut:
+      return result.answered() ? "応答が途中で止まりました (" + result.error + ")"
+                               : "応答がありません (" + result.error + ")";
     default:
       break;
   }
