@@ -67,8 +67,9 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
 
 void QtPrompter::ShowMessage(std::string_view text) {
   // The main window's status bar keeps the last outcome after the box has gone.
+  last_outcome_ = ToQt(text);
   for (DialogWindow* window : OpenWindows()) {
-    if (window->status_bar()) window->ShowOutcome(ToQt(text));
+    if (window->status_bar()) window->ShowOutcome(last_outcome_);
   }
   SyncOpenWindows();
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProgramName()), ToQt(text),
@@ -149,6 +150,7 @@ int QtPrompter::RunModal(Dialog& dialog) {
   if (!QApplication::instance()) return -1;  // no window can be made
   auto window =
       std::make_unique<DialogWindow>(dialog, FontsFor(dialog), DialogWindow::Mode::kModal, Owner());
+  if (window->status_bar() && !last_outcome_.isEmpty()) window->ShowOutcome(last_outcome_);
   const int depth = ++modal_depth_;
   // The dialog fills its controls before the window shows, so it never shows half-built views;
   // a dialog that ends itself there (a failed load) never shows at all.

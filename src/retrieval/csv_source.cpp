@@ -1,6 +1,6 @@
 // The csv source: whole-history files in a layout the importer reads, tried in order. A file is
-// trusted only when every stored draw it also holds carries the same numbers; then the draws
-// after the stored ones are taken from it.
+// trusted only when every known draw it also holds (stored, or brought by an earlier source)
+// carries the same numbers; then the draws after the known ones are taken from it.
 #include <algorithm>
 #include <map>
 
@@ -44,7 +44,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
   std::map<int, DrawRecord> newer;
   for (const DrawRecord& d : parsed.records) {
     if (d.number <= stored) {
-      const DrawRecord kept = RecordFromRow(*run.stored, d.number);
+      const DrawRecord kept = run.Known(d.number);
       if (d.number >= 1 && !SameNumbers(kept, d)) {
         result.failure = Format(
             "第%d回の数字が保存済みのデータと異なります (保存済み %s, %s は "
@@ -59,6 +59,9 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
       return result;
     }
   }
+  for (const DrawRecord& d : parsed.records) {
+    result.newest_known = std::max(result.newest_known, d.number);
+  }
   if (newer.empty()) {
     result.kind = SourceResult::Kind::kUpToDate;
     return result;
@@ -66,6 +69,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
   for (auto& [number, d] : newer) result.draws.push_back(d);
   if (const std::string problem = CheckNewerDraws(run, result.draws); !problem.empty()) {
     result.draws.clear();
+    result.newest_known = 0;
     result.failure = name + ": " + problem;
     return result;
   }
