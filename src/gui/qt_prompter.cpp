@@ -150,7 +150,6 @@ int QtPrompter::RunModal(Dialog& dialog) {
   if (!QApplication::instance()) return -1;  // no window can be made
   auto window =
       std::make_unique<DialogWindow>(dialog, FontsFor(dialog), DialogWindow::Mode::kModal, Owner());
-  if (window->status_bar() && !last_outcome_.isEmpty()) window->ShowOutcome(last_outcome_);
   const int depth = ++modal_depth_;
   // The dialog fills its controls before the window shows, so it never shows half-built views;
   // a dialog that ends itself there (a failed load) never shows at all.
@@ -161,6 +160,7 @@ int QtPrompter::RunModal(Dialog& dialog) {
     if (!dialog.ended()) dialog.EndDialog(-1);
   }
   if (!dialog.ended()) {
+    if (window->status_bar() && !last_outcome_.isEmpty()) window->ShowOutcome(last_outcome_);
     window->Open();
     window->RunUntilEnded();
   }
