@@ -1,8 +1,10 @@
 // The csv source: whole-history files in a layout the importer reads, tried in order. A file is
 // trusted only when every known draw it also holds (stored, or brought by an earlier source)
-// carries the same numbers; then the draws after the known ones are taken from it.
+// carries the same numbers; then the draws after the known ones are taken from it. A file that
+// ends before a draw known to exist hands over to the next address.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "importer/history_layouts.h"
 #include "platform/fileio.h"
@@ -82,6 +84,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
 
 SourceResult ReadCsvSource(const SourceRun& run, const std::vector<std::string>& addresses) {
   SourceResult result;
+  std::optional<SourceResult> best;
   std::vector<std::string> reasons;
   for (const std::string& url : addresses) {
     if (run.progress->StopRequested()) {
@@ -100,8 +103,18 @@ SourceResult ReadCsvSource(const SourceRun& run, const std::vector<std::string>&
       continue;
     }
     SourceResult one = ReadOneFile(run, url);
-    if (one.kind != SourceResult::Kind::kFailed) return one;
-    reasons.push_back(one.failure);
+    if (one.kind == SourceResult::Kind::kFailed) {
+      reasons.push_back(one.failure);
+      continue;
+    }
+    // A file that ends before a draw known to exist is kept only until a fuller one is found.
+    if (!best || one.draws.size() > best->draws.size()) best = std::move(one);
+    const int reached = run.stored_count() + static_cast<int>(best->draws.size());
+    if (reached >= std::max(run.wanted, best->newest_known)) return *best;
+  }
+  if (best) {
+    best->stopped = result.stopped;
+    return *best;
   }
   if (addresses.empty()) reasons.push_back("アドレスがありません");
   for (const std::string& reason : reasons) {

@@ -137,6 +137,7 @@ FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress)
                                         settings.deadline_seconds));
       break;
     }
+    run.wanted = newest_known;
     SourceResult result = ReadSource(name, run, settings);
     newest_known = std::max(newest_known, result.newest_known);
     if (!result.draws.empty()) {

@@ -40,6 +40,7 @@ struct SourceRun {
   // The draws earlier sources of this run brought after the stored ones; a source continues
   // after them as after stored draws.
   std::vector<DrawRecord> fetched;
+  int wanted = 0;            // the newest draw the earlier sources know of
   CivilTime now;             // the local clock when the run began
   double now_days = 0.0;     // the same, as an OLE date: no draw may lie after it
   DownloadOptions download;  // with the run's deadline and the stop request

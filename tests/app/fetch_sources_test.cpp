@@ -173,7 +173,9 @@ TEST_F(DrawSourcesTest, OfficialFilesBringTheHistoryUpToDateAsAWholeImportWould)
 TEST_F(DrawSourcesTest, AMissingPerDrawFileHandsTheRestToTheNextSource) {
   PublishOfficial(2037);
   server_->SetMode("/csv/" + OfficialDrawFileName(2033), Mode::kForbidden);
-  Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2037)));
+  // The first csv file ends a draw early too; the second holds them all.
+  Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2036)));
+  Publish("/kuji/loto6-all.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2037)));
 
   EXPECT_EQ(Run(), kEndRestart);
   EXPECT_EQ(prompter_.messages, std::vector<std::string>{
@@ -187,9 +189,10 @@ TEST_F(DrawSourcesTest, AMissingPerDrawFileHandsTheRestToTheNextSource) {
   for (int n = 2030; n <= 2037; ++n) {
     EXPECT_EQ(RecordFromRow(reread.archive.table, n), RecordFromRow(ShippedHistory(), n)) << n;
   }
-  // Never past the gap in the official files; the csv source is asked once, the pages never.
+  // Never past the gap in the official files; each csv file is asked once, the pages never.
   std::vector<std::string> asked = OfficialPaths(2030, 2033);
   asked.push_back("/thekyo/loto6.csv");
+  asked.push_back("/kuji/loto6-all.csv");
   EXPECT_EQ(server_->requested_paths(), asked);
 }
 
