@@ -43,10 +43,6 @@ SourceResult ReadSource(const std::string& name, const SourceRun& run,
   return unknown;
 }
 
-long Shorter(long ms, int seconds) {
-  return std::min(ms, static_cast<long>(seconds) * 1000);
-}
-
 }  // namespace
 
 DrawRecord SourceRun::Known(int number) const {
@@ -110,11 +106,18 @@ FetchOutcome RunDrawSources(const FetchRequest& request, TaskProgress& progress)
   run.now_days = OleDateTime::FromCivil(request.now).days();
   run.download = request.download;
   const FetchSettings& settings = request.settings;
-  run.download.connect_timeout_ms =
-      Shorter(run.download.connect_timeout_ms, settings.connect_seconds);
-  if (run.download.stall_timeout_s <= 0 || settings.stall_seconds < run.download.stall_timeout_s) {
-    run.download.stall_timeout_s = settings.stall_seconds;
-  }
+  // The settings give the per-request limits; a caller that asks for less than the built-in
+  // ones narrows them further.
+  const DownloadOptions built_in;
+  const long connect_ms = static_cast<long>(settings.connect_seconds) * 1000;
+  run.download.connect_timeout_ms = run.download.connect_timeout_ms < built_in.connect_timeout_ms
+                                        ? std::min(run.download.connect_timeout_ms, connect_ms)
+                                        : connect_ms;
+  const long stall_s = settings.stall_seconds;
+  run.download.stall_timeout_s =
+      run.download.stall_timeout_s > 0 && run.download.stall_timeout_s < built_in.stall_timeout_s
+          ? std::min(run.download.stall_timeout_s, stall_s)
+          : stall_s;
   if (!settings.ca_file.empty()) run.download.ca_file = settings.ca_file;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(settings.deadline_seconds);
