@@ -62,14 +62,15 @@ void RetrieveLatestResults(const RetrievalContext& context) {
 
   bool rewritten = false;
   const FetchReport report = ConcludeFetch(*context.archive, outcome, rewritten);
-  // The window restarts on the new history without a word unless something is worth saying.
-  if (!rewritten) {
-    prompter.ShowMessage(Lines(report.summary, report.failures));
-  } else if (!report.notes.empty() || !report.failures.empty()) {
-    std::vector<std::string> lines = report.failures;
-    lines.insert(lines.end(), report.notes.begin(), report.notes.end());
-    prompter.ShowMessage(Lines("", lines));
+  // One message: what was added and from where, what is still missing, then the notes and the
+  // sources that failed. Its first line stays in the status bar.
+  std::vector<std::string> lines;
+  for (const std::string* line : {&report.origin, &report.missing}) {
+    if (!line->empty()) lines.push_back(*line);
   }
+  lines.insert(lines.end(), report.notes.begin(), report.notes.end());
+  lines.insert(lines.end(), report.failures.begin(), report.failures.end());
+  prompter.ShowMessage(Lines(report.summary, lines));
   if (context.report) *context.report = report;
   if (rewritten && context.end_dialog) context.end_dialog(kEndRestart);
 }

@@ -1,7 +1,7 @@
 // 最新データ取得, menu command 32785: brings the stored history up to date from the draw sources
 // of the settings and merges the new draws into loto6.arc (retrieval/). The sources run under
 // the prompter's progress window (off the GUI thread in the window, with 中止); the merge and
-// every message happen on the calling thread afterwards. After a rewrite the main dialog ends
+// its one message happen on the calling thread afterwards. After a rewrite the main dialog ends
 // with the restart code, so that the new history is loaded.
 #pragma once
 

@@ -44,9 +44,11 @@ class CommandSteps : public CycleSteps {
     outcome.draws_before = run.draws_before;
     outcome.draws_after = run.draws_after >= 0 ? run.draws_after : run.draws_before;
     using Result = FetchReport::Result;
-    outcome.ok = run.report.result == Result::kCurrent || run.report.result == Result::kUpToDate ||
-                 run.report.result == Result::kUpdated;
+    outcome.ok = (run.report.result == Result::kCurrent || run.report.result == Result::kUpToDate ||
+                  run.report.result == Result::kUpdated) &&
+                 run.report.missing.empty();
     outcome.message = run.report.result == Result::kNotRun ? run.shown : run.report.summary;
+    if (!run.report.missing.empty()) outcome.message += " / " + run.report.missing;
     for (const std::string& failure : run.report.failures) outcome.message += " / " + failure;
     return outcome;
   }

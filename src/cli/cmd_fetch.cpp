@@ -1,6 +1,7 @@
-// tallyroll-cli fetch: 最新データ取得 as the menu runs it. Prints what was added (or that the
-// history is current) and the notes on stdout, the failed sources on stderr. Exit 0 when the
-// history is up to date or was brought up to date, 1 when every source failed.
+// tallyroll-cli fetch: 最新データ取得 as the menu runs it. Prints what was added and from where
+// (or that the history is current) and the notes on stdout, the draws still missing and the
+// failed sources on stderr. Exit 0 when the history is up to date or was brought fully up to
+// date, 1 when every source failed or some known draws are still missing.
 #include <ostream>
 
 #include "cli/commands.h"
@@ -23,10 +24,13 @@ int RunFetch(CliContext& c) {
   const bool failed = run.report.result == FetchReport::Result::kFailed ||
                       run.report.result == FetchReport::Result::kStopped;
   (failed ? c.err : c.out) << run.report.summary << "\n";
+  if (!run.report.origin.empty()) c.out << run.report.origin << "\n";
+  if (!run.report.missing.empty()) c.err << run.report.missing << "\n";
   for (const std::string& failure : run.report.failures) c.err << failure << "\n";
   for (const std::string& note : run.report.notes) c.out << note << "\n";
   if (run.draws_after >= 0) c.out << "draws: " << run.draws_after << "\n";
-  return failed ? 1 : 0;
+  // Draws known to exist but not brought make no success, though the ones added are kept.
+  return failed || !run.report.missing.empty() ? 1 : 0;
 }
 
 const CliCommandRegistrar kFetch("fetch", "fetch            最新データ取得 as the menu runs it",

@@ -67,8 +67,9 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
 
 void QtPrompter::ShowMessage(std::string_view text) {
   // The main window's status bar keeps the last outcome after the box has gone.
+  last_outcome_ = ToQt(text);
   for (DialogWindow* window : OpenWindows()) {
-    if (window->status_bar()) window->ShowOutcome(ToQt(text));
+    if (window->status_bar()) window->ShowOutcome(last_outcome_);
   }
   SyncOpenWindows();
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ProgramName()), ToQt(text),
@@ -159,6 +160,7 @@ int QtPrompter::RunModal(Dialog& dialog) {
     if (!dialog.ended()) dialog.EndDialog(-1);
   }
   if (!dialog.ended()) {
+    if (window->status_bar() && !last_outcome_.isEmpty()) window->ShowOutcome(last_outcome_);
     window->Open();
     window->RunUntilEnded();
   }

@@ -56,6 +56,9 @@ class QtPrompter : public Prompter {
   std::optional<GuiFonts> fonts_;
   std::map<const Dialog*, Modeless> modeless_;
   int modal_depth_ = 0;
+  // The last message, which a main window opened after it (the restart that follows a fetch or
+  // an import) shows in its status bar as the outcome of the last command.
+  QString last_outcome_;
   PumpHook previous_hook_;
   QElapsedTimer since_pump_;
 };

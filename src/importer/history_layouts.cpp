@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "importer/heading_layout.h"
 #include "importer/import_text.h"
 #include "platform/text.h"
 #include "store/history_csv.h"
@@ -44,116 +45,6 @@ bool IsResultHeading(const std::vector<std::string>& fields) {
   if (fields.empty()) return false;
   const std::string& f = fields[0];
   return StartsWith(f, "第") && f.find("回ロト") != std::string::npos;
-}
-
-// --- the third-party layout ---------------------------------------------------------------
-
-struct ThirdPartyColumns {
-  int draw = -1, date = -1, bonus = -1, carryover = -1;
-  std::array<int, 6> main{-1, -1, -1, -1, -1, -1};
-  std::array<int, 5> units{-1, -1, -1, -1, -1};
-  std::array<int, 5> prize{-1, -1, -1, -1, -1};
-};
-
-ThirdPartyColumns FindColumns(const std::vector<std::string>& header) {
-  ThirdPartyColumns c;
-  for (int i = 0; i < static_cast<int>(header.size()); ++i) {
-    const std::string& h = header[static_cast<std::size_t>(i)];
-    // Two spellings: 開催回,日付,第1数字,...,BONUS数字 and 回号,抽選日,本数字1,...,ボーナス数字1.
-    if (h == "開催回" || h == "回号") c.draw = i;
-    if (h == "日付" || h == "抽選日") c.date = i;
-    if (h == "BONUS数字" || h == "ボーナス数字" || h == "ボーナス数字1") c.bonus = i;
-    if (h == "キャリーオーバー") c.carryover = i;
-    for (int k = 0; k < 6; ++k) {
-      if (h == Format("第%d数字", k + 1) || h == Format("本数字%d", k + 1)) c.main[k] = i;
-    }
-    for (int g = 0; g < 5; ++g) {
-      if (h == Format("%d等口数", g + 1)) c.units[g] = i;
-      if (h == Format("%d等賞金", g + 1)) c.prize[g] = i;
-    }
-  }
-  return c;
-}
-
-bool IsThirdPartyHeader(const std::vector<std::string>& header) {
-  const ThirdPartyColumns c = FindColumns(header);
-  return c.draw >= 0 && (c.main[0] >= 0 || c.bonus >= 0);
-}
-
-ParsedHistoryFile ParseThirdParty(std::string_view text, const std::string& name) {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  int header_line = 0;
-  const ThirdPartyColumns c = FindColumns(SplitCsvFields(FirstTextLine(lines, header_line)));
-  std::string missing;
-  auto require = [&](int column, const std::string& title) {
-    if (column < 0) missing += (missing.empty() ? "" : ", ") + title;
-  };
-  require(c.date, "日付");
-  for (int k = 0; k < 6; ++k) require(c.main[k], Format("第%d数字", k + 1));
-  require(c.bonus, "BONUS数字");
-  if (!missing.empty()) return Refused(name, header_line, "見出しに " + missing + " がありません");
-
-  ParsedHistoryFile out;
-  out.layout = HistoryLayout::kThirdParty;
-  std::string absent;
-  for (int g = 0; g < 5; ++g) {
-    if (c.units[g] < 0) absent += (absent.empty() ? "" : ", ") + Format("%d等口数", g + 1);
-  }
-  for (int g = 0; g < 5; ++g) {
-    if (c.prize[g] < 0) absent += (absent.empty() ? "" : ", ") + Format("%d等賞金", g + 1);
-  }
-  if (c.carryover < 0) absent += (absent.empty() ? "" : ", ") + std::string("キャリーオーバー");
-  const bool none = c.units == ThirdPartyColumns{}.units && c.prize == ThirdPartyColumns{}.prize &&
-                    c.carryover < 0;
-  if (none) absent = "賞金・口数・キャリーオーバー";
-  if (!absent.empty()) {
-    out.payouts_missing = true;
-    out.note = name + " には「" + absent + "」の列がないため、0 として取り込みます";
-  }
-
-  for (std::size_t i = static_cast<std::size_t>(header_line); i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    if (Trim(lines[i]).empty()) continue;
-    const std::vector<std::string> f = SplitCsvFields(lines[i]);
-    auto field = [&](int column) -> std::string {
-      return column >= 0 && static_cast<std::size_t>(column) < f.size()
-                 ? f[static_cast<std::size_t>(column)]
-                 : std::string();
-    };
-    DrawRecord r;
-    if (!ParseDrawNumber(field(c.draw), r.number)) {
-      return Refused(name, line, Unreadable("開催回", field(c.draw)));
-    }
-    r.date = ParseDrawDay(field(c.date));
-    if (!r.date.valid()) return Refused(name, line, Unreadable("日付", field(c.date)));
-    for (int k = 0; k < 6; ++k) {
-      if (!ParseWholeNumber(field(c.main[k]), r.main[k])) {
-        return Refused(name, line, Unreadable(Format("第%d数字", k + 1).c_str(), field(c.main[k])));
-      }
-    }
-    if (!ParseWholeNumber(field(c.bonus), r.bonus)) {
-      return Refused(name, line, Unreadable("BONUS数字", field(c.bonus)));
-    }
-    for (int g = 0; g < 5; ++g) {
-      if (c.units[g] >= 0 && !ParsePayout(field(c.units[g]), r.units[g])) {
-        return Refused(name, line,
-                       Unreadable(Format("%d等口数", g + 1).c_str(), field(c.units[g])));
-      }
-      if (c.prize[g] >= 0 && !ParsePayout(field(c.prize[g]), r.prize[g])) {
-        return Refused(name, line,
-                       Unreadable(Format("%d等賞金", g + 1).c_str(), field(c.prize[g])));
-      }
-    }
-    if (c.carryover >= 0 && !ParsePayout(field(c.carryover), r.carryover)) {
-      return Refused(name, line, Unreadable("キャリーオーバー", field(c.carryover)));
-    }
-    std::string problem = CheckDrawRecord(r);
-    if (!problem.empty()) return Refused(name, line, problem);
-    out.records.push_back(WithSortedNumbers(r));
-    out.lines.push_back(line);
-  }
-  out.ok = true;
-  return out;
 }
 
 // --- the official result file ---------------------------------------------------------------
@@ -212,6 +103,7 @@ ParsedHistoryFile ParseResultFile(std::string_view text, const std::string& name
       // After the figures the file describes each grade ("1等,申込数字が本数字６個と全て一致").
       if (grade_line[g] != 0) continue;
       grade_line[g] = line;
+
       // "8口" is the units and "8247000円" the prize; unmarked values come units first.
       bool have_units = false, have_prize = false;
       for (std::size_t k = 1; k < f.size() && k < 3; ++k) {
@@ -226,9 +118,16 @@ ParsedHistoryFile ParseResultFile(std::string_view text, const std::string& name
           have_units = true;
         }
       }
+      // Units and prize both, or one 該当なし for a grade nobody won: a line cut short is
+      // refused rather than stored with a zero prize.
+      const bool nobody = f.size() >= 2 && f[1] == "該当なし";
+      if (!nobody && (f.size() < 3 || f[1].empty() || f[2].empty())) {
+        return Refused(name, line,
+                       Format("第%d回の%sの口数と賞金がそろっていません", r.number, f[0].c_str()));
+      }
     } else if (!f.empty() && f[0] == "キャリーオーバー") {
       carry_line = line;
-      if (f.size() < 2 || !ParsePayout(f[1], r.carryover)) {
+      if (f.size() < 2 || f[1].empty() || !ParsePayout(f[1], r.carryover)) {
         return Refused(name, line, Unreadable("キャリーオーバー", f.size() < 2 ? "" : f[1]));
       }
     }
@@ -238,17 +137,21 @@ ParsedHistoryFile ParseResultFile(std::string_view text, const std::string& name
   std::string problem = CheckDrawRecord(r);
   if (!problem.empty()) return Refused(name, numbers_line, problem);
 
-  ParsedHistoryFile out;
-  out.layout = HistoryLayout::kResultFile;
+  // Every per-draw file the bank writes carries all five grades and the carry-over; one that
+  // lacks any of them was cut short.
   std::string absent;
   for (int g = 0; g < 5; ++g) {
     if (grade_line[g] == 0) absent += (absent.empty() ? "" : ", ") + Format("%d等", g + 1);
   }
   if (carry_line == 0) absent += (absent.empty() ? "" : ", ") + std::string("キャリーオーバー");
   if (!absent.empty()) {
-    out.payouts_missing = true;
-    out.note = name + " には「" + absent + "」の行がないため、0 として取り込みます";
+    int last = static_cast<int>(lines.size());
+    while (last > 1 && Trim(lines[static_cast<std::size_t>(last) - 1]).empty()) --last;
+    return Refused(name, last, Format("第%d回の %s の行がありません", r.number, absent.c_str()));
   }
+
+  ParsedHistoryFile out;
+  out.layout = HistoryLayout::kResultFile;
   out.records.push_back(WithSortedNumbers(r));
   out.lines.push_back(heading_line);
   out.ok = true;
@@ -261,7 +164,7 @@ HistoryLayout DetectHistoryLayout(std::string_view text) {
   if (IsHistoryCsv(text)) return HistoryLayout::kOwn;
   const std::vector<std::string_view> lines = SplitLines(text);
   int first = 0;
-  if (IsThirdPartyHeader(SplitCsvFields(FirstTextLine(lines, first)))) {
+  if (IsHeadingLine(SplitCsvFields(FirstTextLine(lines, first)))) {
     return HistoryLayout::kThirdParty;
   }
   int headings = 0;
@@ -285,14 +188,15 @@ HistoryLayout DetectHistoryLayout(std::string_view text) {
 std::optional<int> NewestListedDraw(std::string_view bytes) {
   std::string text;
   if (!DecodeImportText(bytes, text)) return std::nullopt;
+  std::optional<int> newest;
   for (std::string_view line : SplitLines(text)) {
     const std::vector<std::string> f = SplitCsvFields(line);
     if (!IsResultHeading(f)) continue;
     int number = 0;
     if (!ParseDrawNumber(f[0].substr(0, f[0].find("ロト")), number)) return std::nullopt;
-    return number;
+    if (!newest || number > *newest) newest = number;
   }
-  return std::nullopt;
+  return newest;
 }
 
 ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& name) {
@@ -314,7 +218,7 @@ ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& na
       return out;
     }
     case HistoryLayout::kThirdParty:
-      return ParseThirdParty(text, name);
+      return ParseHeadingLayout(text, name);
     case HistoryLayout::kResultFile:
       return ParseResultFile(text, name);
     case HistoryLayout::kDrawList: {
@@ -328,8 +232,10 @@ ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& na
   }
   ParsedHistoryFile out;
   out.message = name +
-                " は抽選結果の CSV として読めません (見出しが draw,date,... でも "
-                "開催回,日付,... でもなく、第…回ロト６ の結果ファイルでもありません)";
+                " は抽選結果の CSV として読めません (見出しが draw,date,... でも、開催回・日付・"
+                "第1〜第6数字・BONUS数字 などの列を名指すもの (回号,抽選日,本数字1,... や "
+                "draw_no,date,n1,... も) でもなく、第…回ロト６ の結果ファイルでも抽選回の一覧でも"
+                "ありません)";
   return out;
 }
 

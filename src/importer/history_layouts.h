@@ -1,10 +1,12 @@
 // The history file layouts users bring, recognised from their content:
 //  - the project's own layout (header draw,date,n1,...);
-//  - the common third-party layout: a header 開催回,日付,第1数字,...,BONUS数字 with optional
-//    口数/賞金 columns and キャリーオーバー, found by name in any order, dates like 2000/10/5;
+//  - a whole-history CSV whose heading names its columns (importer/heading_layout.h): the
+//    common 開催回,日付,第1数字,...,BONUS数字 with optional 口数/賞金 columns and
+//    キャリーオーバー, and the other spellings people use (回号,抽選日,本数字1,... or
+//    draw_no,date,n1,...), in any order;
 //  - the official per-draw result file: one draw, a 第…回ロト６ line with the draw date, a
 //    本数字 line, one line per grade and a キャリーオーバー line (the lines that describe the
-//    grades after the figures are skipped);
+//    grades after the figures are skipped); a file without all of them was cut short;
 //  - the official list of published draws (loto6.csv): 第…回ロト６ lines without numbers. It
 //    holds no draws; a folder import passes over it.
 #pragma once
@@ -38,8 +40,8 @@ struct ParsedHistoryFile {
 // draws fit together is the caller's concern.
 ParsedHistoryFile ParseHistoryFile(std::string_view bytes, const std::string& name);
 
-// The newest draw of the official list file: the number of its first 第N回 line (the list runs
-// newest first). None when the bytes are no text or hold no such line.
+// The newest draw of the official list file: the highest number of its 第N回 lines, wherever it
+// stands. None when the bytes are no text or hold no such line.
 std::optional<int> NewestListedDraw(std::string_view bytes);
 
 }  // namespace tallyroll

@@ -107,6 +107,12 @@ int CheckStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
+bool IsCertificateFailure(CURLcode code) {
+  return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE ||
+         code == CURLE_SSL_ISSUER_ERROR || code == CURLE_SSL_INVALIDCERTSTATUS ||
+         code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
+}
+
 bool IsRedirectStatus(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -165,6 +171,11 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
   curl_easy_setopt(h, CURLOPT_NOPROXY, no_proxy.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total_ms);
+  if (options.stall_timeout_s > 0) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.stall_timeout_s);
+  }
+  if (!options.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
@@ -193,6 +204,12 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
     } else if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
       result.code = kDownloadTooLarge;
       result.error = "the answer is larger than the size cap";
+    } else if (IsCertificateFailure(code)) {
+      result.code = kDownloadCertificate;
+      result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+      result.code = kDownloadTimedOut;
+      result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
     } else {
       result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
     }

@@ -10,8 +10,12 @@
 namespace tallyroll {
 
 struct DownloadOptions {
-  long connect_timeout_ms = 15000;   // to open the connection
-  long total_timeout_ms = 60000;     // for the whole transfer
+  long connect_timeout_ms = 10000;  // to open the connection
+  long total_timeout_ms = 60000;    // for the whole transfer
+  // A transfer that receives no byte for this long fails (a server that accepts and stalls);
+  // 0 for no such limit.
+  long stall_timeout_s = 15;
+  std::string ca_file;  // a PEM bundle of the authorities to trust; empty: the system's
   long long max_bytes = 16ll << 20;  // a larger answer fails
   bool https_only = false;           // refuse plain HTTP, also on redirects
   // A point in time no transfer may run past (the deadline of a whole run of downloads).
@@ -38,6 +42,10 @@ inline constexpr int kDownloadStopped = 1002;
 inline constexpr int kDownloadDeadline = 1003;
 // The code of an answer larger than the size cap.
 inline constexpr int kDownloadTooLarge = 1004;
+// The code of a server whose certificate cannot be verified (or of an unreadable `ca_file`).
+inline constexpr int kDownloadCertificate = 1005;
+// The code of a connection not made within its limit, or of an answer that stalled.
+inline constexpr int kDownloadTimedOut = 1006;
 
 // Deletes `path`, then downloads `url` (http or https) into it. Any failure, including a status
 // other than 200, a stalled or cut-off transfer and an answer over the size cap, leaves no file

@@ -1,8 +1,10 @@
 // The csv source: whole-history files in a layout the importer reads, tried in order. A file is
-// trusted only when every stored draw it also holds carries the same numbers; then the draws
-// after the stored ones are taken from it.
+// trusted only when every known draw it also holds (stored, or brought by an earlier source)
+// carries the same numbers; then the draws after the known ones are taken from it. A file that
+// ends before a draw known to exist hands over to the next address.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "importer/history_layouts.h"
 #include "platform/fileio.h"
@@ -44,7 +46,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
   std::map<int, DrawRecord> newer;
   for (const DrawRecord& d : parsed.records) {
     if (d.number <= stored) {
-      const DrawRecord kept = RecordFromRow(*run.stored, d.number);
+      const DrawRecord kept = run.Known(d.number);
       if (d.number >= 1 && !SameNumbers(kept, d)) {
         result.failure = Format(
             "第%d回の数字が保存済みのデータと異なります (保存済み %s, %s は "
@@ -59,6 +61,9 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
       return result;
     }
   }
+  for (const DrawRecord& d : parsed.records) {
+    result.newest_known = std::max(result.newest_known, d.number);
+  }
   if (newer.empty()) {
     result.kind = SourceResult::Kind::kUpToDate;
     return result;
@@ -66,6 +71,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
   for (auto& [number, d] : newer) result.draws.push_back(d);
   if (const std::string problem = CheckNewerDraws(run, result.draws); !problem.empty()) {
     result.draws.clear();
+    result.newest_known = 0;
     result.failure = name + ": " + problem;
     return result;
   }
@@ -78,6 +84,7 @@ SourceResult ReadOneFile(const SourceRun& run, const std::string& url) {
 
 SourceResult ReadCsvSource(const SourceRun& run, const std::vector<std::string>& addresses) {
   SourceResult result;
+  std::optional<SourceResult> best;
   std::vector<std::string> reasons;
   for (const std::string& url : addresses) {
     if (run.progress->StopRequested()) {
@@ -96,8 +103,18 @@ SourceResult ReadCsvSource(const SourceRun& run, const std::vector<std::string>&
       continue;
     }
     SourceResult one = ReadOneFile(run, url);
-    if (one.kind != SourceResult::Kind::kFailed) return one;
-    reasons.push_back(one.failure);
+    if (one.kind == SourceResult::Kind::kFailed) {
+      reasons.push_back(one.failure);
+      continue;
+    }
+    // A file that ends before a draw known to exist is kept only until a fuller one is found.
+    if (!best || one.draws.size() > best->draws.size()) best = std::move(one);
+    const int reached = run.stored_count() + static_cast<int>(best->draws.size());
+    if (reached >= std::max(run.wanted, best->newest_known)) return *best;
+  }
+  if (best) {
+    best->stopped = result.stopped;
+    return *best;
   }
   if (addresses.empty()) reasons.push_back("アドレスがありません");
   for (const std::string& reason : reasons) {

@@ -14,6 +14,24 @@ std::string AddedText(const std::vector<DrawRecord>& draws) {
                                     draws.front().number, draws.back().number, draws.size());
 }
 
+std::string SpanText(int first, int last) {
+  return first == last ? Format("第%d回", first) : Format("第%d回〜第%d回", first, last);
+}
+
+std::string OriginText(const std::vector<SourceShare>& shares) {
+  std::string text = "取得元:";
+  for (const SourceShare& share : shares) {
+    text += (&share == &shares.front() ? " " : ", ") + share.source + " " +
+            SpanText(share.first, share.last);
+  }
+  return text;
+}
+
+std::string MissingText(int first, int last) {
+  return first == last ? Format("第%d回を取得できませんでした", first)
+                       : Format("第%d回から第%d回までを取得できませんでした", first, last);
+}
+
 }  // namespace
 
 FetchReport ConcludeFetch(const LoadedArchive& archive, const FetchOutcome& outcome,
@@ -46,6 +64,10 @@ FetchReport ConcludeFetch(const LoadedArchive& archive, const FetchOutcome& outc
       rewritten = true;
       report.result = FetchReport::Result::kUpdated;
       report.summary = AddedText(outcome.draws);
+      report.origin = OriginText(outcome.shares);
+      if (outcome.newest_known > outcome.draws.back().number) {
+        report.missing = MissingText(outcome.draws.back().number + 1, outcome.newest_known);
+      }
       break;
     }
   }

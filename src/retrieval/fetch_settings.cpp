@@ -30,16 +30,29 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+std::string RetrievalCaFile() {
+  return std::string(
+      Trim(GetProfileText(ProgramFilePath(kFileSettings), "retrieval", "cafile", "", 4096)));
+}
+
 FetchSettings ReadFetchSettings() {
   const std::string path = ProgramFilePath(kFileSettings);
   FetchSettings settings;
-  settings.sources = SplitWords(Setting(path, "sources", kDefaultSources));
+  settings.pages_host = ResultsHost();
+  const std::string sources = Setting(path, "sources", "");
+  settings.sources = SplitWords(sources.empty() ? kDefaultSources : sources);
+  if (sources.empty() && !settings.pages_host.empty()) settings.sources.push_back("pages");
   settings.official_base = Setting(path, "official", kDefaultOfficialBase);
   if (settings.official_base.back() != '/') settings.official_base += '/';
   settings.csv_addresses = SplitWords(Setting(path, "csv", kDefaultCsvAddresses));
-  settings.pages_host = ResultsHost();
-  const int deadline = GetProfileInteger(path, "retrieval", "deadline", kDefaultDeadlineSeconds);
-  settings.deadline_seconds = deadline >= 1 ? deadline : kDefaultDeadlineSeconds;
+  auto seconds = [&](const char* key, int fallback) {
+    const int value = GetProfileInteger(path, "retrieval", key, fallback);
+    return value >= 1 ? value : fallback;
+  };
+  settings.deadline_seconds = seconds("deadline", kDefaultDeadlineSeconds);
+  settings.connect_seconds = seconds("connect", kDefaultConnectSeconds);
+  settings.stall_seconds = seconds("stall", kDefaultStallSeconds);
+  settings.ca_file = RetrievalCaFile();
   return settings;
 }
 

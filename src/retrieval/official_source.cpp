@@ -1,6 +1,7 @@
 // The official source: the list file gives the newest published draw M, then one per-draw file
 // A102NNNN.CSV for each draw after the stored ones, one request at a time, up to M and never
-// past it. A draw that cannot be had ends the walk: the draws before it are kept, none after.
+// past it. A draw that cannot be had ends the walk: the draws before it are kept, none after,
+// and the next source is asked for the rest.
 #include <optional>
 
 #include "importer/history_layouts.h"
@@ -54,12 +55,14 @@ SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
     return result;
   }
   const int stored = run.stored_count();
+  result.newest_known = *newest;
   if (*newest <= stored) {
     result.kind = SourceResult::Kind::kUpToDate;
     return result;
   }
   // Two draws a week: a list this far ahead of the history is not the bank's.
   if (*newest - stored > kMaxDrawsAhead) {
+    result.newest_known = 0;
     result.failure =
         Format("一覧 loto6.csv の第%d回は保存済みの第%d回から離れすぎています", *newest, stored);
     return result;
@@ -101,10 +104,7 @@ SourceResult ReadOfficialSource(const SourceRun& run, const std::string& base) {
     return result;
   }
   result.kind = SourceResult::Kind::kNewDraws;
-  if (!gap.empty()) {
-    result.notes.push_back(gap +
-                           Format("。第%d回までのデータを追加します", result.draws.back().number));
-  }
+  result.shortfall = gap;
   return result;
 }
 

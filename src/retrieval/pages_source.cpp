@@ -2,6 +2,7 @@
 // each cleaned and parsed, then the draws after the stored ones up to the first one no page
 // gave. A monthly page that cannot be had is passed over; when the host has not answered
 // several requests in a row, the walk gives up on it.
+#include <algorithm>
 #include <map>
 
 #include "files/file_names.h"
@@ -62,6 +63,7 @@ SourceResult NewerDraws(const SourceRun& run, const ResultsPageParser& parser) {
   } else if (first_missing > 0) {
     reason = Format("第%d回のデータが見つかりませんでした", first_missing);
   }
+  result.newest_known = std::max(parser.newest_draw_number(), 0);
   if (result.draws.empty()) {
     if (reason.empty()) {
       result.kind = SourceResult::Kind::kUpToDate;
@@ -72,14 +74,12 @@ SourceResult NewerDraws(const SourceRun& run, const ResultsPageParser& parser) {
   }
   if (const std::string problem = CheckNewerDraws(run, result.draws); !problem.empty()) {
     result.draws.clear();
+    result.newest_known = 0;
     result.failure = problem;
     return result;
   }
   result.kind = SourceResult::Kind::kNewDraws;
-  if (!reason.empty()) {
-    result.notes.push_back(reason +
-                           Format("。第%d回までのデータを追加します", result.draws.back().number));
-  }
+  result.shortfall = reason;
   return result;
 }
 

@@ -4,10 +4,11 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 
-// The bank's result server. Builds set it with -DTALLYROLL_RESULTS_HOST=...; users can point
-// the program elsewhere with [retrieval] host= in the settings file.
+// The server of the old result pages. Builds may set one with -DTALLYROLL_RESULTS_HOST=...;
+// users name theirs with [retrieval] host= in the settings file. Without either the pages
+// source is not used.
 #ifndef TALLYROLL_RESULTS_HOST
-#define TALLYROLL_RESULTS_HOST "lotto-results.example.jp"
+#define TALLYROLL_RESULTS_HOST ""
 #endif
 
 namespace tallyroll {

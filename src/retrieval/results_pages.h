@@ -9,7 +9,8 @@
 namespace tallyroll {
 
 // The host (with an optional ":port") serving the result pages: the settings file's
-// [retrieval] host when it names one, else the host built into the program.
+// [retrieval] host when it names one, else the host built into the program, which is empty
+// unless the build names one.
 std::string ResultsHost();
 const char* DefaultResultsHost();
 

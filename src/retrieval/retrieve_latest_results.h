@@ -14,8 +14,12 @@ namespace tallyroll {
 struct FetchReport {
   enum class Result { kNotRun, kCurrent, kUpToDate, kUpdated, kFailed, kStopped };
   Result result = Result::kNotRun;
-  std::string summary;                // what happened: the draws added, or why nothing was
-  std::vector<std::string> notes;     // beside the added draws (a gap, missing payouts)
+  std::string summary;  // what happened: the draws added, or why nothing was
+  std::string origin;  // where the added draws came from: "取得元: official 第2131回〜第2140回"
+  // The draws a source said exist but none brought: "第2138回から第2140回までを取得できません
+  // でした". A fetch that leaves any is no success, though it keeps what it added.
+  std::string missing;
+  std::vector<std::string> notes;     // beside the added draws (missing payouts, a stop)
   std::vector<std::string> failures;  // "<source>: <reason>" for each source that failed
 };
 

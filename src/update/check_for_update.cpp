@@ -25,6 +25,11 @@ constexpr char kSupportPagePath[] = "loto6/index.html";
 DownloadOptions OptionsFor(const std::string& url, DownloadOptions options) {
   // A redirect must not lead from https to plain http.
   if (url.rfind("https://", 0) == 0) options.https_only = true;
+  // The authorities the draw sources trust ([retrieval] cafile) serve the version check too.
+  if (options.ca_file.empty()) {
+    options.ca_file = std::string(
+        Trim(GetProfileText(ProgramFilePath(kFileSettings), "retrieval", "cafile", "", 4096)));
+  }
   return options;
 }
 

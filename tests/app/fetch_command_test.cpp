@@ -86,6 +86,7 @@ class RetrievalTest : public ::testing::Test {
     int end_code = 0;
     context.prompter = &prompter_;
     context.end_dialog = [&](int code) { end_code = code; };
+    context.report = &report_;
     FetchLatestResultsCommand(context);
     return end_code;
   }
@@ -110,6 +111,7 @@ class RetrievalTest : public ::testing::Test {
   OleDateTime start_time_;
   RecordingPrompter prompter_;
   std::vector<std::string> events_;
+  FetchReport report_;
 };
 
 TEST_F(RetrievalTest, NewDrawsAreMergedAndTheDialogRestarts) {
@@ -123,8 +125,11 @@ TEST_F(RetrievalTest, NewDrawsAreMergedAndTheDialogRestarts) {
   EXPECT_EQ(expected.back(), "/miniloto/lt6-h2111.html");
   expected.push_back(kNewestPagePath);
   EXPECT_EQ(server_->requested_paths(), expected);
-  EXPECT_TRUE(prompter_.messages.empty()) << prompter_.LastMessage();
-  EXPECT_EQ(events_, (std::vector<std::string>{"wait", "end wait"}));
+  // One message says what was added and from where.
+  EXPECT_EQ(events_, (std::vector<std::string>{
+                         "wait", "end wait",
+                         "第414回から第415回までの 2 回分を追加しました\n取得元: pages "
+                         "第414回〜第415回"}));
   EXPECT_TRUE(WorkingFilesGone());
 
   // What the restarted dialog loads: the old rows and reserved values, then 414 and 415.
@@ -206,7 +211,9 @@ TEST_F(RetrievalTest, FaultyMonthlyPagesAreSkipped) {
   server_->SetMode("/miniloto/lt6-h2101.html", Mode::kServerError);
   Publish(kNewestPagePath, {SampleDraw(414, 2009, 11, 26), SampleDraw(415, 2009, 12, 3)});
   EXPECT_EQ(Run(), kEndRestart);
-  EXPECT_TRUE(prompter_.messages.empty());
+  EXPECT_EQ(prompter_.messages,
+            std::vector<std::string>{"第414回から第415回までの 2 回分を追加"
+                                     "しました\n取得元: pages 第414回〜第415回"});
   const ArchiveReadResult reread = ReadArchiveFile(home_.File("loto6.arc"));
   ASSERT_TRUE(reread.ok());
   EXPECT_EQ(reread.archive.table.draw_count(), 415);
@@ -219,9 +226,13 @@ TEST_F(RetrievalTest, AMissingDrawStopsTheMergeBeforeIt) {
   SetNow(At(2009, 12, 24));
 
   EXPECT_EQ(Run(), kEndRestart);
+  // The draw past the gap is known, so the message names it as missing.
   EXPECT_EQ(prompter_.messages,
-            std::vector<std::string>{
-                "第415回のデータが見つかりませんでした。第414回までのデータを追加します"});
+            std::vector<std::string>{"第414回の 1 回分を追加しました\n取得元: pages 第414回\n"
+                                     "第415回から第416回までを取得できませんでした\n"
+                                     "pages: 第415回のデータが見つかりませんでした"});
+  EXPECT_EQ(report_.result, FetchReport::Result::kUpdated);
+  EXPECT_EQ(report_.missing, "第415回から第416回までを取得できませんでした");
   const ArchiveReadResult reread = ReadArchiveFile(home_.File("loto6.arc"));
   ASSERT_TRUE(reread.ok());
   ASSERT_EQ(reread.archive.table.draw_count(), 414);
@@ -271,7 +282,8 @@ TEST_F(RetrievalTest, WorkingFilesAreNeverWrittenThroughLinks) {
   std::filesystem::create_symlink(outside + "/existing", home_.File("download.txt"));
 
   EXPECT_EQ(Run(), kEndRestart);
-  EXPECT_TRUE(prompter_.messages.empty()) << prompter_.LastMessage();
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].rfind("第414回から第415回までの 2 回分を追加しました", 0), 0u);
   EXPECT_EQ(ReadArchiveFile(home_.File("loto6.arc")).archive.table.draw_count(), 415);
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(outside)) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -24,6 +25,7 @@
 #include "support/recording_prompter.h"
 #include "support/results_page_fixture.h"
 #include "support/temp_home.h"
+#include "support/tls_http_server.h"
 
 namespace tallyroll {
 namespace {
@@ -118,13 +120,33 @@ class DrawSourcesTest : public ::testing::Test {
   FetchReport report_;
 };
 
+// The progress window as the sources see it: every report is kept, and 中止 is pressed when a
+// given line is shown.
+class StoppingProgress : public TaskProgress {
+ public:
+  explicit StoppingProgress(std::string stop_at) : stop_at_(std::move(stop_at)) {}
+  void Report(std::string_view text) override {
+    reports.emplace_back(text);
+    if (text == stop_at_) stop_ = true;
+  }
+  bool StopRequested() const override { return stop_; }
+  std::vector<std::string> reports;
+
+ private:
+  std::string stop_at_;
+  bool stop_ = false;
+};
+
 TEST_F(DrawSourcesTest, OfficialFilesBringTheHistoryUpToDateAsAWholeImportWould) {
   PublishOfficial(2037);
 
   EXPECT_EQ(Run(), kEndRestart);
-  EXPECT_TRUE(prompter_.messages.empty()) << Shown();
+  EXPECT_EQ(prompter_.messages, std::vector<std::string>{"第2030回から第2037回までの 8 回分を追加"
+                                                         "しました\n取得元: official "
+                                                         "第2030回〜第2037回"});
   EXPECT_EQ(report_.result, FetchReport::Result::kUpdated);
   EXPECT_EQ(report_.summary, "第2030回から第2037回までの 8 回分を追加しました");
+  EXPECT_EQ(report_.missing, "");
   // One request at a time, the list first, nothing past its newest draw.
   EXPECT_EQ(server_->requested_paths(), OfficialPaths(2030, 2037));
   for (const auto& request : server_->requests()) {
@@ -148,18 +170,184 @@ TEST_F(DrawSourcesTest, OfficialFilesBringTheHistoryUpToDateAsAWholeImportWould)
   EXPECT_TRUE(ArchiveUntouched());
 }
 
-TEST_F(DrawSourcesTest, AMissingPerDrawFileMergesTheDrawsBeforeItAndNamesIt) {
+TEST_F(DrawSourcesTest, AMissingPerDrawFileHandsTheRestToTheNextSource) {
   PublishOfficial(2037);
   server_->SetMode("/csv/" + OfficialDrawFileName(2033), Mode::kForbidden);
+  // The first csv file ends a draw early too; the second holds them all.
+  Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2036)));
+  Publish("/kuji/loto6-all.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2037)));
 
   EXPECT_EQ(Run(), kEndRestart);
-  EXPECT_EQ(
-      prompter_.messages,
-      std::vector<std::string>{
-          "第2033回のデータを取得できませんでした (HTTP 403)。第2032回までのデータを追加します"});
+  EXPECT_EQ(prompter_.messages, std::vector<std::string>{
+                                    "第2030回から第2037回までの 8 回分を追加しました\n"
+                                    "取得元: official 第2030回〜第2032回, csv 第2033回〜第2037回\n"
+                                    "official: 第2033回のデータを取得できませんでした (HTTP 403)"});
+  EXPECT_EQ(report_.missing, "");
+  EXPECT_EQ(StoredDraws(), 2037);
+  const ArchiveReadResult reread = ReadArchiveFile(home_.File("loto6.arc"));
+  ASSERT_TRUE(reread.ok());
+  for (int n = 2030; n <= 2037; ++n) {
+    EXPECT_EQ(RecordFromRow(reread.archive.table, n), RecordFromRow(ShippedHistory(), n)) << n;
+  }
+  // Never past the gap in the official files; each csv file is asked once, the pages never.
+  std::vector<std::string> asked = OfficialPaths(2030, 2033);
+  asked.push_back("/thekyo/loto6.csv");
+  asked.push_back("/kuji/loto6-all.csv");
+  EXPECT_EQ(server_->requested_paths(), asked);
+}
+
+TEST_F(DrawSourcesTest, DrawsNoSourceBringsAreNamedAsMissingAndWhatCameIsKept) {
+  Set("sources", "official csv");
+  PublishOfficial(2037);
+  server_->SetMode("/csv/" + OfficialDrawFileName(2033), Mode::kForbidden);
+  // The csv file holds one more of them, and contradicts none of those brought.
+  Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2033)));
+  server_->SetMode("/kuji/loto6-all.csv", Mode::kNotFound);
+
+  EXPECT_EQ(Run(), kEndRestart);
+  EXPECT_EQ(StoredDraws(), 2033);
+  EXPECT_EQ(report_.result, FetchReport::Result::kUpdated);
+  EXPECT_EQ(report_.missing, "第2034回から第2037回までを取得できませんでした");
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].rfind("第2030回から第2033回までの 4 回分を追加しました\n"
+                                        "取得元: official 第2030回〜第2032回, csv 第2033回\n"
+                                        "第2034回から第2037回までを取得できませんでした\n",
+                                        0),
+            0u)
+      << prompter_.messages[0];
+}
+
+TEST_F(DrawSourcesTest, ACsvThatContradictsADrawAnEarlierSourceBroughtIsNotUsed) {
+  Set("sources", "official csv");
+  PublishOfficial(2037);
+  server_->SetMode("/csv/" + OfficialDrawFileName(2033), Mode::kForbidden);
+  std::vector<DrawRecord> draws = ShippedDraws(1, 2037);
+  std::swap(draws[2030].main[0], draws[2030].bonus);  // draw 2031, which official brought
+  Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(draws));
+  server_->SetMode("/kuji/loto6-all.csv", Mode::kNotFound);
+
+  EXPECT_EQ(Run(), kEndRestart);
   EXPECT_EQ(StoredDraws(), 2032);
-  // Never past the gap, and the next sources are not asked.
-  EXPECT_EQ(server_->requested_paths(), OfficialPaths(2030, 2033));
+  EXPECT_EQ(report_.missing, "第2033回から第2037回までを取得できませんでした");
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_TRUE(Contains(prompter_.messages[0], "csv: 第2031回の数字が保存済みのデータと異なります"))
+      << prompter_.messages[0];
+}
+
+TEST_F(DrawSourcesTest, AStalledSourceFailsInSecondsAndTheNextSourceBringsTheDraws) {
+  for (const Mode mode : {Mode::kSilent, Mode::kStall}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ASSERT_TRUE(WriteFileAtomically(home_.File("loto6.arc"), archive_bytes_));
+    Set("sources", "official csv");
+    Set("stall", "1");
+    Publish("/thekyo/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2037)));
+    server_->SetMode("/csv/loto6.csv", mode);
+    FetchRequest request;
+    request.stored = &archive_.table;
+    request.now = LocalNow();
+    request.settings = ReadFetchSettings();
+    // Transfers and the whole fetch may take a minute: only the stall limit can end the
+    // official source in time for the csv source.
+    request.settings.deadline_seconds = 60;
+    request.download.total_timeout_ms = 60000;
+    StoppingProgress progress("");
+
+    const FetchOutcome outcome = RunDrawSources(request, progress);
+
+    EXPECT_EQ(outcome.kind, FetchOutcome::Kind::kNewDraws);
+    EXPECT_EQ(outcome.shares, (std::vector<SourceShare>{{"csv", 2030, 2037}}));
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_TRUE(Contains(outcome.failures[0],
+                         mode == Mode::kSilent ? "応答がありません" : "応答が途中で止まりました"))
+        << outcome.failures[0];
+    EXPECT_FALSE(Contains(outcome.failures[0], "制限時間")) << outcome.failures[0];
+  }
+}
+
+TEST_F(DrawSourcesTest, AListOldestFirstHasEveryListedDrawFetched) {
+  Set("sources", "official");
+  PublishOfficial(2037);
+  std::vector<DrawRecord> newest_first = ShippedDraws(2000, 2037);
+  std::reverse(newest_first.begin(), newest_first.end());
+  // The list writer puts the last draw first: given them newest first, it writes oldest first.
+  Publish("/csv/loto6.csv", OfficialListFile(newest_first));
+
+  EXPECT_EQ(Run(), kEndRestart);
+  EXPECT_EQ(StoredDraws(), 2037);
+  EXPECT_EQ(server_->requested_paths(), OfficialPaths(2030, 2037));
+}
+
+TEST_F(DrawSourcesTest, FilesCutShortAreRefusedByNameAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    const char* sources;
+    std::function<void()> publish;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a per-draw file cut in its 5等 line", "official",
+       [this] {
+         PublishOfficial(2037);
+         std::string file = Cp932ToUtf8(OfficialDrawFile(RecordFromRow(ShippedHistory(), 2030)));
+         file = file.substr(0, file.find("５等,") + std::string("５等,12").size());
+         Publish("/csv/" + OfficialDrawFileName(2030), Utf8ToCp932(file));
+       },
+       "A1022030.CSV の 9 行目: 第2030回の5等の口数と賞金がそろっていません"},
+      {"a per-draw file without its carry-over", "official",
+       [this] {
+         PublishOfficial(2037);
+         std::string file = Cp932ToUtf8(OfficialDrawFile(RecordFromRow(ShippedHistory(), 2030)));
+         file = file.substr(0, file.find("キャリーオーバー"));
+         Publish("/csv/" + OfficialDrawFileName(2030), Utf8ToCp932(file));
+       },
+       "A1022030.CSV の 9 行目: 第2030回の キャリーオーバー の行がありません"},
+      {"a whole-history CSV whose last row lost its prizes", "csv",
+       [this] {
+         std::string file = ThirdPartyHistoryCsv(ShippedDraws(1, 2030));
+         const std::size_t last = file.rfind("\r\n", file.size() - 3) + 2;
+         std::size_t cut = last;
+         for (int comma = 0; comma < 9; ++comma) cut = file.find(',', cut) + 1;
+         file.resize(cut - 1);  // up to the bonus
+         Publish("/thekyo/loto6.csv", file);
+         Publish("/kuji/loto6-all.csv", file);
+       },
+       "loto6.csv の 2031 行目: 第2030回の1等口数がありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.messages.clear();
+    Set("sources", c.sources);
+    c.publish();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(ArchiveUntouched());
+    EXPECT_EQ(report_.result, FetchReport::Result::kFailed);
+    ASSERT_EQ(prompter_.messages.size(), 1u);
+    EXPECT_TRUE(Contains(prompter_.messages[0], c.reason)) << prompter_.messages[0];
+  }
+}
+
+TEST_F(DrawSourcesTest, AServerOfAPrivateAuthorityIsTrustedThroughTheCaFile) {
+  const std::string root = home_.File("tls");
+  std::filesystem::create_directories(root);
+  ASSERT_TRUE(
+      WriteFileAtomically(root + "/loto6.csv", ThirdPartyHistoryCsv(ShippedDraws(1, 2037))));
+  const TlsHttpServer tls(root);
+  ASSERT_TRUE(tls.ok()) << tls.error();
+  Set("sources", "csv");
+  Set("csv", tls.Url("/loto6.csv"));
+
+  // Unknown to the system's authorities: refused, and named as a certificate failure.
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(ArchiveUntouched());
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_TRUE(Contains(prompter_.messages[0], "(サーバーの証明書を確認できません: "))
+      << prompter_.messages[0];
+
+  prompter_.messages.clear();
+  Set("cafile", tls.ca_file());
+  EXPECT_EQ(Run(), kEndRestart);
+  EXPECT_EQ(StoredDraws(), 2037);
+  EXPECT_EQ(report_.origin, "取得元: csv 第2030回〜第2037回");
 }
 
 TEST_F(DrawSourcesTest, ForbiddenOfficialFilesFallBackToAWholeHistoryCsvOfEitherLayout) {
@@ -293,26 +481,10 @@ TEST_F(DrawSourcesTest, APageCellThatIsNoNumberRefusesItsDraw) {
   EXPECT_EQ(Run(), kEndRestart);
   EXPECT_EQ(StoredDraws(), 2030);
   ASSERT_EQ(prompter_.messages.size(), 1u);
-  EXPECT_EQ(prompter_.messages[0].rfind("第2031回のデータを読めません (キャリーオーバー", 0), 0u)
+  EXPECT_TRUE(
+      Contains(prompter_.messages[0], "\npages: 第2031回のデータを読めません (キャリーオーバー"))
       << prompter_.messages[0];
 }
-
-// The progress window as the sources see it: every report is kept, and 中止 is pressed when a
-// given line is shown.
-class StoppingProgress : public TaskProgress {
- public:
-  explicit StoppingProgress(std::string stop_at) : stop_at_(std::move(stop_at)) {}
-  void Report(std::string_view text) override {
-    reports.emplace_back(text);
-    if (text == stop_at_) stop_ = true;
-  }
-  bool StopRequested() const override { return stop_; }
-  std::vector<std::string> reports;
-
- private:
-  std::string stop_at_;
-  bool stop_ = false;
-};
 
 TEST_F(DrawSourcesTest, ProgressNamesTheDrawAndStopKeepsTheCompleteOnes) {
   PublishOfficial(2037);
@@ -330,8 +502,7 @@ TEST_F(DrawSourcesTest, ProgressNamesTheDrawAndStopKeepsTheCompleteOnes) {
   EXPECT_EQ(outcome.kind, FetchOutcome::Kind::kNewDraws);
   ASSERT_EQ(outcome.draws.size(), 3u);
   EXPECT_EQ(outcome.draws.back(), RecordFromRow(ShippedHistory(), 2032));
-  EXPECT_EQ(outcome.notes,
-            std::vector<std::string>{"中止したため、取得の済んだ回までを追加します"});
+  EXPECT_EQ(outcome.notes, std::vector<std::string>{"中止したため、第2032回までを追加します"});
   EXPECT_TRUE(outcome.failures.empty());
   // 中止 before anything is complete leaves nothing to add and tries no further source.
   StoppingProgress at_once("一覧 loto6.csv");

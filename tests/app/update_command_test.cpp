@@ -16,6 +16,7 @@
 #include "support/http_server.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
+#include "support/tls_http_server.h"
 
 namespace tallyroll {
 namespace {
@@ -97,6 +98,22 @@ TEST_F(UpdateTest, NotNewerSaysSoAndLeavesNothing) {
   EXPECT_TRUE(prompter_.questions.empty());
   EXPECT_EQ(server_->requested_paths(), std::vector<std::string>{kVersionPath});
   ExpectNothingHandedOver();
+}
+
+TEST_F(UpdateTest, ASiteOfAPrivateAuthorityIsTrustedThroughTheRetrievalCaFile) {
+  PublishVersion("#define STR_VERSION 1.0\n#define STR_BUILD 6\n#define STR_SUB_BUILD 0\n");
+  const TlsHttpServer tls(home_.File("www"));
+  ASSERT_TRUE(tls.ok()) << tls.error();
+  const std::string ini = home_.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteProfileText(ini, "update", "site", tls.Url("/")));
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_NE(prompter_.messages[0], kNoNewVersionMessage);  // the certificate is not trusted
+
+  prompter_.messages.clear();
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "cafile", tls.ca_file()));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(prompter_.messages, std::vector<std::string>{kNoNewVersionMessage});
 }
 
 TEST_F(UpdateTest, NewerVersionWithTheRightDigestIsHandedOver) {

@@ -56,8 +56,35 @@ TEST_F(CliFetchTest, NewDrawsArePrintedAndExitZero) {
       WriteFileAtomically(home_.File("www/csv/A1022131.CSV"), OfficialDrawFile(Draw(2131))));
   const CommandResult r = Fetch();
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "第2131回の 1 回分を追加しました\ndraws: 2131\n");
+  EXPECT_EQ(r.out, "第2131回の 1 回分を追加しました\n取得元: official 第2131回\ndraws: 2131\n");
   EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliFetchTest, APartialUpdateKeepsWhatWasAddedAndExitsOne) {
+  PublishList(2133);
+  ASSERT_TRUE(
+      WriteFileAtomically(home_.File("www/csv/A1022131.CSV"), OfficialDrawFile(Draw(2131))));
+  server_->SetMode("/csv/A1022132.CSV", TestHttpServer::Mode::kForbidden);
+  const CommandResult r = Fetch();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "第2131回の 1 回分を追加しました\n取得元: official 第2131回\ndraws: 2131\n");
+  EXPECT_EQ(r.err,
+            "第2132回から第2133回までを取得できませんでした\n"
+            "official: 第2132回のデータを取得できませんでした (HTTP 403)\n");
+
+  // The unattended cycle reports it as a fetch that did not succeed.
+  PublishList(2134);
+  ASSERT_TRUE(
+      WriteFileAtomically(home_.File("www/csv/A1022132.CSV"), OfficialDrawFile(Draw(2132))));
+  server_->SetMode("/csv/A1022132.CSV", TestHttpServer::Mode::kServe);
+  server_->SetMode("/csv/A1022133.CSV", TestHttpServer::Mode::kForbidden);
+  const CommandResult cycle =
+      RunCommand(CliPath(), {"--home", home_.path(), "--now", "2026-12-18T12:00:07", "cycle"});
+  EXPECT_EQ(cycle.exit_code, 1);
+  EXPECT_NE(cycle.err.find("fetch: 第2132回の 1 回分を追加しました / 第2133回から第2134回までを"
+                           "取得できませんでした"),
+            std::string::npos)
+      << cycle.err;
 }
 
 TEST_F(CliFetchTest, NothingNewerIsNoFailure) {

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 
@@ -25,6 +26,7 @@
 #include "platform/profile.h"
 #include "retrieval/retrieve_latest_results.h"
 #include "support/http_server.h"
+#include "support/official_files.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -137,6 +139,60 @@ TEST(FetchWindow, StaysResponsiveAgainstAStallingServerAndStopsAtTheStopButton) 
   EXPECT_LT(seen.stop_to_end_ms, 3000) << "中止 must not wait for the stalled download";
   EXPECT_LT(seen.fetch_ms, 10000);
   EXPECT_TRUE(ReadFileBytes(home.File("loto6.arc")).value() == archive_before);
+}
+
+TEST(FetchWindow, AFetchSaysWhatItAddedAndTheRestartedWindowKeepsItInTheStatusBar) {
+  TestApp();
+  TempHome home;
+  home.InstallShippedArchive();
+  std::filesystem::create_directories(home.File("www/csv"));
+  TestHttpServer server(home.File("www"));
+  // Draw 2131, made up for the test, after the shipped 2130 of 20 August 2026.
+  DrawRecord draw;
+  draw.number = 2131;
+  draw.date = DrawDateOf(2026, 8, 24);
+  draw.main = {5, 13, 15, 23, 27, 42};
+  draw.bonus = 16;
+  draw.units = {1, 6, 239, 12129, 196521};
+  draw.prize = {471702200, 11912400, 322900, 6700, 1000};
+  ASSERT_TRUE(WriteFileAtomically(home.File("www/csv/loto6.csv"), OfficialListFile({draw})));
+  ASSERT_TRUE(WriteFileAtomically(home.File("www/csv/A1022131.CSV"), OfficialDrawFile(draw)));
+  const std::string ini = home.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "sources", "official"));
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "official", server.Url("/csv/")));
+  FixClock(CivilTime{2026, 12, 18, 12, 0, 0});
+  QtPrompter prompter;
+
+  QString message, status;
+  bool restarted = false;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    QAction* fetch = FindMenuItem(window.menu_bar(), QStringLiteral("最新データ取得"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        message = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    answer.start(50);
+    if (fetch) fetch->trigger();
+    if (!window.dialog().ended()) window.dialog().EndDialog(kIdCancel);
+    SyncOpenWindows();
+    // The window the new history opens in.
+    WhenMainWindowReady([&](DialogWindow& again) {
+      restarted = true;
+      if (again.status_bar()) status = again.status_bar()->currentMessage();
+      again.dialog().EndDialog(kIdCancel);
+      SyncOpenWindows();
+    });
+  });
+  RunTallyrollApp(prompter);
+  FixClock(std::nullopt);
+
+  EXPECT_EQ(message.toStdString(), "第2131回の 1 回分を追加しました\n取得元: official 第2131回");
+  ASSERT_TRUE(restarted);
+  EXPECT_NE(status.toStdString().find("第2131回の 1 回分を追加しました"), std::string::npos)
+      << status.toStdString();
 }
 
 }  // namespace

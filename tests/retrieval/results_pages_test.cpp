@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+#include "retrieval/draw_sources.h"
+#include "retrieval/fetch_settings.h"
 #include "support/temp_home.h"
 
 namespace tallyroll {
@@ -15,6 +17,12 @@ CivilTime Month(int year, int month) {
   t.day = 15;
   return t;
 }
+
+class NoProgress : public TaskProgress {
+ public:
+  void Report(std::string_view) override {}
+  bool StopRequested() const override { return false; }
+};
 
 std::vector<std::string> Paths(const CivilTime& now) {
   std::vector<std::string> paths;
@@ -51,6 +59,46 @@ TEST(ResultsPagesTest, HostComesFromTheSettingsWhenGiven) {
   ASSERT_TRUE(WriteProfileText(home.File("Tallyroll.ini"), "retrieval", "host", "127.0.0.1:8123"));
   EXPECT_EQ(ResultsHost(), "127.0.0.1:8123");
   EXPECT_EQ(PageUrl(ResultsHost(), kNewestPagePath), "http://127.0.0.1:8123/miniloto/lt6-new.html");
+}
+
+// The old result pages have no public host: the pages source joins the default sources only
+// when a host is configured, and named without one it fails with the reason.
+TEST(FetchSettingsTest, ThePagesSourceNeedsAConfiguredHost) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  EXPECT_EQ(ReadFetchSettings().sources, (std::vector<std::string>{"official", "csv"}));
+  EXPECT_EQ(ReadFetchSettings().pages_host, "");
+
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "host", "127.0.0.1:8123"));
+  EXPECT_EQ(ReadFetchSettings().sources, (std::vector<std::string>{"official", "csv", "pages"}));
+
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "host", ""));
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "sources", "pages"));
+  const DrawTable none;
+  FetchRequest request;
+  request.stored = &none;
+  request.settings = ReadFetchSettings();
+  NoProgress progress;
+  const FetchOutcome outcome = RunDrawSources(request, progress);
+  EXPECT_EQ(outcome.kind, FetchOutcome::Kind::kFailed);
+  EXPECT_EQ(outcome.failures,
+            std::vector<std::string>{"pages: [retrieval] host が設定されていません"});
+}
+
+TEST(FetchSettingsTest, TimeLimitsAndTheAuthorityFileComeFromTheSettings) {
+  TempHome home;
+  const std::string ini = home.File("Tallyroll.ini");
+  FetchSettings settings = ReadFetchSettings();
+  EXPECT_EQ(settings.connect_seconds, kDefaultConnectSeconds);
+  EXPECT_EQ(settings.stall_seconds, kDefaultStallSeconds);
+  EXPECT_EQ(settings.ca_file, "");
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "connect", "3"));
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "stall", "0"));  // below 1: the default
+  ASSERT_TRUE(WriteProfileText(ini, "retrieval", "cafile", " /etc/ssl/mirror-ca.pem "));
+  settings = ReadFetchSettings();
+  EXPECT_EQ(settings.connect_seconds, 3);
+  EXPECT_EQ(settings.stall_seconds, kDefaultStallSeconds);
+  EXPECT_EQ(settings.ca_file, "/etc/ssl/mirror-ca.pem");
 }
 
 }  // namespace
