@@ -68,7 +68,7 @@ BENCHMARK(BM_Exhaustive)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_Exhaustive)
-    ->ArgsProduct({{7}, {1, 16}})
+    ->ArgsProduct({{7}, {1, 2, 4, 8, 16}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

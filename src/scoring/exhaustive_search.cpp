@@ -37,8 +37,9 @@ struct Search {
 
 // A depth-first walk over the subsets of one task's prefix. Every depth keeps the bit-sliced
 // hit counters of all lanes with the positions chosen so far; the last position is scored for
-// every candidate at once from the lanes with exactly two hits.
-class Worker {
+// every candidate at once from the lanes with exactly two hits. Aligned to a cache line, so
+// that the counters one thread writes share no line with another's.
+class alignas(64) Worker {
  public:
   explicit Worker(Search& s)
       : s_(s),
