@@ -67,6 +67,11 @@ BENCHMARK(BM_Exhaustive)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_Exhaustive)
+    ->ArgsProduct({{7}, {1, 2, 4, 8, 16}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_Exhaustive)->Args({4, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -18,7 +18,6 @@ struct ExhaustiveOptions {
   int top = 100;                           // selections kept
   int excluded_origin = 0;                 // see StepTable::Totals
   int threads = 0;                         // 0: one per core
-  bool wide = true;  // score 64 last positions at once where the processor can (AVX-512)
 };
 
 struct RankedSelection {

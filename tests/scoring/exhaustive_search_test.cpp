@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 
+#include "scoring/exhaustive_planes.h"
 #include "scoring/step_score.h"
 #include "support/history_fixtures.h"
 
@@ -124,9 +126,8 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
 
     for (int threads : {1, 4}) {
       for (int top : {static_cast<int>(expected.size()), 7}) {
-        for (bool wide : {true, false}) {
+        {
           ExhaustiveOptions options;
-          options.wide = wide;
           options.k = c.k;
           options.positions = positions;
           options.top = top;
@@ -136,11 +137,75 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
           EXPECT_TRUE(result.completed);
           EXPECT_EQ(result.evaluated, expected.size()) << c.what;
           const std::vector<RankedSelection> want(expected.begin(), expected.begin() + top);
-          EXPECT_EQ(result.best, want)
-              << c.what << ", " << threads << " threads, top " << top << (wide ? ", wide" : "");
+          EXPECT_EQ(result.best, want) << c.what << ", " << threads << " threads, top " << top;
         }
       }
     }
+  }
+}
+
+// A history that cycles through three draws: after a few windows every sequence ranks the
+// target's numbers alike, so a selection wins in most lanes of most steps and every grade
+// occurs; units per step reach the most there are.
+TEST(ExhaustiveSearch, EqualsScoringEverySubsetWhereSelectionsWinInEveryLane) {
+  const std::array<std::array<int, 7>, 3> cycle = {
+      {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}}};
+  std::vector<DrawRecord> draws;
+  for (int n = 1; n <= 300; ++n) {
+    DrawRecord d;
+    d.number = n;
+    d.date = DrawDateOf(2001 + n / 104, 1 + (n / 8) % 12, 1 + n % 28);
+    const auto& numbers = cycle[static_cast<std::size_t>(n % 3)];
+    std::copy(numbers.begin(), numbers.begin() + 6, d.main.begin());
+    d.bonus = numbers[6];
+    d.prize = {200000000, 10000000, 300000, 6000, 1000};
+    d.units = {1, 5, 200, 9000, 150000};
+    draws.push_back(d);
+  }
+  const DrawTable table = TableOf(draws);
+  StepParams params;
+  params.count = 120;
+  params.width = 60;
+  const StepTable steps = StepTable::Build(table, params);
+  // The target's seven numbers follow the reference draw every time: the last seven ranks.
+  const std::vector<int> positions = {1, 20, 33, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+  for (int k : {3, 6, 7}) {
+    std::vector<RankedSelection> expected;
+    for (unsigned bits = 0; bits < (1u << positions.size()); ++bits) {
+      if (std::popcount(bits) != k) continue;
+      PositionMask mask = 0;
+      for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (bits & (1u << i)) mask |= PositionBit(positions[i]);
+      }
+      expected.push_back({mask, OrdinaryTotals(steps, mask, 0)});
+    }
+    std::sort(expected.begin(), expected.end(), RanksBefore);
+    // The best selection wins a grade in most of the 7 lanes of the 120 steps.
+    EXPECT_GT(expected.front().totals.total_units, 4 * 120) << k;
+    ExhaustiveOptions options;
+    options.k = k;
+    options.positions = MaskOfPositions(positions);
+    options.top = 20;
+    options.threads = 2;
+    const ExhaustiveResult result = RunExhaustiveSearch(steps, options);
+    EXPECT_EQ(result.best,
+              std::vector<RankedSelection>(expected.begin(), expected.begin() + options.top))
+        << "K=" << k;
+  }
+}
+
+// The AVX-512 count of common bits equals the portable one on every length the search uses.
+TEST(ExhaustivePlanes, WideAndPortableCountsAgree) {
+  std::mt19937_64 random(3);
+  for (std::size_t words : {8u, 16u, 48u, 264u}) {
+    std::vector<std::uint64_t> a(words), b(words);
+    for (std::size_t i = 0; i < words; ++i) {
+      a[i] = random();
+      b[i] = i % 5 == 0 ? ~std::uint64_t{0} : random();
+    }
+    EXPECT_EQ(CountCommonBits(a.data(), b.data(), words),
+              CountCommonBitsPortable(a.data(), b.data(), words))
+        << words << (CommonBitsAreWide() ? " words, AVX-512" : " words, portable only");
   }
 }
 
