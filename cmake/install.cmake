@@ -10,6 +10,7 @@ endif()
 install(FILES ${CMAKE_BINARY_DIR}/share/tallyroll/loto6.arc
               ${CMAKE_BINARY_DIR}/share/tallyroll/loto6-history.csv
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tallyroll)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/guide/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tallyroll/guide)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tallyroll-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyroll)

@@ -378,6 +378,10 @@ std::string CTallyrollDlg::StatusText() const {
 }
 
 void CTallyrollDlg::ShowHelp() {
+  // The guide's page for what is on screen: the 予想 page has one of its own.
+  constexpr int kBatchTab = 2;
+  const char* page = Tab(ids::kMainTab).cur_sel() == kBatchTab ? "prediction" : "main-window";
+  if (prompter().ShowGuide(page)) return;
   prompter().ShowMessage(
       "Numeralia の使い方\n\n"
       "・上段の <<, <--, ++>, >> で分析する抽選回を動かし、回数のボタンで回を指定します。\n"

@@ -20,6 +20,7 @@
 
 #include "app/command_ids.h"
 #include "gui/dialog_view.h"
+#include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
@@ -118,6 +119,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     layout->addWidget(view_);
   }
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
+  // The main window's F1 is its menu's ヘルプ; every other dialog opens its own guide page.
+  if (!menu_bar_) AddGuideShortcut(this, GuidePageForTemplate(dialog.template_id()));
   RegisterWindow(this);
   Sync();
 }

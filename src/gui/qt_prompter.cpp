@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "gui/dialog_window.h"
+#include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "gui/task_progress_window.h"
 #include "platform/dialog.h"
@@ -76,6 +77,10 @@ void QtPrompter::ShowMessage(std::string_view text) {
                   QMessageBox::Ok, Owner());
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+bool QtPrompter::ShowGuide(std::string_view page) {
+  return OpenGuide(Owner(), ToQt(page));
 }
 
 bool QtPrompter::AskYesNo(std::string_view text) {

@@ -36,6 +36,8 @@ class QtPrompter : public Prompter {
   // On a worker thread, under a progress window with 中止 (gui/task_progress_window.h).
   void RunWithProgress(std::string_view caption,
                        const std::function<void(TaskProgress&)>& work) override;
+  // The installed guide in its own window (gui/guide_window.h).
+  bool ShowGuide(std::string_view page) override;
 
   // The fonts of every window; chosen when the first window opens, so that it fits the screen.
   const GuiFonts& FontsFor(const Dialog& first);

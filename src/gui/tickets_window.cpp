@@ -15,6 +15,7 @@
 #include "app/tallyroll_dlg.h"
 #include "gui/dialog_window.h"
 #include "gui/gui_fonts.h"
+#include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -36,6 +37,7 @@ enum Column { kNumbers = 0, kFirst = 1, kLast = 2 };
 TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, QWidget* parent)
     : QDialog(parent), path_(std::move(path)), draws_(draws) {
   setWindowTitle(QStringLiteral("購入番号の当選確認"));
+  AddGuideShortcut(this, QStringLiteral("tickets"));
   table_ = new QTableWidget(0, 3, this);
   table_->setHorizontalHeaderLabels(
       {QStringLiteral("数字 (6個)"), QStringLiteral("最初の回"), QStringLiteral("最後の回")});

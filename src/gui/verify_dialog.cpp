@@ -15,6 +15,7 @@
 #include "app/tallyroll_dlg.h"
 #include "app/verify_command.h"
 #include "gui/dialog_window.h"
+#include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "gui/verify_charts.h"
 #include "platform/text.h"
@@ -38,6 +39,7 @@ QString PositionsText(PositionMask mask) {
 VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, QWidget* parent)
     : QDialog(parent), table_(table), params_(params) {
   setWindowTitle(QStringLiteral("検証"));
+  AddGuideShortcut(this, QStringLiteral("verify"));
   auto* layout = new QVBoxLayout(this);
 
   auto* form = new QFormLayout;

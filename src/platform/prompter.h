@@ -61,6 +61,9 @@ class Prompter {
     TaskProgress progress;
     work(progress);
   }
+  // Opens the user guide at `page` (a page of the guide, "mail" for mail.md). False when there
+  // is no guide to show here; the caller then says what it can in a message.
+  virtual bool ShowGuide(std::string_view page) { return false; }
 };
 
 // End codes.

@@ -27,6 +27,7 @@
 #include "gui/tab_frame.h"
 #include "gui/translations.h"
 #include "gui_test_support.h"
+#include "guide_test_support.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/profile.h"
 #include "support/recording_prompter.h"
@@ -277,7 +278,7 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
   home.InstallShippedArchive();
   QtPrompter prompter;
   struct Seen {
-    QString quit_key_item, help_key_item, status_after_load, status_after_message;
+    QString quit_key_item, help_key_item, status_after_load, guide_page;
     std::vector<std::string> without_tooltip;
     bool f10_bound = false;
   } seen;
@@ -294,16 +295,11 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
         seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
     }
     seen.status_after_load = window.status_bar()->currentMessage();
-    // F1 shows the help; its box is closed, and its first line stays in the status bar.
-    Later(
-        [] {
-          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Ok)->click();
-        },
-        50);
+    // F1 opens the guide at the page of the main window.
     FocusWidget(window.view()->WidgetFor(1021));
     PressKey(&window, Qt::Key_F1);
-    seen.status_after_message = window.status_bar()->currentMessage();
+    seen.guide_page = OpenGuidePage();
+    CloseGuideWindows();
     // F10 is bound in the window (the offscreen platform opens no menu pop-ups to look at).
     for (QAction* action : window.actions()) {
       seen.f10_bound |= action->shortcut() == QKeySequence(Qt::Key_F10);
@@ -319,8 +315,8 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
       << seen.status_after_load.toStdString();
   EXPECT_TRUE(seen.status_after_load.contains(QStringLiteral("〜第2130回")))
       << seen.status_after_load.toStdString();
-  EXPECT_TRUE(seen.status_after_message.contains(QStringLiteral("使い方")))
-      << seen.status_after_message.toStdString();
+  EXPECT_TRUE(seen.guide_page.endsWith(QStringLiteral("/guide/main-window.md")))
+      << seen.guide_page.toStdString();
   EXPECT_TRUE(seen.f10_bound);
 
   // Debian's Qt translations make the buttons of Qt's own dialogs Japanese.
