@@ -1,5 +1,6 @@
 #include "store/draw_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,32 +39,39 @@ void DrawTable::AssignCells(std::vector<Variant> cells, int rows, int columns) {
   c_ = columns;
   const std::size_t stored = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
   cells.resize(stored + static_cast<std::size_t>(columns));  // row N + 1, all empty
-  cells_ = std::move(cells);
-  numbers_.resize(cells_.size());
-  for (std::size_t i = 0; i < cells_.size(); ++i) numbers_[i] = Truncate(cells_[i].AsDouble());
+  auto shared = std::make_shared<Cells>();
+  shared->numbers.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) shared->numbers[i] = Truncate(cells[i].AsDouble());
+  shared->values = std::move(cells);
+  cells_ = std::move(shared);
   latest_ = rows > 0 ? Date(rows) : OleDateTime(0.0);
 }
 
 void DrawTable::Release() {
   n_ = 0;
   c_ = 0;
-  cells_.clear();
-  cells_.shrink_to_fit();
-  numbers_.clear();
-  numbers_.shrink_to_fit();
+  cells_.reset();
   latest_ = OleDateTime(0.0);
 }
 
+DrawTable DrawTable::Truncated(int last) const {
+  DrawTable truncated = *this;
+  truncated.n_ = std::clamp(last, 0, n_);
+  truncated.latest_ = truncated.n_ > 0 ? Date(truncated.n_) : OleDateTime(0.0);
+  return truncated;
+}
+
+// Row N + 1 reads as empty whether or not the shared cells hold a later draw there.
 const Variant& DrawTable::Cell(int row, int col) const {
-  if (row < 1 || row > n_ + 1 || col < 1 || col > c_) return EmptyCell();
-  return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(c_) +
-                static_cast<std::size_t>(col - 1)];
+  if (row < 1 || row > n_ || col < 1 || col > c_) return EmptyCell();
+  return cells_->values[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(c_) +
+                        static_cast<std::size_t>(col - 1)];
 }
 
 int DrawTable::Number(int row, int col) const {
   if (row < 1 || row > n_ || col < 1 || col > c_) return 0;
-  return numbers_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(c_) +
-                  static_cast<std::size_t>(col - 1)];
+  return cells_->numbers[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(c_) +
+                         static_cast<std::size_t>(col - 1)];
 }
 
 double DrawTable::Value(int row, int col) const {

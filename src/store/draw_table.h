@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,18 @@ class DrawTable {
   void AssignCells(std::vector<Variant> cells, int rows, int columns);
   void Release();
 
+  // The history as it stood after draw `last`: draws 1..last and an empty row after them,
+  // nothing of the later draws readable. It shares this table's cells, so it costs nothing to
+  // make and lives on when this table is reassigned.
+  DrawTable Truncated(int last) const;
+
   int draw_count() const { return n_; }    // N
   int column_count() const { return c_; }  // C
   bool loaded() const { return loaded_; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
 
-  // Valid for 1 <= row <= N + 1 and 1 <= col <= C; row N + 1 holds empty cells.
+  // Valid for 1 <= row <= N + 1 and 1 <= col <= C; row N + 1 holds empty cells. Copies share
+  // the cells, which no table changes once assigned.
   const Variant& Cell(int row, int col) const;
   // The cell's double truncated to an integer; 0 for row N + 1 and for cells out of range.
   int Number(int row, int col) const;
@@ -47,8 +54,11 @@ class DrawTable {
   int c_ = 0;
   bool loaded_ = false;
   OleDateTime latest_{0.0};
-  std::vector<Variant> cells_;  // (N + 1) x C, row-major from row 1
-  std::vector<int> numbers_;    // truncated values of the same cells, for the hot readers
+  struct Cells {
+    std::vector<Variant> values;  // (rows + 1) x C, row-major from row 1
+    std::vector<int> numbers;     // truncated values of the same cells, for the hot readers
+  };
+  std::shared_ptr<const Cells> cells_;  // rows >= N; only rows 1..N are read
 };
 
 }  // namespace tallyroll

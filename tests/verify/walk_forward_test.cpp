@@ -135,6 +135,14 @@ TEST(TruncatedHistory, HoldsTheDrawsBeforeAndNothingElse) {
   EXPECT_EQ(before.Date(1500).days(), history.Date(1500).days());
   EXPECT_EQ(before.Number(1501, 3), 0);  // the coming draw's empty row
   EXPECT_EQ(before.latest_draw_date().days(), history.Date(1500).days());
+  // Nothing of draw 1501 shows through the cells the two share.
+  for (int column = 1; column <= history.column_count(); ++column) {
+    EXPECT_EQ(before.Cell(1501, column).type(), kVtEmpty) << column;
+    EXPECT_EQ(before.Value(1501, column), 0.0) << column;
+  }
+  EXPECT_EQ(&before.Cell(1, 3), &history.Cell(1, 3));  // a view, not a copy
+  // A later draw count than the history's holds the whole history, no more.
+  EXPECT_EQ(TruncatedHistory(history, history.draw_count() + 5).draw_count(), history.draw_count());
 }
 
 TEST(WalkForward, AStopKeepsTheDrawsDone) {
