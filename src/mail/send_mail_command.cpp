@@ -71,19 +71,19 @@ std::vector<std::string> SplitBodyText(std::string_view text) {
 
 int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const std::string& body_file, Prompter& prompter, std::ostream& out,
-                    const SmtpTimeouts& timeouts) {
+                    std::ostream& err, const SmtpTimeouts& timeouts) {
   std::vector<std::string> body;
   if (!body_file.empty()) {
     std::optional<std::string> bytes = ReadFileBytes(body_file);
     if (!bytes) {
       prompter.ShowMessage(Format("%sを読み込めません", body_file.c_str()));
-      out << "メールを送信できませんでした。\n";
+      err << "メールを送信できませんでした。\n";
       return 1;
     }
     body = SplitBodyText(BodyFileText(*bytes));
   }
   if (!SendMail(settings, subject, body, prompter, timeouts)) {
-    out << "メールを送信できませんでした。\n";
+    err << "メールを送信できませんでした。\n";
     return 1;
   }
   out << "メールを送信しました。\n";
