@@ -226,6 +226,26 @@ TEST(SendMail, AServerThatNeverGreetsIsReportedWithTheLimitThatRanOut) {
   EXPECT_EQ(text.where, Where(server, "TLS での暗号化の開始"));
 }
 
+TEST(SendMail, AStopEndsTheWaitForAServerThatDoesNotAnswer) {
+  // Limits far beyond the test's patience: only the stop can end these in time.
+  const SmtpTimeouts patient{60000, 60000};
+  for (Mode mode : {Mode::kStallGreeting, Mode::kStallData}) {
+    SmtpTestServer server(mode);
+    ASSERT_TRUE(server.running()) << server.error();
+    const auto start = std::chrono::steady_clock::now();
+    SendMailOptions options;
+    options.timeouts = patient;
+    options.stop_requested = [&] {
+      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+    };
+    const MailOutcome outcome = DeliverMail(PlainSettingsFor(server), "件名", kBody, options);
+    EXPECT_FALSE(outcome.sent);
+    // Only the stop gives this message: the limits would have said they ran out.
+    EXPECT_EQ(outcome.message, "メールの送信を中止しました。");
+    EXPECT_TRUE(server.Messages().empty());
+  }
+}
+
 TEST(SendMail, AServerThatWantsStartTlsIsToldApartFromOneThatWantsALogin) {
   SmtpTestServer server(Mode::kAccept, Tls::kStartTls);
   ASSERT_TRUE(server.running()) << server.error();
@@ -320,12 +340,62 @@ TEST(SendMail, FieldsThatWouldBreakTheDialogueAreRefusedBeforeConnecting) {
        "送信先メールアドレスを入力してください"},
       {"only commas as recipients", with([](MailSettings& s) { s.to_address = " , ,"; }), "件名",
        "送信先メールアドレスを入力してください"},
+      {"NUL in sender name",
+       with([](MailSettings& s) { s.sender_name = std::string("山\0田", 7); }), "件名",
+       "お名前にNUL文字（コード0の文字）を含めることはできません"},
+      {"NUL in subject", good, std::string("件\0名", 7),
+       "件名にNUL文字（コード0の文字）を含めることはできません"},
   };
   for (const auto& c : cases) {
     RecordingPrompter prompter;
     EXPECT_FALSE(SendMail(c.settings, c.subject, kBody, prompter, kQuick)) << c.name;
     EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message}) << c.name;
   }
+
+  RecordingPrompter nul_body;
+  EXPECT_FALSE(SendMail(good, "件名", {"a", std::string("b\0c", 3)}, nul_body, kQuick));
+  EXPECT_EQ(nul_body.messages,
+            std::vector<std::string>{
+                "本文の2行目にNUL文字（コード0の文字）があるため、送信しませんでした"});
+
+  // Addresses go into the SMTP commands and the header: only a plain local@domain does.
+  const struct {
+    const char* field;
+    std::string from;
+    std::string to;
+    std::string shown;  // the address the message names
+  } addresses[] = {
+      {"差出人メールアドレス", "taro@example.jp> SIZE=1 <x", "hanako@example.jp",
+       "taro@example.jp> SIZE=1 <x"},
+      {"送信先メールアドレス", "taro@example.jp", "a@b>, <evil@c", "a@b>"},
+      {"差出人メールアドレス", std::string("taro@example.jp\0x", 17), "hanako@example.jp", ""},
+      {"送信先メールアドレス", "taro@example.jp", "\"hanako\"@example.jp", "\"hanako\"@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "hanako", "hanako"},
+      {"差出人メールアドレス", "taro@@example.jp", "hanako@example.jp", "taro@@example.jp"},
+      {"差出人メールアドレス", "山田@example.jp", "hanako@example.jp", "山田@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "hanako@example.jp\tbcc@example.jp",
+       "hanako@example.jp\tbcc@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "(x)hanako@example.jp", "(x)hanako@example.jp"},
+  };
+  for (const auto& a : addresses) {
+    MailSettings settings = good;
+    settings.from_address = a.from;
+    settings.to_address = a.to;
+    RecordingPrompter prompter;
+    EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick)) << a.from << " " << a.to;
+    ASSERT_EQ(prompter.messages.size(), 1u) << a.to;
+    if (a.shown.empty()) {
+      EXPECT_EQ(prompter.messages[0],
+                std::string(a.field) + "にNUL文字（コード0の文字）を含めることはできません");
+    } else {
+      EXPECT_EQ(prompter.messages[0].rfind(std::string(a.field) + "「" + a.shown + "」は", 0), 0u)
+          << prompter.messages[0];
+    }
+  }
+  // The usual forms, dots and plus signs included, go out.
+  for (const char* plain :
+       {"taro.yamada+loto@mail.example.ne.jp", "taro..x.@docomo.ne.jp", "o'brien@example.com"})
+    EXPECT_TRUE(IsPlainAddress(plain)) << plain;
   EXPECT_TRUE(server.SessionLog().empty());
   EXPECT_TRUE(server.Messages().empty());
 }
