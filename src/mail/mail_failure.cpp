@@ -64,8 +64,12 @@ bool Mentions(const std::string& reply, std::string_view word) {
 // The cause of a refusal, and what to do about it.
 std::pair<std::string, std::string> Refusal(const MailSettings& settings,
                                             const SmtpResult& result) {
-  // "530 5.7.0 Must issue a STARTTLS command first": the server wants encryption.
-  if (Mentions(result.reply, "STARTTLS"))
+  // "530 5.7.0 Must issue a STARTTLS command first": the server wants encryption. Only a
+  // transaction refused that way counts; a refusal of STARTTLS itself is another matter.
+  const bool in_transaction = result.stage == SmtpStage::kMailFrom ||
+                              result.stage == SmtpStage::kRecipient ||
+                              result.stage == SmtpStage::kData;
+  if (in_transaction && Mentions(result.reply, "STARTTLS"))
     return {"メールサーバーが暗号化（STARTTLS）を求めたため、送信できませんでした",
             "暗号化の方式を STARTTLS（ポート587）か SSL/TLS（ポート465）にしてください。"};
   const bool login_wanted = result.reply_code == 530 ||
