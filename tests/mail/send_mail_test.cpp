@@ -603,6 +603,26 @@ TEST(MailHeaderLines, ReplyToOnlyWithSenderAddressAndEmptyNameGivesEmptyWord) {
                 "Content-Transfer-Encoding: 7bit\r\n", "\r\n"}));
 }
 
+TEST(MailHeaderLines, AHugeSubjectAndManyRecipientsFoldIntoShortLines) {
+  MailSettings settings{"mail.example.jp", "taro@example.jp", "", "山田太郎"};
+  for (int i = 0; i < 30; ++i) settings.to_address += "reader" + std::to_string(i) + "@example.jp,";
+  std::string subject;
+  for (int i = 0; i < 40000; ++i) subject += "あ";
+  const MailStamp stamp{"Thu, 1 Jan 1970 09:00:00 +0900", "<1.2@localhost>"};
+  std::size_t lines = 0;
+  for (const std::string& header : MailHeaderLines(settings, subject, stamp)) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = header.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      ++lines;
+      // 9 for "Subject: ", a word of 75 and the blank before the line end.
+      EXPECT_LE(end - start, 85u) << header.substr(start, 100);
+    }
+  }
+  // A word holds 18 kana: ESC $ B, 36 bytes, ESC ( B.
+  EXPECT_GT(lines, 40000u / 18);
+}
+
 TEST(MailDate, LocalTimeWithItsOffset) {
   const struct {
     const char* zone;
