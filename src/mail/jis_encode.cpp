@@ -1,6 +1,7 @@
 #include "mail/jis_encode.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mail/kana_width.h"
 #include "platform/text.h"
@@ -88,9 +89,25 @@ std::string JisEncode(std::string_view utf8) {
   return JisEncodeCp932(Utf8ToCp932(WidenHalfWidthKana(utf8)));
 }
 
+// The characters of JIS X 0208 that CP932 reads back as another code point (〜 as ～, − as －
+// ...): the same JIS code, so no loss. The text with them in their CP932 form.
+std::string WithCp932Forms(std::string_view utf8) {
+  static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
+      {"\u301C", "\uFF5E"}, {"\u2016", "\u2225"}, {"\u2212", "\uFF0D"}, {"\u00A2", "\uFFE0"},
+      {"\u00A3", "\uFFE1"}, {"\u00AC", "\uFFE2"}, {"\u2014", "\u2015"},
+  };
+  std::string out(utf8);
+  for (const auto& [jis, cp932] : kForms) {
+    for (std::size_t at = 0; (at = out.find(jis, at)) != std::string::npos; at += cp932.size())
+      out.replace(at, jis.size(), cp932);
+  }
+  return out;
+}
+
 bool FitsIso2022Jp(std::string_view utf8) {
   const std::string cp932 = Utf8ToCp932(utf8);
-  if (Cp932ToUtf8(cp932) != utf8) return false;  // a character CP932 lacks, or maps elsewhere
+  // A character CP932 lacks, or one it takes for another, does not come back.
+  if (Cp932ToUtf8(cp932) != WithCp932Forms(utf8)) return false;
   for (std::size_t i = 0; i < cp932.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(cp932[i]);
     if (IsLeadByte(c)) {

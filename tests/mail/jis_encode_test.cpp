@@ -101,10 +101,11 @@ TEST(WidenHalfWidthKana, GivesTheFullWidthFormsWithTheSoundMarksCombined) {
 }
 
 TEST(FitsIso2022Jp, TellsJisX0208TextFromWhatCp932Adds) {
-  for (const char* text :
-       {"", "abc 123 !?~", "漢字 かな カナ ー「」", "∵∩∪≒≡", "タブ\tと\r\n改行", "Ωαβ АБВ ─│┌"})
+  for (const char* text : {"", "abc 123 !?~", "漢字 かな カナ ー「」", "∵∩∪≒≡", "タブ\tと\r\n改行",
+                           "Ωαβ АБВ ─│┌", "〜～ ‖∥ −－ ¢￠ £￡ ¬￢ —―"})
     EXPECT_TRUE(FitsIso2022Jp(text)) << text;
-  for (const char* text : {"①", "㈱", "№", "Ⅰ", "髙", "﨑", "ｱ", "😀", "é", "𠮷", "\x1b$B", "a\x0e"})
+  for (const char* text :
+       {"①", "㈱", "№", "Ⅰ", "髙", "﨑", "ｱ", "😀", "é", "𠮷", "¥", "\x1b$B", "a\x0e"})
     EXPECT_FALSE(FitsIso2022Jp(text)) << text;
 }
 
