@@ -71,9 +71,7 @@ bool MailSettingsDialog::OnInitDialog() {
   secret_service_ = SecretServiceReachable();
   if (!secret_service_) {
     Static(kPasswordLabel)
-        .SetText(
-            "パスワード（Secret Service を使えないため保管できません。下のパスワードコマンドを"
-            "使ってください）");
+        .SetText("パスワード（Secret Service がありません。代わりに下のコマンドを使います）");
   }
   const bool command_shown = !secret_service_ || !settings_.password_command.empty();
   Static(kPasswordCommandLabel).Show(command_shown);

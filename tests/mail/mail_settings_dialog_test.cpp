@@ -171,7 +171,7 @@ TEST(MailSettingsDialog, WithoutSecretServiceThePasswordCommandTakesThePasswords
   });
   RunMailSettingsCommand(settings, prompter);
   EXPECT_FALSE(seen.password_enabled);
-  EXPECT_NE(seen.password_label.find("パスワードコマンド"), std::string::npos);
+  EXPECT_NE(seen.password_label.find("下のコマンド"), std::string::npos);
   EXPECT_TRUE(seen.command_shown);
   EXPECT_TRUE(seen.command_enabled);
   EXPECT_NE(seen.command_label.find("pass show"), std::string::npos);
