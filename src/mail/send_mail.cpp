@@ -144,7 +144,9 @@ MailOutcome DeliverMail(const MailSettings& settings, std::string_view subject,
   const SmtpResult result = SendSmtp(request);
   if (result.ok()) return {true, {}};
   std::string message = MailFailureMessage(settings, request, result);
-  if (no_secret_service && result.failure != SmtpFailure::kCancelled)
+  // Only a server that turned the mail away might have taken it with a login.
+  if (no_secret_service &&
+      (result.failure == SmtpFailure::kRefused || result.failure == SmtpFailure::kLoginRefused))
     message += std::string("\n\n") + kNoSecretServiceMessage;
   return refuse(message);
 }

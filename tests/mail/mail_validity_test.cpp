@@ -2,6 +2,7 @@
 // read back by a strict reader (Python's email package with policy strict): valid, within the
 // line and word limits, and decoding to the texts sent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ std::string HeaderOf(const std::string& mail) {
 }
 
 TEST(MailValidity, EveryTextReachesAStrictReaderIntact) {
-  const std::string python = FindOnPath("python3");
+  // The system interpreter, as the test server uses.
+  const std::string python =
+      access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : FindOnPath("python3");
   if (python.empty()) GTEST_SKIP() << "python3 is not installed";
   const struct {
     const char* name;
