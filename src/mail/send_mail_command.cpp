@@ -82,7 +82,8 @@ int SendMailCommand(const MailSettings& settings, std::string_view subject,
     }
     body = SplitBodyText(BodyFileText(*bytes));
   }
-  if (!SendMail(settings, subject, body, prompter, timeouts)) {
+  // A subject typed in a CP932 terminal is read as the body file would be.
+  if (!SendMail(settings, BodyFileText(subject), body, prompter, timeouts)) {
     err << "メールを送信できませんでした。\n";
     return 1;
   }

@@ -15,7 +15,7 @@ namespace tallyroll {
 
 // Sends the mail and prints one outcome line: "メールを送信しました。" on `out` (returns 0), or
 // "メールを送信できませんでした。" on `err` (returns 1) after the prompter has shown why. An
-// empty body path sends an empty body.
+// empty body path sends an empty body. The subject, like the body, may be UTF-8 or CP932.
 int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const std::string& body_file, Prompter& prompter, std::ostream& out,
                     std::ostream& err, const SmtpTimeouts& timeouts = {});

@@ -40,7 +40,9 @@ TEST_F(SendMailCommandTest, MailsTheCp932BodyFileAndPrintsTheOutcome) {
 
   MailSettings settings{server.address(), "taro@example.jp", "hanako@example.jp", "山田"};
   settings.security = MailSecurity::kNone;
-  EXPECT_EQ(SendMailCommand(settings, "2038回Loto6予想", body_file, prompter, out, err, kQuick), 0);
+  EXPECT_EQ(SendMailCommand(settings, Utf8ToCp932("2038回Loto6予想"), body_file, prompter, out, err,
+                            kQuick),
+            0);
   EXPECT_EQ(out.str(), "メールを送信しました。\n");
   EXPECT_EQ(err.str(), "");
   EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage();
@@ -49,6 +51,11 @@ TEST_F(SendMailCommandTest, MailsTheCp932BodyFileAndPrintsTheOutcome) {
   const std::string body = messages[0].substr(messages[0].find("\r\n\r\n") + 4);
   EXPECT_EQ(DecodeIso2022Jp(body),
             std::optional<std::string>("手動\r\n 結, 3,12\r\n1予, 3,12\r\n"));
+  // The subject came in CP932 and went out as the plain JIS word.
+  EXPECT_NE(
+      messages[0].find("\r\nSubject: =?ISO-2022-JP?B?MjAzOBskQjJzGyhCTG90bzYbJEJNPUFbGyhC?= \r\n"),
+      std::string::npos)
+      << messages[0];
 }
 
 TEST_F(SendMailCommandTest, UnreadableBodyNulInTheBodyOrRefusedMailIsNotReportedAsSent) {
