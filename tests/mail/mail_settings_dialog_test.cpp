@@ -30,7 +30,7 @@ TEST(MailSettingsDialog, TemplateHasTheEditsInOrderTheSecurityChoicesAndTheButto
     }
   }
   EXPECT_EQ(edits_top_to_bottom,
-            (std::vector<int>{1062, 1065, 1063, 1064, 1066, 1067, 1068, 1075, 1073}));
+            (std::vector<int>{1062, 1065, 1063, 1064, 1066, 1067, 1068, 1073, 1075}));
   EXPECT_EQ(radios, (std::vector<int>{1069, 1070, 1071}));
   EXPECT_EQ(buttons,
             (std::vector<std::string>{"1074 参照...", "1072 テスト送信", "1 OK", "2 キャンセル"}));
