@@ -24,8 +24,9 @@ int RunMail(CliContext& c) {
   }
   MainSettings settings;
   LoadMainSettings(ProgramFilePath(kFileSettings), settings);
-  ScriptedPrompter prompter(c.out);
-  return SendMailCommand(MailSettingsOf(settings), subject, body, prompter, c.out);
+  // Every message of the sending tells why it failed: standard error.
+  ScriptedPrompter prompter(c.err);
+  return SendMailCommand(MailSettingsOf(settings), subject, body, prompter, c.out, c.err);
 }
 
 const CliCommandRegistrar kMail("mail", "mail --subject TEXT [--body-file FILE]  send one mail",

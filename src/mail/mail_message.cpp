@@ -4,6 +4,7 @@
 #include <random>
 
 #include "mail/jis_encode.h"
+#include "mail/kana_width.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -33,52 +34,114 @@ MailStamp MakeMailStamp(std::string_view from_address) {
   return {MailDate(std::time(nullptr)), id};
 }
 
+namespace {
+
+// "Name: " and the items, joined by `separator`, on as few lines as the line length allows:
+// an item that would carry a line past 78 characters starts a continuation line.
+std::string FoldedHeader(std::string_view name, const std::vector<std::string>& items,
+                         std::string_view separator, std::string_view tail) {
+  constexpr std::size_t kFoldAt = 78;
+  std::string out = std::string(name) + ": ";
+  std::size_t line = out.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      if (line + separator.size() + items[i].size() > kFoldAt) {
+        out += std::string(Trim(separator)) + "\r\n ";
+        line = 1;
+      } else {
+        out += separator;
+        line += separator.size();
+      }
+    }
+    out += items[i];
+    line += items[i].size();
+  }
+  return out + std::string(tail) + "\r\n";
+}
+
+// A text cut at CR LF, CR and LF; a line end at the end leaves an empty last line.
+std::vector<std::string_view> SplitAtLineEnds(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> MailHeaderLines(const MailSettings& settings, std::string_view subject,
-                                         const MailStamp& stamp) {
-  const std::string from = Utf8ToCp932(settings.from_address);
-  const std::string reply_to = from;
-  const std::string to = Utf8ToCp932(settings.to_address);
+                                         const MailStamp& stamp, bool utf8_body) {
+  const std::string& from = settings.from_address;
   std::vector<std::string> lines;
   lines.push_back("X-Mailer: Rolltally-Mailer\r\n");
-  if (!reply_to.empty()) lines.push_back("Reply-To: " + reply_to + "\r\n");
-  lines.push_back("From: " + EncodeHeaderWord(JisEncode(settings.sender_name)) + " <" + from +
-                  ">\r\n");
-  lines.push_back("To: " + to + "\r\n");
-  lines.push_back("Subject: " + EncodeHeaderWord(JisEncode(subject)) + " \r\n");
+  if (!from.empty()) lines.push_back("Reply-To: " + from + "\r\n");
+  lines.push_back(
+      FoldedHeader("From", EncodeHeaderWords(settings.sender_name), " ", " <" + from + ">"));
+  lines.push_back(FoldedHeader("To", SplitAddresses(settings.to_address), ", ", ""));
+  lines.push_back(FoldedHeader("Subject", EncodeHeaderWords(subject), " ", " "));
   lines.push_back("Date: " + stamp.date + "\r\n");
   lines.push_back("Message-ID: " + stamp.message_id + "\r\n");
   lines.push_back("MIME-Version: 1.0\r\n");
-  lines.push_back("Content-Type: text/plain; charset=ISO-2022-JP\r\n");
-  lines.push_back("Content-Transfer-Encoding: 7bit\r\n");
+  if (utf8_body) {
+    lines.push_back("Content-Type: text/plain; charset=UTF-8\r\n");
+    lines.push_back("Content-Transfer-Encoding: base64\r\n");
+  } else {
+    lines.push_back("Content-Type: text/plain; charset=ISO-2022-JP\r\n");
+    lines.push_back("Content-Transfer-Encoding: 7bit\r\n");
+  }
   lines.push_back("\r\n");
   return lines;
 }
 
-std::vector<std::string> MailBodyLines(const std::vector<std::string>& body) {
-  std::vector<std::string> lines;
+MailBody EncodeMailBody(const std::vector<std::string>& body) {
+  MailBody out;
+  std::vector<std::string> widened;
+  widened.reserve(body.size());
   for (const std::string& text : body) {
-    // The encoder turns every line end into LF; each piece between them is a line of its own.
-    const std::string jis = JisEncode(text);
-    std::size_t start = 0;
-    while (true) {
-      std::size_t end = jis.find('\n', start);
-      lines.push_back(jis.substr(start, end == std::string::npos ? end : end - start) + "\r\n");
-      if (end == std::string::npos) break;
-      start = end + 1;
+    widened.push_back(WidenHalfWidthKana(text));
+    if (!FitsIso2022Jp(widened.back())) out.utf8 = true;
+  }
+  if (out.utf8) {
+    std::string text;
+    for (const std::string& line : body) {
+      for (std::string_view piece : SplitAtLineEnds(line)) {
+        text += piece;
+        text += "\r\n";
+      }
+    }
+    const std::string base64 = Base64Encode(text);
+    for (std::size_t i = 0; i < base64.size(); i += 76)
+      out.lines.push_back(base64.substr(i, 76) + "\r\n");
+    return out;
+  }
+  for (const std::string& text : widened) {
+    for (std::string_view line : SplitAtLineEnds(text)) {
+      for (const std::string& piece : SplitForJis(Utf8ToCp932(line), kMaxMailLine))
+        out.lines.push_back(JisEncodeCp932(piece) + "\r\n");
     }
   }
-  return lines;
+  return out;
 }
 
 std::string MailData(const MailSettings& settings, std::string_view subject,
                      const std::vector<std::string>& body, const MailStamp& stamp) {
+  const MailBody encoded = EncodeMailBody(body);
   std::string data;
-  for (const std::string& line : MailHeaderLines(settings, subject, stamp)) data += line;
-  for (const std::string& line : MailBodyLines(body)) data += line;
+  for (const std::string& line : MailHeaderLines(settings, subject, stamp, encoded.utf8))
+    data += line;
+  for (const std::string& line : encoded.lines) data += line;
   return data;
 }
 
-std::string FindLineBreakInFields(const MailSettings& settings, std::string_view subject) {
+std::string FindBadCharacterInFields(const MailSettings& settings, std::string_view subject,
+                                     const std::vector<std::string>& body) {
   const struct {
     std::string_view text;
     const char* name;
@@ -95,6 +158,40 @@ std::string FindLineBreakInFields(const MailSettings& settings, std::string_view
   for (const auto& field : fields) {
     if (field.text.find_first_of("\r\n") != std::string_view::npos)
       return Format("%sに改行を含めることはできません", field.name);
+    if (field.text.find('\0') != std::string_view::npos)
+      return Format("%sにNUL文字（コード0の文字）を含めることはできません", field.name);
+  }
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i].find('\0') != std::string::npos)
+      return Format("本文の%zu行目にNUL文字（コード0の文字）があるため、送信しませんでした", i + 1);
+  }
+  return {};
+}
+
+bool IsPlainAddress(std::string_view address) {
+  const std::size_t at = address.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 == address.size() ||
+      address.find('@', at + 1) != std::string_view::npos)
+    return false;
+  // The characters of an unquoted address (RFC 5322 atext and the dot).
+  constexpr std::string_view kSymbols = "!#$%&'*+-/=?^_`{|}~.";
+  for (char c : address) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool letter = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    if (!letter && c != '@' && kSymbols.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string FindBadAddress(const MailSettings& settings) {
+  constexpr char kForm[] =
+      "%s「%s」はメールアドレスとして使えません。\n"
+      "taro@example.jp のように、半角の英数字と記号で一つずつ入力してください"
+      "（空白、<>、引用符、括弧などは使えません。複数の送信先はカンマで区切ります）";
+  if (!IsPlainAddress(settings.from_address))
+    return Format(kForm, "差出人メールアドレス", settings.from_address.c_str());
+  for (const std::string& to : SplitAddresses(settings.to_address)) {
+    if (!IsPlainAddress(to)) return Format(kForm, "送信先メールアドレス", to.c_str());
   }
   return {};
 }

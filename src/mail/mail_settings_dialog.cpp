@@ -1,5 +1,7 @@
 #include "mail/mail_settings_dialog.h"
 
+#include <vector>
+
 #include "mail/send_mail.h"
 #include "platform/secret_store.h"
 #include "platform/text.h"
@@ -23,6 +25,24 @@ constexpr int kTextEdits[] = {MailSettingsDialog::kServerEdit, MailSettingsDialo
 MailSettingsDialog::MailSettingsDialog(const MailSettings& settings, Prompter& prompter)
     : Dialog(FindDialogTemplate(135), prompter), settings_(settings) {
   On(kTestButton, Notification::kClicked, [this] { SendTestMail(); });
+  On(kCaFileBrowse, Notification::kClicked, [this] { BrowseCaFile(); });
+  for (int radio : {kStartTlsRadio, kTlsRadio, kNoSecurityRadio})
+    On(radio, Notification::kClicked, [this] { EnableLoginFields(); });
+}
+
+void MailSettingsDialog::EnableLoginFields() {
+  const bool login = !Check(kNoSecurityRadio).check();
+  Edit(kUserEdit).Enable(login);
+  Edit(kPasswordEdit).Enable(login && secret_service_);
+  Edit(kPasswordCommandEdit).Enable(login);
+}
+
+void MailSettingsDialog::BrowseCaFile() {
+  FileDialogSpec spec;
+  spec.filters = {{"証明書ファイル (*.pem *.crt *.cer)", "*.pem *.crt *.cer"},
+                  {"すべてのファイル (*.*)", "*"}};
+  const std::vector<std::string> files = prompter().AskOpenFiles(spec);
+  if (!files.empty()) Edit(kCaFileEdit).SetText(files.front());
 }
 
 bool MailSettingsDialog::OnInitDialog() {
@@ -42,6 +62,21 @@ bool MailSettingsDialog::OnInitDialog() {
   Check(kStartTlsRadio).SetCheck(settings_.security == MailSecurity::kStartTls);
   Check(kTlsRadio).SetCheck(settings_.security == MailSecurity::kTls);
   Check(kNoSecurityRadio).SetCheck(settings_.security == MailSecurity::kNone);
+  Edit(kCaFileEdit).SetLimit(kMaxLongChars);
+  Edit(kCaFileEdit).SetText(settings_.ca_file);
+  Edit(kPasswordCommandEdit).SetLimit(kMaxLongChars);
+  Edit(kPasswordCommandEdit).SetText(settings_.password_command);
+  // Without a Secret Service a typed password could be kept nowhere but in clear text: the
+  // password command takes its place.
+  secret_service_ = SecretServiceReachable();
+  if (!secret_service_) {
+    Static(kPasswordLabel)
+        .SetText("パスワード（Secret Service がありません。代わりに下のコマンドを使います）");
+  }
+  const bool command_shown = !secret_service_ || !settings_.password_command.empty();
+  Static(kPasswordCommandLabel).Show(command_shown);
+  Edit(kPasswordCommandEdit).Show(command_shown);
+  EnableLoginFields();
   return true;
 }
 
@@ -51,6 +86,12 @@ bool MailSettingsDialog::ReadControls(MailSettings& settings) {
   for (int id : kTextEdits) {
     if (CharCount(Edit(id).text()) > static_cast<std::size_t>(kMaxChars)) {
       prompter().ShowMessage(Format("%d 文字以内で入力してください。", kMaxChars));
+      return false;
+    }
+  }
+  for (int id : {kCaFileEdit, kPasswordCommandEdit}) {
+    if (CharCount(Edit(id).text()) > static_cast<std::size_t>(kMaxLongChars)) {
+      prompter().ShowMessage(Format("%d 文字以内で入力してください。", kMaxLongChars));
       return false;
     }
   }
@@ -68,6 +109,8 @@ bool MailSettingsDialog::ReadControls(MailSettings& settings) {
   settings.to_address = Edit(kToEdit).text();
   settings.sender_name = Edit(kNameEdit).text();
   settings.user = Edit(kUserEdit).text();
+  settings.ca_file = std::string(Trim(Edit(kCaFileEdit).text()));
+  settings.password_command = std::string(Trim(Edit(kPasswordCommandEdit).text()));
   settings.port = port;
   settings.security = Check(kTlsRadio).check()          ? MailSecurity::kTls
                       : Check(kNoSecurityRadio).check() ? MailSecurity::kNone
@@ -97,9 +140,21 @@ void MailSettingsDialog::SendTestMail() {
   SendMailOptions options;
   options.timeouts = timeouts_;
   if (!Edit(kPasswordEdit).text().empty()) options.password = Edit(kPasswordEdit).text();
-  if (SendMail(settings, "Tallyroll テストメール", {"Tallyroll のメール設定のテストです。"},
-               prompter(), options))
+  MailOutcome outcome;
+  bool stopped = false;
+  // The dialogue runs on the progress window's worker; only its outcome comes back here.
+  prompter().RunWithProgress("テスト送信", [&](TaskProgress& progress) {
+    progress.Report("メールサーバーに送信しています…");
+    options.stop_requested = [&progress] { return progress.StopRequested(); };
+    outcome = DeliverMail(settings, "Tallyroll テストメール",
+                          {"Tallyroll のメール設定のテストです。"}, options);
+    stopped = progress.StopRequested();
+  });
+  if (outcome.sent) {
     prompter().ShowMessage("テストメールを送信しました。");
+  } else if (!stopped) {
+    prompter().ShowMessage(outcome.message);
+  }
 }
 
 void RunMailSettingsCommand(MailSettings& settings, Prompter& prompter) {

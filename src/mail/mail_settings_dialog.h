@@ -1,7 +1,9 @@
 // The dialog "メール情報" (template 135): the SMTP server, the sender's name and address, the
-// recipients, the port, the security (three radio buttons), the login name and the password,
-// which goes to the desktop's Secret Service and never into the settings. テスト送信 sends a
-// short mail with the values as they stand.
+// recipients, the port, the security (three radio buttons), the login name, the password, which
+// goes to the desktop's Secret Service and never into the settings, the password command (shown
+// where no Secret Service answers, or when one is set) and the certificate file. Under なし the
+// login fields are disabled. テスト送信 sends a short mail with the values as they stand, off the
+// GUI thread, with a busy window whose 中止 (or Esc) ends the wait.
 #pragma once
 
 #include <string>
@@ -28,6 +30,13 @@ class MailSettingsDialog : public Dialog {
   static constexpr int kTlsRadio = mail_settings_ids::kTlsRadio;
   static constexpr int kNoSecurityRadio = mail_settings_ids::kNoSecurityRadio;
   static constexpr int kTestButton = mail_settings_ids::kTestButton;
+  static constexpr int kCaFileEdit = mail_settings_ids::kCaFileEdit;
+  static constexpr int kCaFileBrowse = mail_settings_ids::kCaFileBrowse;
+  static constexpr int kPasswordCommandEdit = mail_settings_ids::kPasswordCommandEdit;
+  static constexpr int kPasswordLabel = mail_settings_ids::kPasswordLabel;
+  static constexpr int kPasswordCommandLabel = mail_settings_ids::kPasswordCommandLabel;
+  // Paths and command lines may be longer than the other texts.
+  static constexpr int kMaxLongChars = 1024;
 
   MailSettingsDialog(const MailSettings& settings, Prompter& prompter);
 
@@ -44,9 +53,14 @@ class MailSettingsDialog : public Dialog {
   // The values of the controls; false (after the message) when one of them cannot be used.
   bool ReadControls(MailSettings& settings);
   void SendTestMail();
+  void BrowseCaFile();
+  // The login fields are enabled unless the security is なし; the password field only where a
+  // Secret Service can keep it.
+  void EnableLoginFields();
 
   MailSettings settings_;
   SmtpTimeouts timeouts_;
+  bool secret_service_ = true;
 };
 
 // Menu command 32780 of the main dialog: edits the settings in the dialog; they change only

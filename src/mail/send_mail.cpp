@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mail/mail_failure.h"
 #include "mail/mail_message.h"
 #include "platform/command_output.h"
 #include "platform/fileio.h"
@@ -13,20 +14,6 @@ namespace {
 
 int Seconds(int ms) {
   return std::max(1, (ms + 999) / 1000);
-}
-
-// A server reply or library text fit for a message box: printable ASCII only, not too long.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (out.size() >= 500) {
-      out += "...";
-      break;
-    }
-    unsigned char u = static_cast<unsigned char>(c);
-    out += (c == '\n' || (u >= 0x20 && u < 0x7f)) ? c : '?';
-  }
-  return out;
 }
 
 bool IsPort(std::string_view digits, int& port) {
@@ -49,44 +36,53 @@ SmtpSecurity TransportSecurity(MailSecurity security) {
   return SmtpSecurity::kStartTls;
 }
 
-// The password for the login: false (after the message) when the password command fails. An
-// empty password means no login; `no_secret_service` tells that the Secret Service, which might
-// have held one, could not be reached (a server that needs no login still takes the mail).
-bool FindPassword(const MailSettings& settings, const SendMailOptions& options, Prompter& prompter,
-                  std::string& password, bool& no_secret_service) {
+// The password for the login, or the message that says why the mail cannot go. An empty
+// password means no login: only when no login name is set, for a server that takes mail from
+// its own network without one. `no_secret_service` tells that the Secret Service, which might
+// have held a password, could not be reached.
+std::string FindPassword(const MailSettings& settings, const SendMailOptions& options,
+                         std::string& password, bool& no_secret_service) {
   no_secret_service = false;
   password.clear();
-  if (settings.security == MailSecurity::kNone) return true;
-  if (options.password) {
+  if (settings.security == MailSecurity::kNone) return {};
+  if (options.password && !options.password->empty()) {
     password = *options.password;
-    return true;
+    return {};
   }
   if (!settings.password_command.empty()) {
     std::optional<std::string> line =
         FirstOutputLine(settings.password_command, kPasswordCommandMs);
-    if (!line) {
-      prompter.ShowMessage(
-          Format("password-command からパスワードを得られませんでした（%d秒以内に1行目を出力して"
-                 "正常に終了する必要があります）",
-                 Seconds(kPasswordCommandMs)));
-      return false;
+    if (!line || line->empty()) {
+      return Format(
+          "password-command からパスワードを得られませんでした（%d秒以内に1行目を出力して"
+          "正常に終了する必要があります）",
+          Seconds(kPasswordCommandMs));
     }
     password = *line;
-    return true;
+    return {};
   }
   const SecretLookup lookup =
       LookupMailPassword(SecretServerKey(settings), MailLoginName(settings));
   switch (lookup.status) {
     case SecretStatus::kOk:
       password = lookup.password;
-      return true;
+      return {};
     case SecretStatus::kNotFound:
-      return true;  // a server that takes mail without a login
+      if (settings.user.empty()) return {};
+      return Format(
+          "ログイン名 %s のパスワードが保管されていないため、送信しませんでした。\n"
+          "メール設定でパスワードを入力してください。",
+          settings.user.c_str());
     case SecretStatus::kUnavailable:
       break;
   }
-  no_secret_service = true;
-  return true;
+  if (settings.user.empty()) {
+    no_secret_service = true;
+    return {};
+  }
+  return Format("ログイン名 %s のパスワードを得られないため、送信しませんでした。\n",
+                settings.user.c_str()) +
+         kNoSecretServiceMessage;
 }
 
 // Why the CA file cannot be used, or empty. libcurl opens it only after connecting, and would
@@ -97,74 +93,6 @@ std::string CaFileProblem(const MailSettings& settings) {
   if (status == ReadStatus::kOk) return {};
   return Format("CAファイル %s を読み込めません (%s)", settings.ca_file.c_str(),
                 ReadFailureText(status).c_str());
-}
-
-std::string WithReply(const char* text, const SmtpResult& result) {
-  if (result.reply.empty()) return text;
-  return std::string(text) + "\n" + Printable(result.reply);
-}
-
-std::string RefusalMessage(const SmtpResult& result) {
-  switch (result.stage) {
-    case SmtpStage::kConnect:
-    case SmtpStage::kGreeting:
-      return WithReply("メールサーバーが接続を受け付けませんでした。", result);
-    case SmtpStage::kEhlo:
-      return WithReply("メールサーバーがEHLOを受け付けませんでした。", result);
-    case SmtpStage::kStartTls:
-      return WithReply("メールサーバーがSTARTTLSを受け付けませんでした。", result);
-    case SmtpStage::kLogin:
-      return WithReply("認証エラーがありました", result);
-    case SmtpStage::kMailFrom:
-      // 530 and 553 here are how servers that want a login turn a sender away.
-      if (result.reply_code == 530 || result.reply_code == 553)
-        return WithReply("認証エラーがありました", result);
-      return WithReply("メールサーバーが差出人メールアドレスを受け付けませんでした。", result);
-    case SmtpStage::kRecipient:
-      return WithReply("メールサーバーが送信先メールアドレスを受け付けませんでした。", result);
-    case SmtpStage::kData:
-      return WithReply("メールサーバーがメールの送信を受け付けませんでした。", result);
-    case SmtpStage::kMessage:
-      break;
-  }
-  return WithReply("メールサーバーがメールを受け付けませんでした。", result);
-}
-
-std::string FailureMessage(const MailSettings& settings, const SmtpResult& result,
-                           const SmtpTimeouts& timeouts) {
-  switch (result.failure) {
-    case SmtpFailure::kNone:
-      return {};
-    case SmtpFailure::kHostNotFound:
-      return Format("%sが見つかりません", settings.server.c_str());
-    case SmtpFailure::kConnectFailed:
-      return "サーバーソケットに接続失敗";
-    case SmtpFailure::kTimeout:
-      if (!result.connection_made)
-        return Format("サーバーソケットに接続失敗\n%d秒以内に応答がありませんでした",
-                      Seconds(timeouts.connect_ms));
-      return Format("メールサーバーから%d秒以内に応答がありませんでした",
-                    Seconds(timeouts.reply_ms));
-    case SmtpFailure::kTlsFailed:
-      return "メールサーバーとTLSで接続できませんでした\n" + Printable(result.error);
-    case SmtpFailure::kCertificate:
-      return "メールサーバーの証明書を確認できなかったため、送信しませんでした\n" +
-             Printable(result.error);
-    case SmtpFailure::kCaFile:
-      return Format("CAファイル %s を読み込めません", settings.ca_file.c_str());
-    case SmtpFailure::kStartTlsMissing:
-      return WithReply(
-          "メールサーバーがSTARTTLSに対応していないため、ログインも送信もしませんでした", result);
-    case SmtpFailure::kLoginRefused:
-      return WithReply("認証エラーがありました", result);
-    case SmtpFailure::kRefused:
-      return RefusalMessage(result);
-    case SmtpFailure::kConnectionLost:
-      return "メールサーバーとの接続が切れました";
-    case SmtpFailure::kOther:
-      break;
-  }
-  return "メールを送信できませんでした。\n" + Printable(result.error);
 }
 
 }  // namespace
@@ -192,32 +120,19 @@ std::string SecretServerKey(const MailSettings& settings) {
   return ParseServerText(settings.server).host;
 }
 
-bool SendMail(const MailSettings& settings, std::string_view subject,
-              const std::vector<std::string>& body_lines, Prompter& prompter,
-              const SendMailOptions& options) {
-  // Everything the user can mend is checked before any connection is made.
-  if (settings.server.empty()) {
-    prompter.ShowMessage("サーバーアドレスを入力してください。");
-    return false;
-  }
-  if (std::string problem = FindLineBreakInFields(settings, subject); !problem.empty()) {
-    prompter.ShowMessage(problem);
-    return false;
-  }
-  if (settings.from_address.empty()) {
-    prompter.ShowMessage("差出人メールアドレスを入力してください");
-    return false;
-  }
+MailOutcome DeliverMail(const MailSettings& settings, std::string_view subject,
+                        const std::vector<std::string>& body_lines,
+                        const SendMailOptions& options) {
+  const auto refuse = [](std::string message) { return MailOutcome{false, std::move(message)}; };
+  if (settings.server.empty()) return refuse("サーバーアドレスを入力してください。");
+  if (std::string problem = FindBadCharacterInFields(settings, subject, body_lines);
+      !problem.empty())
+    return refuse(problem);
+  if (settings.from_address.empty()) return refuse("差出人メールアドレスを入力してください");
   const std::vector<std::string> recipients = SplitAddresses(settings.to_address);
-  if (recipients.empty()) {
-    prompter.ShowMessage("送信先メールアドレスを入力してください");
-    return false;
-  }
-
-  if (std::string problem = CaFileProblem(settings); !problem.empty()) {
-    prompter.ShowMessage(problem);
-    return false;
-  }
+  if (recipients.empty()) return refuse("送信先メールアドレスを入力してください");
+  if (std::string problem = FindBadAddress(settings); !problem.empty()) return refuse(problem);
+  if (std::string problem = CaFileProblem(settings); !problem.empty()) return refuse(problem);
 
   const ServerAddress server = ParseServerText(settings.server);
   SmtpRequest request;
@@ -227,20 +142,33 @@ bool SendMail(const MailSettings& settings, std::string_view subject,
                                    : DefaultMailPort(settings.security);
   request.security = TransportSecurity(settings.security);
   request.ca_file = settings.ca_file;
-  request.mail_from = Utf8ToCp932(settings.from_address);
-  for (const std::string& to : recipients) request.recipients.push_back(Utf8ToCp932(to));
+  request.mail_from = settings.from_address;
+  request.recipients = recipients;
   request.timeouts = options.timeouts;
+  request.stop_requested = options.stop_requested;
   bool no_secret_service = false;
-  if (!FindPassword(settings, options, prompter, request.password, no_secret_service)) return false;
+  if (std::string problem = FindPassword(settings, options, request.password, no_secret_service);
+      !problem.empty())
+    return refuse(problem);
   if (!request.password.empty()) request.user = MailLoginName(settings);
   request.message = MailData(settings, subject, body_lines, MakeMailStamp(settings.from_address));
 
   const SmtpResult result = SendSmtp(request);
-  if (result.ok()) return true;
-  std::string message = FailureMessage(settings, result, options.timeouts);
-  if (no_secret_service) message += std::string("\n\n") + kNoSecretServiceMessage;
-  prompter.ShowMessage(message);
-  return false;
+  if (result.ok()) return {true, {}};
+  std::string message = MailFailureMessage(settings, request, result);
+  // Only a server that turned the mail away might have taken it with a login.
+  if (no_secret_service &&
+      (result.failure == SmtpFailure::kRefused || result.failure == SmtpFailure::kLoginRefused))
+    message += std::string("\n\n") + kNoSecretServiceMessage;
+  return refuse(message);
+}
+
+bool SendMail(const MailSettings& settings, std::string_view subject,
+              const std::vector<std::string>& body_lines, Prompter& prompter,
+              const SendMailOptions& options) {
+  const MailOutcome outcome = DeliverMail(settings, subject, body_lines, options);
+  if (!outcome.sent) prompter.ShowMessage(outcome.message);
+  return outcome.sent;
 }
 
 }  // namespace tallyroll

@@ -4,6 +4,7 @@
 // accepted the mail.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,17 +24,31 @@ struct SendMailOptions {
   // A password typed just now (the settings dialog's test mail); otherwise the password
   // command or the Secret Service gives it.
   std::optional<std::string> password;
+  // Asked while the server is waited for; true ends the dialogue (the test mail's 中止).
+  std::function<bool()> stop_requested;
 };
 
+struct MailOutcome {
+  bool sent = false;
+  std::string message;  // why not, for the user; empty when sent
+};
+
+// The whole sending without a word to the user, so that it may run off the GUI thread:
+// everything the user can mend is checked before any connection is made, then the password is
+// found and the mail goes out.
+MailOutcome DeliverMail(const MailSettings& settings, std::string_view subject,
+                        const std::vector<std::string>& body_lines,
+                        const SendMailOptions& options = {});
+
 // subject and body lines are UTF-8 texts without line ends. Returns true only when the server
-// accepted the mail.
+// accepted the mail; otherwise the user has been told why.
 bool SendMail(const MailSettings& settings, std::string_view subject,
               const std::vector<std::string>& body_lines, Prompter& prompter,
               const SendMailOptions& options = {});
 inline bool SendMail(const MailSettings& settings, std::string_view subject,
                      const std::vector<std::string>& body_lines, Prompter& prompter,
                      const SmtpTimeouts& timeouts) {
-  return SendMail(settings, subject, body_lines, prompter, SendMailOptions{timeouts, {}});
+  return SendMail(settings, subject, body_lines, prompter, SendMailOptions{timeouts, {}, {}});
 }
 
 // The server text split into host and port: "host:port" and "[v6]:port" carry a port; a text
@@ -51,6 +66,8 @@ std::string SecretServerKey(const MailSettings& settings);
 // What the user is told when no Secret Service can be reached.
 inline constexpr char kNoSecretServiceMessage[] =
     "パスワードを保管するデスクトップの Secret Service に接続できません。\n"
-    "設定ファイル Tallyroll.ini の [mail] に password-command を設定してください。";
+    "メール設定の「パスワードコマンド」（設定ファイル Tallyroll.ini の [mail] の "
+    "password-command）に、パスワードを出力するコマンドを設定してください"
+    "（例：pass show mail/smtp、secret-tool lookup service smtp）。";
 
 }  // namespace tallyroll

@@ -71,20 +71,21 @@ std::vector<std::string> SplitBodyText(std::string_view text) {
 
 int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const std::string& body_file, Prompter& prompter, std::ostream& out,
-                    const SmtpTimeouts& timeouts) {
+                    std::ostream& err, const SmtpTimeouts& timeouts) {
   std::vector<std::string> body;
   if (!body_file.empty()) {
     const FileRead read = ReadRegularFile(body_file);
     if (!read.ok()) {
       prompter.ShowMessage(Format("%sを読み込めません", body_file.c_str()) +
                            ReadFailureNote(read.status));
-      out << "メールを送信できませんでした。\n";
+      err << "メールを送信できませんでした。\n";
       return 1;
     }
     body = SplitBodyText(BodyFileText(read.bytes));
   }
-  if (!SendMail(settings, subject, body, prompter, timeouts)) {
-    out << "メールを送信できませんでした。\n";
+  // A subject typed in a CP932 terminal is read as the body file would be.
+  if (!SendMail(settings, BodyFileText(subject), body, prompter, timeouts)) {
+    err << "メールを送信できませんでした。\n";
     return 1;
   }
   out << "メールを送信しました。\n";

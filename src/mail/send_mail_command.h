@@ -13,11 +13,12 @@
 
 namespace tallyroll {
 
-// Sends the mail and prints one outcome line: "メールを送信しました。" (returns 0) or
-// "メールを送信できませんでした。" (returns 1). An empty body path sends an empty body.
+// Sends the mail and prints one outcome line: "メールを送信しました。" on `out` (returns 0), or
+// "メールを送信できませんでした。" on `err` (returns 1) after the prompter has shown why. An
+// empty body path sends an empty body. The subject, like the body, may be UTF-8 or CP932.
 int SendMailCommand(const MailSettings& settings, std::string_view subject,
                     const std::string& body_file, Prompter& prompter, std::ostream& out,
-                    const SmtpTimeouts& timeouts = {});
+                    std::ostream& err, const SmtpTimeouts& timeouts = {});
 
 // The text of a body file as UTF-8: a file that is valid UTF-8 (with or without a byte-order
 // mark, which is dropped) is UTF-8; anything else is CP932.

@@ -49,6 +49,18 @@ std::string TakeError(GError* error) {
 
 }  // namespace
 
+bool SecretServiceReachable() {
+  std::string error_text;
+  if (!SessionBusKnown(error_text)) return false;
+  GError* error = nullptr;
+  // Opening a session is a call the service itself must answer.
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  if (error) g_error_free(error);
+  if (!service) return false;
+  g_object_unref(service);
+  return true;
+}
+
 SecretLookup LookupMailPassword(const std::string& server, const std::string& user) {
   SecretLookup result;
   if (!SessionBusKnown(result.error)) return result;

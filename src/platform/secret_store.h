@@ -17,6 +17,9 @@ struct SecretLookup {
   std::string error;  // why the service could not be used; never holds a password
 };
 
+// True when a Secret Service answers on the session bus (nothing is looked up or unlocked).
+bool SecretServiceReachable();
+
 SecretLookup LookupMailPassword(const std::string& server, const std::string& user);
 
 // Stores (or replaces) the password; kOk on success, kUnavailable otherwise with `error` set.

@@ -3,11 +3,15 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 #include "platform/curl_easy.h"
+#include "platform/smtp_session.h"
 
 namespace tallyroll {
 namespace {
@@ -24,10 +28,15 @@ struct Dialogue {
   SmtpStage stage = SmtpStage::kConnect;
   bool quitting = false;
   bool in_login = false;
+  bool tls_started = false;
   int reply_code = 0;
   std::string reply;
+  // When the server last said something, or the connection or a command last went out: the
+  // reply limit runs from there.
+  SmtpSession::Clock::time_point last_activity = SmtpSession::Clock::now();
 
   void Sent(std::string_view line) {
+    last_activity = SmtpSession::Clock::now();
     if (in_login) {  // a login line after a 334: only the answer to come counts
       reply.clear();
       reply_code = 0;
@@ -62,16 +71,10 @@ struct Dialogue {
     reply_code = 0;
   }
 
-  void SentData() {
-    if (stage == SmtpStage::kMessage) return;
-    stage = SmtpStage::kMessage;
-    reply.clear();
-    reply_code = 0;
-  }
-
   void Received(std::string_view bytes) {
+    last_activity = SmtpSession::Clock::now();
     if (quitting) return;
-    if (stage == SmtpStage::kConnect) stage = SmtpStage::kGreeting;
+    if (stage == SmtpStage::kConnect || stage == SmtpStage::kTls) stage = SmtpStage::kGreeting;
     while (!bytes.empty()) {
       std::size_t end = bytes.find('\n');
       std::string_view line = bytes.substr(0, end);
@@ -95,21 +98,33 @@ int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   const std::string_view bytes(data, size);
   if (type == CURLINFO_HEADER_OUT) dialogue->Sent(bytes);
   if (type == CURLINFO_HEADER_IN) dialogue->Received(bytes);
-  if (type == CURLINFO_DATA_OUT) dialogue->SentData();
+  // The first bytes of a TLS handshake: the connection stands.
+  if (type == CURLINFO_SSL_DATA_OUT && !dialogue->tls_started) {
+    dialogue->tls_started = true;
+    dialogue->last_activity = SmtpSession::Clock::now();
+    if (dialogue->stage == SmtpStage::kConnect) dialogue->stage = SmtpStage::kTls;
+  }
   return 0;
 }
 
-struct Source {
-  const std::string* bytes;
-  std::size_t offset = 0;
-};
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* stop = static_cast<const std::function<bool()>*>(user);
+  return (*stop && (*stop)()) ? 1 : 0;
+}
 
-size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
-  auto* source = static_cast<Source*>(user);
-  const std::size_t n = std::min(size * count, source->bytes->size() - source->offset);
-  std::copy_n(source->bytes->data() + source->offset, n, buffer);
-  source->offset += n;
-  return n;
+// The message with every line that starts with a dot given a second one, so that no line of
+// the text can end the data early, then the line that does end it.
+std::string DotStuffed(const std::string& message) {
+  std::string out;
+  out.reserve(message.size() + message.size() / 64 + 8);
+  bool line_start = true;
+  for (char c : message) {
+    if (line_start && c == '.') out += '.';
+    out += c;
+    line_start = c == '\n';
+  }
+  if (!out.empty() && !line_start) out += "\r\n";
+  return out + ".\r\n";
 }
 
 // Only characters of host names and addresses: nothing that could carry a user name, a path or
@@ -156,6 +171,8 @@ SmtpFailure Classify(CURLcode code, const Dialogue& dialogue) {
       return SmtpFailure::kStartTlsMissing;
     case CURLE_LOGIN_DENIED:
       return SmtpFailure::kLoginRefused;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return SmtpFailure::kCancelled;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -163,6 +180,71 @@ SmtpFailure Classify(CURLcode code, const Dialogue& dialogue) {
       return dialogue.reply_code >= 400 ? SmtpFailure::kRefused : SmtpFailure::kConnectionLost;
     default:
       return SmtpFailure::kOther;
+  }
+}
+
+int WholeSeconds(long ms) {
+  return static_cast<int>(std::max(1L, (ms + 999L) / 1000L));
+}
+
+// The mail transaction on the connection libcurl made: MAIL, RCPT for each recipient, DATA,
+// the message, and QUIT whatever the server answered.
+void Transact(CURL* h, const SmtpRequest& request, SmtpResult& result) {
+  SmtpSession session(h, request.stop_requested);
+  const int reply_seconds = WholeSeconds(request.timeouts.reply_ms);
+  const auto deadline = [&] {
+    return SmtpSession::Clock::now() + std::chrono::seconds(reply_seconds);
+  };
+  const auto fail = [&](SmtpSession::Outcome outcome) {
+    switch (outcome) {
+      case SmtpSession::Outcome::kTimeout:
+        result.failure = SmtpFailure::kTimeout;
+        result.waited_seconds = reply_seconds;
+        break;
+      case SmtpSession::Outcome::kCancelled:
+        result.failure = SmtpFailure::kCancelled;
+        break;
+      case SmtpSession::Outcome::kLost:
+      case SmtpSession::Outcome::kOk:
+        result.failure = SmtpFailure::kConnectionLost;
+        break;
+    }
+  };
+  // One step: the bytes, then a reply of the expected class; false when the step failed.
+  const auto step = [&](SmtpStage stage, const std::string& bytes, int expected_class) {
+    result.stage = stage;
+    SmtpSession::Reply reply;
+    SmtpSession::Outcome outcome = session.Send(bytes, deadline());
+    if (outcome == SmtpSession::Outcome::kOk) outcome = session.Read(reply, deadline());
+    result.reply_code = reply.code;
+    result.reply = reply.lines;
+    if (outcome != SmtpSession::Outcome::kOk) {
+      fail(outcome);
+      return false;
+    }
+    if (reply.code / 100 != expected_class) {
+      result.failure = SmtpFailure::kRefused;
+      return false;
+    }
+    return true;
+  };
+
+  bool delivered = step(SmtpStage::kMailFrom, "MAIL FROM:<" + request.mail_from + ">\r\n", 2);
+  for (std::size_t i = 0; delivered && i < request.recipients.size(); ++i)
+    delivered = step(SmtpStage::kRecipient, "RCPT TO:<" + request.recipients[i] + ">\r\n", 2);
+  delivered = delivered && step(SmtpStage::kData, "DATA\r\n", 3) &&
+              step(SmtpStage::kMessage, DotStuffed(request.message), 2);
+  if (delivered) {
+    result.failure = SmtpFailure::kNone;
+    result.reply_code = 0;
+    result.reply.clear();
+  }
+  // A server that still listens hears the end of the session: after a refusal as after the
+  // mail. One that stalled, or a stop, ends without it.
+  if (delivered || result.failure == SmtpFailure::kRefused) {
+    SmtpSession::Reply bye;
+    const auto soon = SmtpSession::Clock::now() + std::chrono::seconds(std::min(reply_seconds, 5));
+    if (session.Send("QUIT\r\n", soon) == SmtpSession::Outcome::kOk) session.Read(bye, soon);
   }
 }
 
@@ -187,23 +269,18 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
       request.host.find(':') != std::string::npos ? "[" + request.host + "]" : request.host;
   const std::string url = std::string(tls ? "smtps://" : "smtp://") + host + ":" +
                           std::to_string(request.port) + "/" + LocalName();
-  const std::string from = "<" + request.mail_from + ">";
-  for (const std::string& to : request.recipients)
-    easy.list = curl_slist_append(easy.list, ("<" + to + ">").c_str());
 
   Dialogue dialogue;
-  Source source{&request.message};
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  // libcurl greets, says EHLO, STARTTLS and the login; the transaction is ours.
+  curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeouts.connect_ms));
-  const long reply_seconds = std::max(1L, (request.timeouts.reply_ms + 999L) / 1000L);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, reply_seconds);
-  // A ceiling for the whole dialogue, far above what a working server needs.
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(request.timeouts.connect_ms) + 20L * reply_seconds * 1000L);
+  const int reply_seconds = WholeSeconds(request.timeouts.reply_ms);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(reply_seconds));
   if (request.security == SmtpSecurity::kStartTls)
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (request.security != SmtpSecurity::kNone) {
@@ -217,26 +294,44 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
       curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
     }
   }
-  curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, easy.list);
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.message.size()));
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadMessage);
-  curl_easy_setopt(h, CURLOPT_READDATA, &source);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Trace);
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogue);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &request.stop_requested);
 
+  const auto started = SmtpSession::Clock::now();
   const CURLcode code = curl_easy_perform(h);
   curl_off_t connect_time = 0;
   curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connect_time);
   result.failure = Classify(code, dialogue);
   result.stage = dialogue.stage;
-  result.connection_made = connect_time > 0 || dialogue.stage != SmtpStage::kConnect;
+  result.tls_started = dialogue.tls_started;
+  result.connection_made =
+      connect_time > 0 || dialogue.tls_started || dialogue.stage != SmtpStage::kConnect;
   result.reply_code = dialogue.reply_code;
   result.reply = dialogue.reply;
-  if (code != CURLE_OK) result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+  if (code != CURLE_OK) {
+    result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+    if (result.failure == SmtpFailure::kTimeout) {
+      // Until the login is done the connection limit, counted from the start, holds as well as
+      // the reply limit: whichever ran out first is the one to name.
+      const auto connect_end = started + std::chrono::milliseconds(request.timeouts.connect_ms);
+      const auto reply_end = dialogue.last_activity + std::chrono::seconds(reply_seconds);
+      result.waited_seconds = connect_end <= reply_end || !result.connection_made
+                                  ? WholeSeconds(request.timeouts.connect_ms)
+                                  : reply_seconds;
+    }
+    return result;
+  }
+  Transact(h, request, result);
+  // libcurl would say QUIT again when the handle goes, and wait for its answer: the session has
+  // ended already.
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+    shutdown(socket, SHUT_RDWR);
   return result;
 }
 

@@ -1,8 +1,11 @@
-// Hands one finished message to an SMTP server through libcurl: plain SMTP, STARTTLS that is
-// required (never a fall-back to plain text) or implicit TLS, an optional login that is only
-// ever sent over TLS, one recipient command per address, and certificates always verified.
+// Hands one finished message to an SMTP server: libcurl makes the connection (plain SMTP,
+// STARTTLS that is required, never a fall-back to plain text, or implicit TLS, certificates
+// always verified) and the optional login, which is only ever sent over TLS; the mail
+// transaction itself (one recipient command per address) and the QUIT that ends every session
+// the server answered, a refused one too, are said here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,15 @@ struct SmtpRequest {
   std::string
       message;  // header and body with CR LF line ends, neither dot-stuffed nor ended by "."
   SmtpTimeouts timeouts;
+  // Asked now and then while the dialogue waits; true ends it with kCancelled.
+  std::function<bool()> stop_requested;
 };
 
 // The step of the dialogue a failure happened in.
 enum class SmtpStage {
-  kConnect,
-  kGreeting,
+  kConnect,   // the connection, and with connection_made the wait for the greeting
+  kTls,       // the handshake of implicit TLS
+  kGreeting,  // the greeting (a refusal in it)
   kEhlo,
   kStartTls,
   kLogin,
@@ -54,6 +60,7 @@ enum class SmtpFailure {
   kLoginRefused,
   kRefused,  // the server answered the step with an error reply
   kConnectionLost,
+  kCancelled,  // stop_requested said so
   kOther,
 };
 
@@ -61,9 +68,11 @@ struct SmtpResult {
   SmtpFailure failure = SmtpFailure::kNone;
   SmtpStage stage = SmtpStage::kConnect;
   bool connection_made = false;
-  int reply_code = 0;  // the last reply of the failing step, 0 when none came
-  std::string reply;   // its lines, joined by "\n"; never holds what the client sent
-  std::string error;   // libcurl's description, for the cases without a reply
+  int reply_code = 0;        // the last reply of the failing step, 0 when none came
+  std::string reply;         // its lines, joined by "\n"; never holds what the client sent
+  std::string error;         // libcurl's description, for the cases without a reply
+  bool tls_started = false;  // a TLS handshake had begun (so the connection had been made)
+  int waited_seconds = 0;    // with kTimeout: the limit that ran out
   bool ok() const { return failure == SmtpFailure::kNone; }
 };
 

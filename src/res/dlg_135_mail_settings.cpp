@@ -8,7 +8,7 @@ const DialogTemplate& MailSettingsTemplate() {
       135,
       "メール情報",
       320,
-      282,
+      350,
       0,
       false,
       {
@@ -37,14 +37,23 @@ const DialogTemplate& MailSettingsTemplate() {
            "なし（ポート25、ログインしない）", 140, 177, 170, 10},
           {-1, ControlKind::kStatic, "ログイン名（空欄なら差出人メールアドレス）", 10, 194, 300, 9},
           {mail_settings_ids::kUserEdit, ControlKind::kEdit, "", 10, 205, 300, 13},
-          {-1, ControlKind::kStatic,
+          {mail_settings_ids::kPasswordLabel, ControlKind::kStatic,
            "パスワード（Secret Service に保管されます。空欄なら保管済みのものを使います）", 10, 228,
            300, 9},
           {mail_settings_ids::kPasswordEdit, ControlKind::kEdit, "", 10, 239, 300, 13,
            kEditPassword},
-          {mail_settings_ids::kTestButton, ControlKind::kButton, "テスト送信", 10, 262, 60, 14},
-          {1, ControlKind::kButton, "OK", 204, 262, 50, 14},
-          {2, ControlKind::kButton, "キャンセル", 260, 262, 50, 14},
+          {-1, ControlKind::kStatic,
+           "証明書ファイル（独自の認証局のサーバー用。空欄ならシステムの認証局）", 10, 262, 300, 9},
+          {mail_settings_ids::kCaFileEdit, ControlKind::kEdit, "", 10, 273, 244, 13},
+          {mail_settings_ids::kCaFileBrowse, ControlKind::kButton, "参照...", 260, 272, 50, 14},
+          // Shown where no Secret Service answers, or when a command is set.
+          {mail_settings_ids::kPasswordCommandLabel, ControlKind::kStatic,
+           "パスワードコマンド（例：pass show mail/smtp、secret-tool lookup service smtp）", 10,
+           296, 300, 9},
+          {mail_settings_ids::kPasswordCommandEdit, ControlKind::kEdit, "", 10, 307, 300, 13},
+          {mail_settings_ids::kTestButton, ControlKind::kButton, "テスト送信", 10, 330, 60, 14},
+          {1, ControlKind::kButton, "OK", 204, 330, 50, 14},
+          {2, ControlKind::kButton, "キャンセル", 260, 330, 50, 14},
       }};
   return tpl;
 }

@@ -15,5 +15,10 @@ inline constexpr int kStartTlsRadio = 1069;
 inline constexpr int kTlsRadio = 1070;
 inline constexpr int kNoSecurityRadio = 1071;
 inline constexpr int kTestButton = 1072;
+inline constexpr int kCaFileEdit = 1073;
+inline constexpr int kCaFileBrowse = 1074;
+inline constexpr int kPasswordCommandEdit = 1075;
+inline constexpr int kPasswordLabel = 1076;
+inline constexpr int kPasswordCommandLabel = 1077;
 
 }  // namespace tallyroll::mail_settings_ids

@@ -197,6 +197,21 @@ TEST_F(AutomaticRun, RefusedMailIsNotReportedAsSent) {
   EXPECT_EQ(Shown().back(), "計算終了....");
 }
 
+TEST_F(AutomaticRun, AMailToAServerThatCannotBeReachedSaysWhichServerAndWhatToCheck) {
+  const std::string server = "127.0.0.1:" + std::to_string(SmtpTestServer::UnusedPort());
+  owner.mail = {server, "batch@example.com", "reader@example.com", "予想"};
+  owner.mail.security = MailSecurity::kNone;
+  page.Check(kMailCheck).SetCheck(1);
+  page.UserClick(kRunButton);
+  EXPECT_EQ(Shown()[Shown().size() - 2], "メールを送信できませんでした。");
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].rfind(
+                "サーバーソケットに接続失敗\nサーバー: " + server + "　手順: 接続\n", 0),
+            0u)
+      << prompter.messages[0];
+  EXPECT_NE(prompter.messages[0].find("ポート"), std::string::npos) << prompter.messages[0];
+}
+
 TEST(ManualRunMail, SecondMailRepeatsTheFirstTableAndItsCaution) {
   SmtpTestServer server;
   ASSERT_TRUE(server.running()) << server.error();

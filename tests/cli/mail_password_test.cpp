@@ -2,6 +2,7 @@
 // gnome-keyring's secrets component, unlocked with a password of its own, in a fresh home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,9 @@ done
 printf 'replaced-password\n' | "$cli" --home "$home" mail-password > "$home/store.out" 2>&1
 echo $? > "$home/store.rc"
 "$cli" --home "$home" mail --subject second > "$home/second.out" 2>&1; echo $? > "$home/second.rc"
+sed -i 's/^user=taro/user=jiro/' "$home/Tallyroll.ini"
+"$cli" --home "$home" mail --subject third > "$home/third.out" 2>&1; echo $? > "$home/third.rc"
+sed -i 's/^user=jiro/user=taro/' "$home/Tallyroll.ini"
 exit 0
 )";
 
@@ -87,6 +91,16 @@ TEST(MailPasswordInSecretService, DialogStoresItMailUsesItAndTheSettingsFileNeve
       << Read(home.File("second.out"));
   EXPECT_EQ(server.Messages().size(), 1u);
   EXPECT_EQ(Read(ini).find("replaced-password"), std::string::npos);
+
+  // A login name the Secret Service holds no password for: nothing reaches the server.
+  EXPECT_EQ(Read(home.File("third.rc")), "1\n");
+  EXPECT_EQ(
+      Read(home.File("third.out"))
+          .rfind("MSG ログイン名 jiro のパスワードが保管されていないため、送信しませんでした。", 0),
+      0u)
+      << Read(home.File("third.out"));
+  const std::vector<std::string> log = server.SessionLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "STARTTLS"), 2);  // the first two mails only
 }
 
 TEST(MailPasswordInSecretService, WithoutSessionBusTheCommandSaysWhereToTurn) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "iso2022jp.h"
+#include "mail/kana_width.h"
+#include "mail/mail_message.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -77,6 +79,101 @@ TEST(EncodeHeaderWord, WrapsBase64OfTheJisBytesInOneWord) {
                                  .size() +
                              400);
   EXPECT_EQ(word.find("?=", 16), word.size() - 2);
+}
+
+TEST(WidenHalfWidthKana, GivesTheFullWidthFormsWithTheSoundMarksCombined) {
+  const struct {
+    const char* half;
+    const char* full;
+  } cases[] = {
+      {"ｱｲｳｴｵ ｧｨｩｪｫ ｬｭｮｯ ｦﾝｰ", "アイウエオ ァィゥェォ ャュョッ ヲンー"},
+      {"｡｢｣､･", "。「」、・"},
+      {"ｶﾞｷﾞｸﾞｹﾞｺﾞ ｻﾞｼﾞｽﾞｾﾞｿﾞ ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ガギグゲゴ ザジズゼゾ ダヂヅデド"},
+      {"ﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ ｳﾞ", "バビブベボ パピプペポ ヴ"},
+      // A mark after a kana without the combined form stays a mark of its own.
+      {"ｱﾞ ﾜﾞ ｶﾟ ｯﾞ ﾞﾟ", "ア゛ ワ゛ カ゜ ッ゛ ゛゜"},
+      {"予想ｹｯｶ: 3,12", "予想ケッカ: 3,12"},
+      {"ガ 漢字 abc", "ガ 漢字 abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WidenHalfWidthKana(c.half), c.full) << c.half;
+  // What ISO-2022-JP then carries, decoded.
+  EXPECT_EQ(DecodeIso2022Jp(JisEncode("ﾃｽﾄ ﾒｰﾙ")), std::optional<std::string>("テスト メール"));
+}
+
+TEST(FitsIso2022Jp, TellsJisX0208TextFromWhatCp932Adds) {
+  for (const char* text : {"", "abc 123 !?~", "漢字 かな カナ ー「」", "∵∩∪≒≡", "タブ\tと\r\n改行",
+                           "Ωαβ АБВ ─│┌", "〜～ ‖∥ −－ ¢￠ £￡ ¬￢ —―"})
+    EXPECT_TRUE(FitsIso2022Jp(text)) << text;
+  for (const char* text :
+       {"①", "㈱", "№", "Ⅰ", "髙", "﨑", "ｱ", "😀", "é", "𠮷", "¥", "\x1b$B", "a\x0e"})
+    EXPECT_FALSE(FitsIso2022Jp(text)) << text;
+}
+
+TEST(EncodeHeaderWords, FoldsIntoWordsOfAtMost75CharactersThatEachDecode) {
+  EXPECT_EQ(EncodeHeaderWords("abcd"), std::vector<std::string>{"=?ISO-2022-JP?B?YWJjZA==?="});
+  EXPECT_EQ(EncodeHeaderWords(""), std::vector<std::string>{"=?ISO-2022-JP?B??"
+                                                            "="});
+  EXPECT_EQ(EncodeHeaderWords("ﾃｽﾄ"),
+            std::vector<std::string>{EncodeHeaderWord(JisEncode("テスト"))});
+
+  std::string subject;
+  for (int i = 0; i < 40; ++i) subject += "予想a";
+  const std::vector<std::string> words = EncodeHeaderWords(subject);
+  ASSERT_GT(words.size(), 1u);
+  std::string decoded;
+  for (const std::string& word : words) {
+    EXPECT_LE(word.size(), kMaxEncodedWord) << word;
+    ASSERT_EQ(word.rfind("=?ISO-2022-JP?B?", 0), 0u) << word;
+    // Each word starts and ends in ASCII, so that it decodes on its own.
+    const std::string jis = [&] {
+      const std::string base64 = word.substr(16, word.size() - 18);
+      std::string out;
+      int bits = 0, value = 0;
+      for (char c : base64) {
+        if (c == '=') break;
+        value = value << 6 |
+                static_cast<int>(
+                    std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                        .find(c));
+        if ((bits += 6) >= 8) out += static_cast<char>((value >> (bits -= 8)) & 0xff);
+      }
+      return out;
+    }();
+    const std::optional<std::string> text = DecodeIso2022Jp(jis);
+    ASSERT_TRUE(text) << word;
+    decoded += *text;
+  }
+  EXPECT_EQ(decoded, subject);
+
+  for (const std::string& word : EncodeHeaderWords("①" + std::string(200, 'x'))) {
+    EXPECT_LE(word.size(), kMaxEncodedWord) << word;
+    EXPECT_EQ(word.rfind("=?UTF-8?B?", 0), 0u) << word;
+  }
+}
+
+TEST(EncodeMailBody, LinesOver998OctetsGoOnOverFurtherLines) {
+  const MailBody ascii = EncodeMailBody({std::string(998, 'a'), std::string(999, 'b')});
+  EXPECT_FALSE(ascii.utf8);
+  EXPECT_EQ(ascii.lines, (std::vector<std::string>{std::string(998, 'a') + "\r\n",
+                                                   std::string(998, 'b') + "\r\n", "b\r\n"}));
+
+  std::string kanji;
+  for (int i = 0; i < 2000; ++i) kanji += "予";
+  const MailBody wrapped = EncodeMailBody({kanji});
+  ASSERT_GT(wrapped.lines.size(), 4u);
+  std::string decoded;
+  for (const std::string& line : wrapped.lines) {
+    EXPECT_LE(line.size(), kMaxMailLine + 2);
+    const std::optional<std::string> text = DecodeIso2022Jp(line.substr(0, line.size() - 2));
+    ASSERT_TRUE(text);
+    decoded += *text;
+  }
+  EXPECT_EQ(decoded, kanji);
+
+  // One line outside JIS sends the whole body as UTF-8 in Base64.
+  const MailBody utf8 = EncodeMailBody({"予想", "①"});
+  EXPECT_TRUE(utf8.utf8);
+  EXPECT_EQ(utf8.lines, std::vector<std::string>{Base64Encode("予想\r\n①\r\n") + "\r\n"});
 }
 
 }  // namespace

@@ -29,9 +29,11 @@ TEST(MailSettingsDialog, TemplateHasTheEditsInOrderTheSecurityChoicesAndTheButto
       EXPECT_TRUE(c.style & kEditPassword);
     }
   }
-  EXPECT_EQ(edits_top_to_bottom, (std::vector<int>{1062, 1065, 1063, 1064, 1066, 1067, 1068}));
+  EXPECT_EQ(edits_top_to_bottom,
+            (std::vector<int>{1062, 1065, 1063, 1064, 1066, 1067, 1068, 1073, 1075}));
   EXPECT_EQ(radios, (std::vector<int>{1069, 1070, 1071}));
-  EXPECT_EQ(buttons, (std::vector<std::string>{"1072 テスト送信", "1 OK", "2 キャンセル"}));
+  EXPECT_EQ(buttons,
+            (std::vector<std::string>{"1074 参照...", "1072 テスト送信", "1 OK", "2 キャンセル"}));
 }
 
 TEST(MailSettingsDialog, OkCopiesTheEditsBackCancelKeepsTheOldValues) {
@@ -147,21 +149,73 @@ TEST(MailSettingsDialog, TestButtonSendsWithTheValuesAsTheyStand) {
       0u);
 }
 
-TEST(MailSettingsDialog, PasswordWithoutSecretServiceIsRefusedAndNothingChanges) {
+TEST(MailSettingsDialog, WithoutSecretServiceThePasswordCommandTakesThePasswordsPlace) {
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);
   RecordingPrompter prompter;
+  prompter.open_answers.push_back({"/home/taro/private-ca.pem"});
   MailSettings settings = kStored;
-  bool still_open = false;
+  struct {
+    bool password_enabled = true, command_shown = false, command_enabled = false;
+    std::string password_label, command_label;
+  } seen;
   prompter.modal_actions.push_back([&](Dialog& d) {
-    d.UserSetText(1068, "app-password");
+    seen.password_enabled = d.Edit(1068).enabled();
+    seen.password_label = d.Static(1076).text();
+    seen.command_shown = d.Edit(1075).visible() && d.Static(1077).visible();
+    seen.command_enabled = d.Edit(1075).enabled();
+    seen.command_label = d.Static(1077).text();
+    d.UserSetText(1075, "pass show mail/smtp");
+    d.UserClick(1074);  // 参照...
+    d.PressOk();
+  });
+  RunMailSettingsCommand(settings, prompter);
+  EXPECT_FALSE(seen.password_enabled);
+  EXPECT_NE(seen.password_label.find("下のコマンド"), std::string::npos);
+  EXPECT_TRUE(seen.command_shown);
+  EXPECT_TRUE(seen.command_enabled);
+  EXPECT_NE(seen.command_label.find("pass show"), std::string::npos);
+  EXPECT_NE(seen.command_label.find("secret-tool lookup"), std::string::npos);
+  EXPECT_EQ(settings.password_command, "pass show mail/smtp");
+  EXPECT_EQ(settings.ca_file, "/home/taro/private-ca.pem");
+  ASSERT_EQ(prompter.open_requests.size(), 1u);
+  EXPECT_TRUE(prompter.messages.empty()) << prompter.LastMessage();
+
+  // A password that reaches the disabled field anyway (a script) has nowhere to go.
+  RecordingPrompter scripted;
+  MailSettings unchanged = kStored;
+  bool still_open = false;
+  scripted.modal_actions.push_back([&](Dialog& d) {
+    d.Edit(1068).SetText("app-password");
     d.PressOk();
     still_open = !d.ended();
   });
-  RunMailSettingsCommand(settings, prompter);
+  RunMailSettingsCommand(unchanged, scripted);
   EXPECT_TRUE(still_open);
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{kNoSecretServiceMessage});
-  EXPECT_EQ(settings, kStored);
+  EXPECT_EQ(scripted.messages, std::vector<std::string>{kNoSecretServiceMessage});
+  EXPECT_EQ(unchanged, kStored);
+}
+
+TEST(MailSettingsDialog, LoginFieldsAreDisabledUnderNoSecurity) {
+  RecordingPrompter prompter;
+  MailSettings settings = kStored;
+  settings.security = MailSecurity::kNone;
+  std::vector<std::string> seen;
+  auto login_fields = [](Dialog& d) {
+    return std::to_string(d.Edit(1067).enabled()) + std::to_string(d.Edit(1075).enabled());
+  };
+  prompter.modal_actions.push_back([&](Dialog& d) {
+    seen.push_back(login_fields(d));
+    d.UserClick(1069);
+    seen.push_back(login_fields(d));
+    d.UserClick(1071);
+    seen.push_back(login_fields(d));
+    d.UserClick(1070);
+    seen.push_back(login_fields(d));
+    d.PressCancel();
+  });
+  RunMailSettingsCommand(settings, prompter);
+  EXPECT_EQ(seen, (std::vector<std::string>{"00", "11", "00", "11"}));
 }
 
 TEST(MailSettingsDialog, NoFieldTakesA256thCharacter) {

@@ -139,28 +139,53 @@ TEST(SendMail, EveryAddressOfTheRecipientListGetsItsOwnRecipientCommand) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "RCPT TO:<hanako@example.jp>"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "RCPT TO:<jiro@example.com>"), 1);
   ASSERT_EQ(server.Messages().size(), 1u);
-  EXPECT_NE(server.Messages()[0].find("\r\nTo: hanako@example.jp, jiro@example.com,,\r\n"),
+  EXPECT_NE(server.Messages()[0].find("\r\nTo: hanako@example.jp, jiro@example.com\r\n"),
             std::string::npos);
 }
 
-TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
+// The message's first line, its line naming the server and the failed step, and the rest.
+struct FailureText {
+  std::string cause;
+  std::string where;
+  std::string rest;
+};
+FailureText SplitFailure(const std::string& message) {
+  const std::size_t first = message.find('\n');
+  const std::size_t second = message.find('\n', first + 1);
+  if (first == std::string::npos) return {message, "", ""};
+  if (second == std::string::npos) return {message.substr(0, first), message.substr(first + 1), ""};
+  return {message.substr(0, first), message.substr(first + 1, second - first - 1),
+          message.substr(second + 1)};
+}
+std::string Where(const SmtpTestServer& server, const std::string& step) {
+  return "サーバー: 127.0.0.1:" + std::to_string(server.port()) + "　手順: " + step;
+}
+
+TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheCauseServerAndStepAndSendNothing) {
   const struct {
     Mode mode;
-    std::string message;
+    std::string cause;
+    std::string step;
+    std::string reply;  // the server's words, which the message repeats
+    bool quit;          // the session is ended with QUIT
   } cases[] = {
-      {Mode::kRefuseMail,
-       "メールサーバーが差出人メールアドレスを受け付けませんでした。\n550 5.7.1 Sender rejected"},
-      {Mode::kAuth553, "認証エラーがありました\n553 5.7.1 Authentication required"},
-      {Mode::kRefuseRcpt,
-       "メールサーバーが送信先メールアドレスを受け付けませんでした。\n"
-       "550 5.1.1 <hanako@example.jp>: Recipient address rejected"},
-      {Mode::kRefuseData,
-       "メールサーバーがメールの送信を受け付けませんでした。\n554 5.5.1 Data refused"},
-      {Mode::kRefuseMessage,
-       "メールサーバーがメールを受け付けませんでした。\n554 5.6.0 Message content rejected"},
-      {Mode::kStallData, "メールサーバーから1秒以内に応答がありませんでした"},
-      {Mode::kStallGreeting, "メールサーバーから1秒以内に応答がありませんでした"},
-      {Mode::kCloseGreeting, "メールサーバーとの接続が切れました"},
+      {Mode::kRefuseMail, "メールサーバーが差出人メールアドレスを受け付けませんでした。",
+       "差出人の指定（MAIL FROM）", "550 5.7.1 Sender rejected", true},
+      {Mode::kAuth553, "認証エラーがありました", "差出人の指定（MAIL FROM）",
+       "553 5.7.1 Authentication required", true},
+      {Mode::kRefuseRcpt, "メールサーバーが送信先メールアドレスを受け付けませんでした。",
+       "送信先の指定（RCPT TO）", "550 5.1.1 <hanako@example.jp>: Recipient address rejected",
+       true},
+      {Mode::kRefuseData, "メールサーバーがメールの送信を受け付けませんでした。",
+       "本文の送信開始（DATA）", "554 5.5.1 Data refused", true},
+      {Mode::kRefuseMessage, "メールサーバーがメールを受け付けませんでした。", "本文の送信",
+       "554 5.6.0 Message content rejected", true},
+      {Mode::kStallData, "メールサーバーから1秒以内に応答がありませんでした", "本文の送信", "",
+       false},
+      {Mode::kStallGreeting, "メールサーバーから1秒以内に応答がありませんでした",
+       "最初の応答（グリーティング）の待機", "", false},
+      {Mode::kCloseGreeting, "メールサーバーとの接続が切れました",
+       "最初の応答（グリーティング）の待機", "", false},
   };
   for (const auto& c : cases) {
     SmtpTestServer server(c.mode);
@@ -168,12 +193,77 @@ TEST(SendMail, RefusalsStallsAndLostConnectionsTellTheUserAndSendNothing) {
     RecordingPrompter prompter;
     const auto start = std::chrono::steady_clock::now();
 
-    EXPECT_FALSE(SendMail(PlainSettingsFor(server), "件名", kBody, prompter, kQuick)) << c.message;
+    EXPECT_FALSE(SendMail(PlainSettingsFor(server), "件名", kBody, prompter, kQuick)) << c.cause;
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message});
-    EXPECT_TRUE(server.Messages().empty()) << c.message;
+    ASSERT_EQ(prompter.messages.size(), 1u) << c.cause;
+    const FailureText text = SplitFailure(prompter.messages[0]);
+    EXPECT_EQ(text.cause, c.cause);
+    EXPECT_EQ(text.where, Where(server, c.step)) << c.cause;
+    EXPECT_EQ(text.rest.rfind(c.reply, 0), 0u) << prompter.messages[0];
+    EXPECT_TRUE(server.Messages().empty()) << c.cause;
+    if (c.quit) {
+      const std::vector<std::string> log = server.SessionLog();
+      ASSERT_FALSE(log.empty()) << c.cause;
+      EXPECT_EQ(log.back(), "QUIT") << c.cause;
+    }
   }
+}
+
+TEST(SendMail, AServerThatNeverGreetsIsReportedWithTheLimitThatRanOut) {
+  // Until the login is done the connection limit holds too: here it runs out first.
+  SmtpTestServer server(Mode::kStallGreeting);
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  EXPECT_FALSE(
+      SendMail(PlainSettingsFor(server), "件名", kBody, prompter, SmtpTimeouts{1000, 4000}));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(SplitFailure(prompter.messages[0]).cause,
+            "メールサーバーから1秒以内に応答がありませんでした");
+
+  // Implicit TLS against it: the connection stands, the handshake is not answered.
+  MailSettings tls = PlainSettingsFor(server);
+  tls.security = MailSecurity::kTls;
+  RecordingPrompter tls_prompter;
+  EXPECT_FALSE(SendMail(tls, "件名", kBody, tls_prompter, kQuick));
+  ASSERT_EQ(tls_prompter.messages.size(), 1u);
+  const FailureText text = SplitFailure(tls_prompter.messages[0]);
+  EXPECT_EQ(text.cause, "メールサーバーから1秒以内にTLSの応答がありませんでした");
+  EXPECT_EQ(text.where, Where(server, "TLS での暗号化の開始"));
+}
+
+TEST(SendMail, AStopEndsTheWaitForAServerThatDoesNotAnswer) {
+  // Limits far beyond the test's patience: only the stop can end these in time.
+  const SmtpTimeouts patient{60000, 60000};
+  for (Mode mode : {Mode::kStallGreeting, Mode::kStallData}) {
+    SmtpTestServer server(mode);
+    ASSERT_TRUE(server.running()) << server.error();
+    const auto start = std::chrono::steady_clock::now();
+    SendMailOptions options;
+    options.timeouts = patient;
+    options.stop_requested = [&] {
+      return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+    };
+    const MailOutcome outcome = DeliverMail(PlainSettingsFor(server), "件名", kBody, options);
+    EXPECT_FALSE(outcome.sent);
+    // Only the stop gives this message: the limits would have said they ran out.
+    EXPECT_EQ(outcome.message, "メールの送信を中止しました。");
+    EXPECT_TRUE(server.Messages().empty());
+  }
+}
+
+TEST(SendMail, AServerThatWantsStartTlsIsToldApartFromOneThatWantsALogin) {
+  SmtpTestServer server(Mode::kAccept, Tls::kStartTls);
+  ASSERT_TRUE(server.running()) << server.error();
+  RecordingPrompter prompter;
+  EXPECT_FALSE(SendMail(PlainSettingsFor(server), "件名", kBody, prompter, kQuick));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  const FailureText text = SplitFailure(prompter.messages[0]);
+  EXPECT_EQ(text.cause, "メールサーバーが暗号化（STARTTLS）を求めたため、送信できませんでした");
+  EXPECT_EQ(text.where, Where(server, "差出人の指定（MAIL FROM）"));
+  EXPECT_NE(text.rest.find("STARTTLS command first"), std::string::npos) << text.rest;
+  EXPECT_NE(text.rest.find("暗号化の方式を STARTTLS"), std::string::npos) << text.rest;
+  EXPECT_EQ(server.SessionLog().back(), "QUIT");
 }
 
 TEST(SendMail, HostNameIsResolved) {
@@ -203,7 +293,11 @@ TEST(SendMail, UnreachableUnknownOrMalformedServerIsReported) {
                         "taro@example.jp", "hanako@example.jp", "山田"};
   settings.security = MailSecurity::kNone;
   EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{"サーバーソケットに接続失敗"});
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  const FailureText text = SplitFailure(prompter.messages[0]);
+  EXPECT_EQ(text.cause, "サーバーソケットに接続失敗");
+  EXPECT_EQ(text.where, "サーバー: " + settings.server + "　手順: 接続");
+  EXPECT_NE(text.rest.find("ポート"), std::string::npos) << text.rest;
 
   // A server text that would put a user name or a path into the address is no host either.
   for (const char* name : {"no-such-host.invalid", "localhost:abc", "localhost:70000",
@@ -211,7 +305,8 @@ TEST(SendMail, UnreachableUnknownOrMalformedServerIsReported) {
     RecordingPrompter unknown;
     settings.server = name;
     EXPECT_FALSE(SendMail(settings, "件名", kBody, unknown, kQuick));
-    EXPECT_EQ(unknown.messages, std::vector<std::string>{std::string(name) + "が見つかりません"});
+    ASSERT_EQ(unknown.messages.size(), 1u);
+    EXPECT_EQ(SplitFailure(unknown.messages[0]).cause, std::string(name) + "が見つかりません");
   }
 }
 
@@ -251,12 +346,62 @@ TEST(SendMail, FieldsThatWouldBreakTheDialogueAreRefusedBeforeConnecting) {
        "送信先メールアドレスを入力してください"},
       {"only commas as recipients", with([](MailSettings& s) { s.to_address = " , ,"; }), "件名",
        "送信先メールアドレスを入力してください"},
+      {"NUL in sender name",
+       with([](MailSettings& s) { s.sender_name = std::string("山\0田", 7); }), "件名",
+       "お名前にNUL文字（コード0の文字）を含めることはできません"},
+      {"NUL in subject", good, std::string("件\0名", 7),
+       "件名にNUL文字（コード0の文字）を含めることはできません"},
   };
   for (const auto& c : cases) {
     RecordingPrompter prompter;
     EXPECT_FALSE(SendMail(c.settings, c.subject, kBody, prompter, kQuick)) << c.name;
     EXPECT_EQ(prompter.messages, std::vector<std::string>{c.message}) << c.name;
   }
+
+  RecordingPrompter nul_body;
+  EXPECT_FALSE(SendMail(good, "件名", {"a", std::string("b\0c", 3)}, nul_body, kQuick));
+  EXPECT_EQ(nul_body.messages,
+            std::vector<std::string>{
+                "本文の2行目にNUL文字（コード0の文字）があるため、送信しませんでした"});
+
+  // Addresses go into the SMTP commands and the header: only a plain local@domain does.
+  const struct {
+    const char* field;
+    std::string from;
+    std::string to;
+    std::string shown;  // the address the message names
+  } addresses[] = {
+      {"差出人メールアドレス", "taro@example.jp> SIZE=1 <x", "hanako@example.jp",
+       "taro@example.jp> SIZE=1 <x"},
+      {"送信先メールアドレス", "taro@example.jp", "a@b>, <evil@c", "a@b>"},
+      {"差出人メールアドレス", std::string("taro@example.jp\0x", 17), "hanako@example.jp", ""},
+      {"送信先メールアドレス", "taro@example.jp", "\"hanako\"@example.jp", "\"hanako\"@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "hanako", "hanako"},
+      {"差出人メールアドレス", "taro@@example.jp", "hanako@example.jp", "taro@@example.jp"},
+      {"差出人メールアドレス", "山田@example.jp", "hanako@example.jp", "山田@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "hanako@example.jp\tbcc@example.jp",
+       "hanako@example.jp\tbcc@example.jp"},
+      {"送信先メールアドレス", "taro@example.jp", "(x)hanako@example.jp", "(x)hanako@example.jp"},
+  };
+  for (const auto& a : addresses) {
+    MailSettings settings = good;
+    settings.from_address = a.from;
+    settings.to_address = a.to;
+    RecordingPrompter prompter;
+    EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick)) << a.from << " " << a.to;
+    ASSERT_EQ(prompter.messages.size(), 1u) << a.to;
+    if (a.shown.empty()) {
+      EXPECT_EQ(prompter.messages[0],
+                std::string(a.field) + "にNUL文字（コード0の文字）を含めることはできません");
+    } else {
+      EXPECT_EQ(prompter.messages[0].rfind(std::string(a.field) + "「" + a.shown + "」は", 0), 0u)
+          << prompter.messages[0];
+    }
+  }
+  // The usual forms, dots and plus signs included, go out.
+  for (const char* plain :
+       {"taro.yamada+loto@mail.example.ne.jp", "taro..x.@docomo.ne.jp", "o'brien@example.com"})
+    EXPECT_TRUE(IsPlainAddress(plain)) << plain;
   EXPECT_TRUE(server.SessionLog().empty());
   EXPECT_TRUE(server.Messages().empty());
 }
@@ -311,10 +456,12 @@ TEST(SendMailOverTls, WrongPasswordDeliversNothingAndIsALoginError) {
 
     EXPECT_FALSE(SendMail(TlsSettingsFor(server, MailSecurity::kStartTls, "wrong"), "件名", kBody,
                           prompter, kQuick));
-    EXPECT_EQ(prompter.messages,
-              std::vector<std::string>{
-                  "認証エラーがありました\n535 5.7.8 Authentication credentials invalid"})
-        << mechanism;
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const FailureText text = SplitFailure(prompter.messages[0]);
+    EXPECT_EQ(text.cause, "認証エラーがありました");
+    EXPECT_EQ(text.where, Where(server, "ログイン（AUTH）"));
+    EXPECT_EQ(text.rest.rfind("535 5.7.8 Authentication credentials invalid\n", 0), 0u)
+        << mechanism << text.rest;
     EXPECT_TRUE(server.Messages().empty());
 
     RecordingPrompter right;
@@ -455,7 +602,7 @@ TEST(SendMailOverTls, PasswordCommandThatFailsStopsBeforeConnecting) {
   EXPECT_TRUE(server.SessionLog().empty());
 }
 
-TEST(SendMailOverTls, WithoutSessionBusARefusedMailPointsToThePasswordCommand) {
+TEST(SendMailOverTls, ALoginNameWithoutAnObtainablePasswordSendsNothing) {
   SmtpTestServer server(Mode::kAccept, Tls::kStartTls, "taro:pw");
   ASSERT_TRUE(server.running()) << server.error();
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -464,18 +611,38 @@ TEST(SendMailOverTls, WithoutSessionBusARefusedMailPointsToThePasswordCommand) {
   settings.password_command.clear();
   RecordingPrompter prompter;
   EXPECT_FALSE(SendMail(settings, "件名", kBody, prompter, kQuick));
-  EXPECT_EQ(prompter.messages, std::vector<std::string>{
-                                   "認証エラーがありました\n530 5.7.0 Authentication required\n\n" +
-                                   std::string(kNoSecretServiceMessage)});
+  EXPECT_EQ(prompter.messages,
+            std::vector<std::string>{
+                "ログイン名 taro のパスワードを得られないため、送信しませんでした。\n" +
+                std::string(kNoSecretServiceMessage)});
+  EXPECT_NE(std::string(kNoSecretServiceMessage).find("pass show"), std::string::npos);
+  // A password command that prints an empty line gives no password either.
+  settings.password_command = "echo";
+  RecordingPrompter empty;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, empty, kQuick));
+  ASSERT_EQ(empty.messages.size(), 1u);
+  EXPECT_EQ(empty.messages[0].rfind("password-command からパスワードを得られませんでした", 0), 0u);
+  EXPECT_TRUE(server.SessionLog().empty());
+
+  // Without a login name the sender address is tried without a login: a server that wants one
+  // says so, and the message points to the password command.
+  settings.password_command.clear();
+  settings.user.clear();
+  RecordingPrompter unnamed;
+  EXPECT_FALSE(SendMail(settings, "件名", kBody, unnamed, kQuick));
+  ASSERT_EQ(unnamed.messages.size(), 1u);
+  EXPECT_EQ(SplitFailure(unnamed.messages[0]).cause, "認証エラーがありました");
+  EXPECT_NE(unnamed.messages[0].find(kNoSecretServiceMessage), std::string::npos);
   for (const std::string& line : server.SessionLog())
     EXPECT_EQ(line.rfind("AUTH", 0), std::string::npos) << line;
   EXPECT_TRUE(server.Messages().empty());
 
-  // A server that needs no login still gets the mail.
+  // And a server that needs no login still gets the mail.
   SmtpTestServer open_relay(Mode::kAccept, Tls::kStartTls);
   ASSERT_TRUE(open_relay.running()) << open_relay.error();
   settings = TlsSettingsFor(open_relay, MailSecurity::kStartTls, "");
   settings.password_command.clear();
+  settings.user.clear();
   RecordingPrompter relayed;
   EXPECT_TRUE(SendMail(settings, "件名", kBody, relayed, kQuick)) << relayed.LastMessage();
   EXPECT_EQ(open_relay.Messages().size(), 1u);
@@ -493,6 +660,26 @@ TEST(MailHeaderLines, ReplyToOnlyWithSenderAddressAndEmptyNameGivesEmptyWord) {
                 "Date: Thu, 1 Jan 1970 09:00:00 +0900\r\n", "Message-ID: <1.2@localhost>\r\n",
                 "MIME-Version: 1.0\r\n", "Content-Type: text/plain; charset=ISO-2022-JP\r\n",
                 "Content-Transfer-Encoding: 7bit\r\n", "\r\n"}));
+}
+
+TEST(MailHeaderLines, AHugeSubjectAndManyRecipientsFoldIntoShortLines) {
+  MailSettings settings{"mail.example.jp", "taro@example.jp", "", "山田太郎"};
+  for (int i = 0; i < 30; ++i) settings.to_address += "reader" + std::to_string(i) + "@example.jp,";
+  std::string subject;
+  for (int i = 0; i < 40000; ++i) subject += "あ";
+  const MailStamp stamp{"Thu, 1 Jan 1970 09:00:00 +0900", "<1.2@localhost>"};
+  std::size_t lines = 0;
+  for (const std::string& header : MailHeaderLines(settings, subject, stamp)) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = header.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      ++lines;
+      // 9 for "Subject: ", a word of 75 and the blank before the line end.
+      EXPECT_LE(end - start, 85u) << header.substr(start, 100);
+    }
+  }
+  // A word holds 18 kana: ESC $ B, 36 bytes, ESC ( B.
+  EXPECT_GT(lines, 40000u / 18);
 }
 
 TEST(MailDate, LocalTimeWithItsOffset) {
