@@ -1,10 +1,6 @@
 #include "app/tallyroll_dlg.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <utility>
 
 #include "app/command_ids.h"
@@ -35,29 +31,6 @@ const std::array<int, 5> kWinningLists = {ids::kDrawList, ids::kHistorySingles, 
                                           ids::kHistoryTriples, ids::kHistoryOthers};
 const std::array<int, 5> kSequenceLists = {ids::kHitList, ids::kHitSingles, ids::kHitPairs,
                                            ids::kHitTriples, ids::kHitOthers};
-
-// A private scratch file in the temporary folder, removed with its owner: the dialog writes
-// settings there that must not reach the user's file.
-class ScratchFile {
- public:
-  ScratchFile() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tallyroll-settings-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return;
-    close(fd);
-    path_ = std::move(pattern);
-  }
-  ~ScratchFile() {
-    if (!path_.empty()) RemoveFile(path_);
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& path() const { return path_; }  // empty when none could be made
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -117,25 +90,21 @@ CarriedSettings CTallyrollDlg::CarrySettings() {
   carried.at_start = settings_at_start_;
   carried.unreadable = settings_unreadable_;
   CollectSettings();
-  ScratchFile scratch;
-  if (scratch.path().empty()) return carried;
   // Built on the file as it is, so that the keys the dialog does not write stay as they are.
+  std::string bytes;
   if (settings_unreadable_.empty()) {
-    if (auto bytes = ReadFileBytes(ProgramFilePath(kFileSettings))) {
-      WriteFileAtomically(scratch.path(), *bytes);
-    }
+    bytes = ReadFileBytes(ProgramFilePath(kFileSettings)).value_or(std::string());
   }
-  SaveSettingsTo(scratch.path(), false);
-  carried.text = ReadFileBytes(scratch.path()).value_or(std::string());
+  MemoryProfile scratch(bytes);
+  SaveSettingsTo(scratch.name(), false);
+  carried.text = scratch.Bytes();
   return carried;
 }
 
 void CTallyrollDlg::LoadCarriedSettings(const CarriedSettings& carried) {
-  ScratchFile scratch;
-  if (!scratch.path().empty() && WriteFileAtomically(scratch.path(), carried.text)) {
-    LoadSettingsFrom(scratch.path());
-  } else {
-    LoadSettings();
+  {
+    MemoryProfile scratch(carried.text);
+    LoadSettingsFrom(scratch.name());
   }
   settings_unreadable_ = carried.unreadable;
   carried_at_start_ = carried.at_start;
@@ -158,12 +127,11 @@ bool CTallyrollDlg::SaveSettings() {
 
 std::string CTallyrollDlg::SettingsSnapshot() {
   CollectSettings();
-  // Written into a scratch file of its own: the user's file changes only when it is saved.
-  ScratchFile scratch;
-  if (scratch.path().empty()) return {};
+  // Written into a profile in memory: the user's file changes only when it is saved.
+  MemoryProfile scratch;
   // Where the window stands is remembered when saving, but moving it is no reason to ask.
-  SaveSettingsTo(scratch.path(), false);
-  return ReadFileBytes(scratch.path()).value_or(std::string());
+  SaveSettingsTo(scratch.name(), false);
+  return scratch.Bytes();
 }
 
 bool CTallyrollDlg::SettingsChanged() {

@@ -170,10 +170,15 @@ struct LoadedProfile {
   }
 };
 
-// A file written is always one that can be read back.
-bool Save(const std::string& path, const LoadedProfile& profile) {
+std::string BytesOf(const LoadedProfile& profile) {
   std::string bytes = profile.text.Serialize();
   if (profile.bom) bytes.insert(0, kUtf8Bom);
+  return bytes;
+}
+
+// A file written is always one that can be read back.
+bool Save(const std::string& path, const LoadedProfile& profile) {
+  const std::string bytes = BytesOf(profile);
   if (bytes.size() > kMaxProfileBytes) return false;
   // A new file is made writable by its owner only, whatever the umask, so that the program
   // never refuses the settings it wrote itself; the rewrite keeps the mode of the file.
@@ -188,12 +193,22 @@ bool Save(const std::string& path, const LoadedProfile& profile) {
   return false;
 }
 
+LoadedProfile Parse(std::string_view file_bytes);
+
 LoadedProfile Load(const std::string& path) {
   FileRead read = ReadRegularFile(path, kMaxProfileBytes);
+  if (!read.ok()) {
+    LoadedProfile failed;
+    failed.status = read.status;
+    return failed;
+  }
+  return Parse(read.bytes);
+}
+
+LoadedProfile Parse(std::string_view file_bytes) {
   LoadedProfile loaded;
-  loaded.status = read.status;
-  if (!read.ok()) return loaded;
-  std::string_view bytes = read.bytes;
+  loaded.status = ReadStatus::kOk;
+  std::string_view bytes = file_bytes;
   const bool bom = bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
   if (bom) bytes.remove_prefix(kUtf8Bom.size());
   if (IsValidUtf8(bytes) &&
@@ -201,7 +216,7 @@ LoadedProfile Load(const std::string& path) {
     loaded.utf8 = true;
     loaded.bom = bom;
   } else {
-    bytes = read.bytes;  // a BOM before text that is no UTF-8 is the CP932 file's own bytes
+    bytes = file_bytes;  // a BOM before text that is no UTF-8 is the CP932 file's own bytes
   }
   loaded.text = ProfileText::Parse(bytes);
   return loaded;
@@ -232,6 +247,11 @@ struct Batch {
 std::unique_ptr<Batch>& TheBatch() {
   static std::unique_ptr<Batch> batch;
   return batch;
+}
+// The batches a MemoryProfile stands in for while it lives, innermost last.
+std::vector<std::unique_ptr<Batch>>& SuspendedBatches() {
+  static std::vector<std::unique_ptr<Batch>> suspended;
+  return suspended;
 }
 Batch* BatchFor(const std::string& path) {
   Batch* batch = TheBatch().get();
@@ -292,6 +312,23 @@ bool ProfileBatch::Commit() {
   std::unique_ptr<Batch> batch = std::move(TheBatch());
   if (!batch->dirty) return true;
   return batch->profile.writable() && Save(batch->path, batch->profile);
+}
+
+MemoryProfile::MemoryProfile(std::string_view bytes) {
+  // A name no path can be: reads and writes of it never reach a file.
+  name_ = std::string("\0memory-profile", 15);
+  SuspendedBatches().push_back(std::move(TheBatch()));
+  TheBatch() = std::make_unique<Batch>(Batch{name_, Parse(bytes), false});
+}
+
+MemoryProfile::~MemoryProfile() {
+  TheBatch() = std::move(SuspendedBatches().back());
+  SuspendedBatches().pop_back();
+}
+
+std::string MemoryProfile::Bytes() const {
+  const Batch* batch = TheBatch().get();
+  return batch && batch->path == name_ ? BytesOf(batch->profile) : std::string();
 }
 
 }  // namespace tallyroll

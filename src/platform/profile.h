@@ -57,4 +57,24 @@ class ProfileBatch {
   bool owner_ = false;
 };
 
+// A profile file held in memory under a name that is no file's: while it lives, every read and
+// write of `name` goes to it and nothing reaches the disk. For the settings the program compares
+// or carries over without saving them.
+class MemoryProfile {
+ public:
+  // Starts from `bytes` (a file's bytes, in its encoding) or empty. A batch open around it
+  // waits until it ends; a batch opened inside it joins it.
+  explicit MemoryProfile(std::string_view bytes = {});
+  ~MemoryProfile();
+  MemoryProfile(const MemoryProfile&) = delete;
+  MemoryProfile& operator=(const MemoryProfile&) = delete;
+
+  const std::string& name() const { return name_; }
+  // The bytes the file would hold now.
+  std::string Bytes() const;
+
+ private:
+  std::string name_;
+};
+
 }  // namespace tallyroll

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "platform/fileio.h"
@@ -204,6 +205,38 @@ TEST(ProfileTest, ReadsAndWritesAreLinearInTheFileSize) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
   EXPECT_EQ(GetProfileInteger(ini, "s", "n2999", -1), 2999);
   EXPECT_EQ(GetProfileText(ini, "t3", "n3", ""), "x");
+}
+
+// Settings compared or carried over in memory never reach the disk, and a batch open around
+// them carries on afterwards.
+TEST(MemoryProfileTest, ReadsAndWritesStayInMemory) {
+  TempHome home;
+  const std::string file = home.File("Tallyroll.ini");
+  ASSERT_TRUE(WriteFileAtomically(file, Utf8ToCp932("[mail]\r\nname=山田\r\n")));
+  {
+    ProfileBatch outer(file);
+    ASSERT_TRUE(WriteProfileText(file, "option", "Count", "12"));
+    {
+      MemoryProfile scratch(Utf8ToCp932("[mail]\r\nname=田中\r\n"));
+      EXPECT_EQ(GetProfileText(scratch.name(), "mail", "name", ""), "田中");
+      ASSERT_TRUE(WriteProfileText(scratch.name(), "mail", "server", "smtp.example.jp"));
+      {
+        ProfileBatch inner(scratch.name());  // joins the profile in memory
+        ASSERT_TRUE(WriteProfileText(scratch.name(), "option", "Base", "3"));
+      }
+      EXPECT_EQ(Cp932ToUtf8(scratch.Bytes()),
+                "[mail]\r\nname=田中\r\nserver=smtp.example.jp\r\n[option]\r\nBase=3\r\n");
+      // The real file's batch waits: its pending write is not seen, and nothing is written.
+      EXPECT_EQ(GetProfileText(file, "option", "Count", "none"), "none");
+    }
+    EXPECT_EQ(GetProfileText(file, "option", "Count", "none"), "12");
+  }
+  EXPECT_EQ(Cp932ToUtf8(*ReadFileBytes(file)), "[mail]\r\nname=山田\r\n[option]\r\nCount=12\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Tallyroll.ini"});
 }
 
 }  // namespace
