@@ -177,15 +177,19 @@ class Worker {
     __m512i units8 = zero, draws8 = zero, step_grades = zero;
     __m512i units_lo = zero, units_hi = zero, draws_lo = zero, draws_hi = zero;
     std::uint32_t step = cells.empty() ? 0 : cells.front().step;
-    // A step adds at most 5 grade draws to a lane and each cell at most 1 unit; a step has at
-    // most 7 cells. Folding at a step boundary every 40 steps keeps the bytes below 256.
+    // A step has at most 7 cells (lane 8 is empty), each adding at most 1 unit to a lane, and
+    // adds at most 5 grade draws: folding at a step boundary every 36 steps keeps both below
+    // 256 (36 * 7 = 252).
+    constexpr int kCellsPerStep = kLanesPerStep - 1;
+    constexpr int kFoldSteps = 255 / kCellsPerStep;
+    static_assert(kFoldSteps * kCellsPerStep <= 255 && kFoldSteps * 5 <= 255);
     int steps_since_fold = 0;
     for (const Cell& c : cells) {
       if (c.step != step) {
         draws8 = _mm512_add_epi8(draws8, _mm512_popcnt_epi8(step_grades));
         step_grades = zero;
         step = c.step;
-        if (++steps_since_fold == 40) {
+        if (++steps_since_fold == kFoldSteps) {
           Fold(units8, units_lo, units_hi);
           Fold(draws8, draws_lo, draws_hi);
           steps_since_fold = 0;

@@ -23,6 +23,7 @@ bool WriteExhaustiveReport(const StepTable& steps, const ExhaustiveScope& scope,
   options.k = scope.k;
   options.positions = scope.positions;
   options.top = scope.top;
+  options.wide = scope.wide;
   // The origin a best-selection label names is its second-to-last piece: the range.
   if (exclude_origin) options.excluded_origin = range;
   const ExhaustiveResult found = RunExhaustiveSearch(steps, options, progress);

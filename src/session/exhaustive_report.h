@@ -17,6 +17,7 @@ struct ExhaustiveScope {
   int k = 6;
   PositionMask positions = kAllPositions;
   int top = 100;
+  bool wide = true;  // see ExhaustiveOptions: false scores without the processor's AVX-512
 };
 
 // Runs the search on `steps` and, when it completed, writes the report into `report`: the

@@ -2,6 +2,10 @@
 // the same parameters, with the deleted numbers switched off first; a stop writes nothing.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "analyses/csv_report.h"
 #include "analysis_fixture.h"
 #include "platform/fileio.h"
@@ -49,6 +53,32 @@ TEST(ExhaustiveSession, WritesTheWindowsReport) {
   EXPECT_EQ(CsvReport::Encode(report.text()), FileText(home.File("window.csv")));
   EXPECT_EQ(notices, std::vector<std::string>{kDeletionResetNotice});
   EXPECT_EQ(s.params().deletion.condition, DeletionRule::kNone);
+}
+
+// A history where selections win in every lane of every step: the report is the same scored
+// with the processor's widest vectors and without, and ranks the best selection first.
+TEST(ExhaustiveSession, SameReportWideAndPortableWhereEveryStepWins) {
+  const DrawTable table = CyclingHistory(400);
+  AnalysisParams p;
+  p.count = 300;
+  p.range = 40;
+  AnalysisSession s(table, p);
+  ExhaustiveScope scope;
+  scope.k = 6;
+  scope.positions = MaskOfPositions({30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
+  scope.top = 50;
+  StringSink wide, portable;
+  ASSERT_EQ(s.RunExhaustive(scope, wide), RunStatus::kCompleted);
+  scope.wide = false;
+  ASSERT_EQ(s.RunExhaustive(scope, portable), RunStatus::kCompleted);
+  EXPECT_EQ(wide.text(), portable.text());
+  // The best selection's first row: its total units (計口) are far more than a byte counts.
+  const std::size_t row = wide.text().find('\n') + 1;
+  std::vector<std::string> fields;
+  std::stringstream line(wide.text().substr(row, wide.text().find('\n', row) - row));
+  for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+  ASSERT_GT(fields.size(), 19u) << wide.text().substr(0, 300);
+  EXPECT_GT(std::stoi(fields[19]), 7 * 255) << wide.text().substr(0, 300);
 }
 
 TEST(ExhaustiveSession, StopWritesNothingAndKBelowOneIsRefused) {

@@ -144,6 +144,51 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
   }
 }
 
+// On a history repeating three draws the last positions (the most frequent followers) win in all
+// seven sequences of every step: a last position's counters grow by seven units a step, the most
+// they can, over many more steps than a byte holds. The wide and the portable leaf rank as brute
+// force does.
+TEST(ExhaustiveSearch, EveryStepWinningInAllSequences) {
+  static const DrawTable table = CyclingHistory(500);
+  StepParams params;
+  params.count = 400;
+  params.width = 30;
+  const StepTable steps = StepTable::Build(table, params);
+  ASSERT_EQ(steps.step_count(), 400);
+  const std::vector<int> positions = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+  struct Case {
+    int k;
+    int origin_step;  // -1 for none
+  };
+  for (const Case& c : {Case{6, -1}, Case{4, -1}, Case{6, 200}, Case{3, 10}}) {
+    const int origin = c.origin_step >= 0 ? steps.steps()[c.origin_step].target : 0;
+    std::vector<RankedSelection> expected;
+    const int p = static_cast<int>(positions.size());
+    for (unsigned bits = 0; bits < (1u << p); ++bits) {
+      if (std::popcount(bits) != c.k) continue;
+      PositionMask mask = 0;
+      for (int i = 0; i < p; ++i) {
+        if (bits & (1u << i)) mask |= PositionBit(positions[i]);
+      }
+      expected.push_back({mask, OrdinaryTotals(steps, mask, origin)});
+    }
+    std::sort(expected.begin(), expected.end(), RanksBefore);
+    // The history does what it is for: the best selection wins in (nearly) every lane.
+    ASSERT_GE(expected.front().totals.total_units, 7 * 399) << c.k;
+    for (bool wide : {true, false}) {
+      ExhaustiveOptions options;
+      options.wide = wide;
+      options.k = c.k;
+      options.positions = MaskOfPositions(positions);
+      options.top = static_cast<int>(expected.size());
+      options.threads = 2;
+      options.excluded_origin = origin;
+      EXPECT_EQ(RunExhaustiveSearch(steps, options).best, expected)
+          << "K=" << c.k << ", origin step " << c.origin_step << (wide ? ", wide" : "");
+    }
+  }
+}
+
 TEST(ExhaustiveSearch, RankingRule) {
   const RankedSelection more_units{MaskOfPositions({7, 8, 9}), {5, 1}};
   const RankedSelection more_draws{MaskOfPositions({4, 5, 6}), {4, 3}};
