@@ -77,6 +77,14 @@ TEST(SelectionTotals, EqualTheWholeEvaluation) {
         SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), all_steps, mask),
         steps.Totals(mask))
         << Describe(mask);
+    // The vector kernel (AVX-512 where the processor has it) against the portable one.
+    for (bool without_grade_one : {false, true}) {
+      EXPECT_EQ(SumTotals(steps.main_masks().data(), steps.bonus_masks().data(), all_steps, mask,
+                          without_grade_one),
+                SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), all_steps,
+                                  mask, without_grade_one))
+          << Describe(mask) << without_grade_one;
+    }
     EXPECT_EQ(steps.Totals(mask, origin), OrdinaryTotals(steps, mask, origin)) << Describe(mask);
   }
   // Every position chosen: six hits in every sequence, one 1等 draw per step.
