@@ -79,10 +79,10 @@ namespace {
   ClassifyWords(planes, selection, out);
 }
 
-const bool kHasAvx2 = [] {
+bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
-}();
+}
 #endif
 
 void ResizeLanes(const PositionPlanes& planes, LanePlanes& out) {
@@ -97,7 +97,8 @@ void ResizeLanes(const PositionPlanes& planes, LanePlanes& out) {
 void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePlanes& out) {
   ResizeLanes(planes, out);
 #if defined(__x86_64__)
-  if (kHasAvx2) {
+  static const bool avx2 = HasAvx2();
+  if (avx2) {
     ClassifyAvx2(planes, selection, out);
     return;
   }
