@@ -1,5 +1,5 @@
 // tallyroll: the Qt window.
-//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE] | --version
+//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE] | --version | --help
 // TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
 // tallyroll-cli.
 #include <QApplication>
@@ -21,6 +21,10 @@
 #include "platform/temporary_files.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]\n"
+    "       tallyroll --version | --help\n";
 
 struct Options {
   std::string home;
@@ -45,11 +49,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc) {
       options.screenshot = argv[++i];
     } else {
-      std::fprintf(stderr,
-                   "usage: tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]\n"
-                   "       tallyroll --version\n"
-                   "unknown argument \"%s\"\n",
-                   arg);
+      std::fprintf(stderr, "%sunknown argument \"%s\"\n", kUsage, arg);
       return false;
     }
   }
@@ -59,10 +59,14 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before Qt starts, so that it needs no display.
+  // Answered before Qt starts, so that they need no display.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("tallyroll %s\n", TALLYROLL_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
       return 0;
     }
   }

@@ -1,12 +1,24 @@
 #include "scoring/lane_planes.h"
 
 #include <bit>
+#include <cstring>
 
 namespace tallyroll {
 namespace {
 
-// Four words at a time; with AVX2 one register. The planes may lie at any 8-byte boundary.
-using Quad = std::uint64_t __attribute__((vector_size(32), aligned(8), may_alias));
+// Four words at a time; with AVX2 one register. The planes lie in std::vector storage, aligned
+// for a word only, so every load and store goes through memcpy (an unaligned move): a compiler
+// may assume a Quad pointer is 32-byte aligned whatever attribute asks for less.
+using Quad = std::uint64_t __attribute__((vector_size(32)));
+
+// By reference: a Quad passed by value changes the calling convention between AVX and not.
+[[gnu::always_inline]] inline void LoadQuad(const std::uint64_t* words, Quad& q) {
+  std::memcpy(&q, words, sizeof q);
+}
+
+[[gnu::always_inline]] inline void StoreQuad(std::uint64_t* words, const Quad& q) {
+  std::memcpy(words, &q, sizeof q);
+}
 
 }  // namespace
 
@@ -27,8 +39,9 @@ PositionPlanes::PositionPlanes(const PositionMask* mains, const PositionMask* bo
 
 namespace {
 
-[[gnu::target_clones("avx2", "default")]] void Classify(const PositionPlanes& planes,
-                                                        PositionMask selection, LanePlanes& out) {
+// The kernel's body, compiled once for the processor's AVX2 and once portably.
+[[gnu::always_inline]] inline void ClassifyWords(const PositionPlanes& planes,
+                                                 PositionMask selection, LanePlanes& out) {
   int chosen[kPositionCount];
   int k = 0;
   for (PositionMask rest = selection & kAllPositions; rest != 0; rest &= rest - 1) {
@@ -38,34 +51,64 @@ namespace {
     // A lane holds at most six main numbers, so three bits count its hits without overflow.
     Quad c0{}, c1{}, c2{}, bonus{};
     for (int i = 0; i < k; ++i) {
-      const Quad b = *reinterpret_cast<const Quad*>(planes.main_plane(chosen[i]) + w);
+      Quad b, bonus_bits;
+      LoadQuad(planes.main_plane(chosen[i]) + w, b);
+      LoadQuad(planes.bonus_plane(chosen[i]) + w, bonus_bits);
       const Quad carry0 = c0 & b;
       c0 ^= b;
       const Quad carry1 = c1 & carry0;
       c1 ^= carry0;
       c2 |= carry1;
-      bonus |= *reinterpret_cast<const Quad*>(planes.bonus_plane(chosen[i]) + w);
+      bonus |= bonus_bits;
     }
-    const Quad three = ~c2 & c1 & c0, four = c2 & ~c1 & ~c0, five = c2 & ~c1 & c0,
-               six = c2 & c1 & ~c0;
-    *reinterpret_cast<Quad*>(&out.two[w]) = ~c2 & c1 & ~c0;
-    *reinterpret_cast<Quad*>(&out.three[w]) = three;
-    *reinterpret_cast<Quad*>(&out.four[w]) = four;
-    *reinterpret_cast<Quad*>(&out.five[w]) = five;
-    *reinterpret_cast<Quad*>(&out.six[w]) = six;
-    *reinterpret_cast<Quad*>(&out.bonus[w]) = bonus;
-    *reinterpret_cast<Quad*>(&out.wins[w]) = three | four | five | six;
+    const Quad two = ~c2 & c1 & ~c0, three = ~c2 & c1 & c0, four = c2 & ~c1 & ~c0,
+               five = c2 & ~c1 & c0, six = c2 & c1 & ~c0, wins = three | four | five | six;
+    StoreQuad(&out.two[w], two);
+    StoreQuad(&out.three[w], three);
+    StoreQuad(&out.four[w], four);
+    StoreQuad(&out.five[w], five);
+    StoreQuad(&out.six[w], six);
+    StoreQuad(&out.bonus[w], bonus);
+    StoreQuad(&out.wins[w], wins);
+  }
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void ClassifyAvx2(const PositionPlanes& planes, PositionMask selection,
+                                          LanePlanes& out) {
+  ClassifyWords(planes, selection, out);
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+void ResizeLanes(const PositionPlanes& planes, LanePlanes& out) {
+  for (std::vector<std::uint64_t>* plane :
+       {&out.two, &out.three, &out.four, &out.five, &out.six, &out.bonus, &out.wins}) {
+    plane->resize(planes.words());
   }
 }
 
 }  // namespace
 
 void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePlanes& out) {
-  for (std::vector<std::uint64_t>* plane :
-       {&out.two, &out.three, &out.four, &out.five, &out.six, &out.bonus, &out.wins}) {
-    plane->resize(planes.words());
+  ResizeLanes(planes, out);
+#if defined(__x86_64__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) {
+    ClassifyAvx2(planes, selection, out);
+    return;
   }
-  Classify(planes, selection, out);
+#endif
+  ClassifyWords(planes, selection, out);
+}
+
+void ClassifyPlanesPortable(const PositionPlanes& planes, PositionMask selection, LanePlanes& out) {
+  ResizeLanes(planes, out);
+  ClassifyWords(planes, selection, out);
 }
 
 namespace {

@@ -40,7 +40,10 @@ struct LanePlanes {
   std::vector<std::uint64_t> two, three, four, five, six, bonus, wins;
 };
 
+// With AVX2 where the processor has it.
 void ClassifyPlanes(const PositionPlanes& planes, PositionMask selection, LanePlanes& out);
+// The same without the processor's vector extensions.
+void ClassifyPlanesPortable(const PositionPlanes& planes, PositionMask selection, LanePlanes& out);
 
 // SumTotals of one selection over all the steps of `planes`.
 SelectionTotals TotalsOfPlanes(const PositionPlanes& planes, PositionMask selection);

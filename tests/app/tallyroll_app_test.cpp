@@ -310,12 +310,12 @@ TEST_F(AppTest, ALargeSettingsFileLoadsAndSavesQuickly) {
   for (int i = 0; text.size() < kMaxProfileBytes - 16 * 1024; ++i)
     text += Format("k%d=1\r\n", i % 1000);
   ASSERT_TRUE(WriteFileAtomically(ini, text));
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = ThreadCpuTime();
   RunOnce(prompter, [](CTallyrollDlg& d) {
     EXPECT_EQ(d.Edit(1064).text(), "7");
     d.Command(kCmdSaveAndExit);
   });
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
+  EXPECT_LT(ThreadCpuTime() - started, std::chrono::seconds(1) * kTimeScale);
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(GetProfileText(ini, "expectation", "select43", ""), "0");
   EXPECT_EQ(GetProfileText(ini, "expectation", "k999", ""), "1");

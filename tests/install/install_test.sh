@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, moves the prefix elsewhere, and runs the installed
-# programs from there on a fresh home: --version prints the version, the shipped history is
-# found and copied into the user's data folder (never beside the executables, even as root),
-# and the window starts on the offscreen platform.
+# programs from there on a fresh home: --version prints the version and --help the usage with no
+# display, the shipped history is found and copied into the user's data folder (never beside the
+# executables, even as root), and the window starts on the offscreen platform.
 #   install_test.sh BUILD_DIR SOURCE_DIR GUI(ON|OFF) VERSION
 set -euo pipefail
 build="$1" source="$2" gui="$3" version="$4"
@@ -61,6 +61,9 @@ run XDG_DATA_HOME="$work/xdg" "$prefix/bin/tallyroll-cli" import "$work/one.csv"
 if [[ "$gui" == ON ]]; then
   [[ "$(run "$prefix/bin/tallyroll" --version)" == "tallyroll $version" ]] ||
     fail "tallyroll --version"
+  # Without a display too.
+  [[ "$(run "$prefix/bin/tallyroll" --help)" == *"tallyroll --version | --help"* ]] ||
+    fail "tallyroll --help"
   run QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" timeout 120 "$prefix/bin/tallyroll" \
     --screenshot "$work/window.png" 2>/dev/null || fail "the window did not start"
   [[ -s "$work/window.png" ]] || fail "no screenshot of the window"

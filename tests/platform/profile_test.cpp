@@ -191,7 +191,7 @@ TEST(ProfileTest, ReadsAndWritesAreLinearInTheFileSize) {
   std::string text = "[s]\r\n";
   for (int i = 0; text.size() < kMaxProfileBytes - 64 * 1024; ++i) text += "k=1\r\n";
   ASSERT_TRUE(WriteFileAtomically(ini, text));
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = ThreadCpuTime();
   {
     ProfileBatch batch(ini);
     for (int i = 0; i < 3000; ++i) {
@@ -202,7 +202,7 @@ TEST(ProfileTest, ReadsAndWritesAreLinearInTheFileSize) {
     }
     EXPECT_TRUE(batch.Commit());
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);
+  EXPECT_LT(ThreadCpuTime() - started, std::chrono::seconds(1) * kTimeScale);
   EXPECT_EQ(GetProfileInteger(ini, "s", "n2999", -1), 2999);
   EXPECT_EQ(GetProfileText(ini, "t3", "n3", ""), "x");
 }

@@ -79,6 +79,14 @@ TEST(SelectionTotals, EqualTheWholeEvaluation) {
         SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), all_steps, mask),
         steps.Totals(mask))
         << Describe(mask);
+    // The vector kernel (AVX-512 where the processor has it) against the portable one.
+    for (bool without_grade_one : {false, true}) {
+      EXPECT_EQ(SumTotals(steps.main_masks().data(), steps.bonus_masks().data(), all_steps, mask,
+                          without_grade_one),
+                SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), all_steps,
+                                  mask, without_grade_one))
+          << Describe(mask) << without_grade_one;
+    }
     EXPECT_EQ(steps.Totals(mask, origin), OrdinaryTotals(steps, mask, origin)) << Describe(mask);
   }
   // Every position chosen: six hits in every sequence, one 1等 draw per step.
@@ -144,53 +152,44 @@ TEST(ExhaustiveSearch, EqualsScoringEverySubset) {
   }
 }
 
-// A history that cycles through three draws: after a few windows every sequence ranks the
-// target's numbers alike, so a selection wins in most lanes of most steps and every grade
-// occurs; units per step reach the most there are.
-TEST(ExhaustiveSearch, EqualsScoringEverySubsetWhereSelectionsWinInEveryLane) {
-  const std::array<std::array<int, 7>, 3> cycle = {
-      {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}}};
-  std::vector<DrawRecord> draws;
-  for (int n = 1; n <= 300; ++n) {
-    DrawRecord d;
-    d.number = n;
-    d.date = DrawDateOf(2001 + n / 104, 1 + (n / 8) % 12, 1 + n % 28);
-    const auto& numbers = cycle[static_cast<std::size_t>(n % 3)];
-    std::copy(numbers.begin(), numbers.begin() + 6, d.main.begin());
-    d.bonus = numbers[6];
-    d.prize = {200000000, 10000000, 300000, 6000, 1000};
-    d.units = {1, 5, 200, 9000, 150000};
-    draws.push_back(d);
-  }
-  const DrawTable table = TableOf(draws);
+// On a history repeating three draws the last positions (the most frequent followers) win in all
+// seven sequences of every step: a last position's counters grow by seven units a step, the most
+// they can, over many more steps than a byte holds. The search ranks as brute force does.
+TEST(ExhaustiveSearch, EveryStepWinningInAllSequences) {
+  static const DrawTable table = CyclingHistory(500);
   StepParams params;
-  params.count = 120;
-  params.width = 60;
+  params.count = 400;
+  params.width = 30;
   const StepTable steps = StepTable::Build(table, params);
-  // The target's seven numbers follow the reference draw every time: the last seven ranks.
-  const std::vector<int> positions = {1, 20, 33, 35, 36, 37, 38, 39, 40, 41, 42, 43};
-  for (int k : {3, 6, 7}) {
+  ASSERT_EQ(steps.step_count(), 400);
+  const std::vector<int> positions = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+  struct Case {
+    int k;
+    int origin_step;  // -1 for none
+  };
+  for (const Case& c : {Case{6, -1}, Case{4, -1}, Case{6, 200}, Case{3, 10}, Case{7, -1}}) {
+    const int origin = c.origin_step >= 0 ? steps.steps()[c.origin_step].target : 0;
     std::vector<RankedSelection> expected;
-    for (unsigned bits = 0; bits < (1u << positions.size()); ++bits) {
-      if (std::popcount(bits) != k) continue;
+    const int p = static_cast<int>(positions.size());
+    for (unsigned bits = 0; bits < (1u << p); ++bits) {
+      if (std::popcount(bits) != c.k) continue;
       PositionMask mask = 0;
-      for (std::size_t i = 0; i < positions.size(); ++i) {
+      for (int i = 0; i < p; ++i) {
         if (bits & (1u << i)) mask |= PositionBit(positions[i]);
       }
-      expected.push_back({mask, OrdinaryTotals(steps, mask, 0)});
+      expected.push_back({mask, OrdinaryTotals(steps, mask, origin)});
     }
     std::sort(expected.begin(), expected.end(), RanksBefore);
-    // The best selection wins a grade in most of the 7 lanes of the 120 steps.
-    EXPECT_GT(expected.front().totals.total_units, 4 * 120) << k;
+    // The history does what it is for: the best selection wins in (nearly) every lane.
+    ASSERT_GE(expected.front().totals.total_units, 7 * 399) << c.k;
     ExhaustiveOptions options;
-    options.k = k;
+    options.k = c.k;
     options.positions = MaskOfPositions(positions);
-    options.top = 20;
+    options.top = static_cast<int>(expected.size());
     options.threads = 2;
-    const ExhaustiveResult result = RunExhaustiveSearch(steps, options);
-    EXPECT_EQ(result.best,
-              std::vector<RankedSelection>(expected.begin(), expected.begin() + options.top))
-        << "K=" << k;
+    options.excluded_origin = origin;
+    EXPECT_EQ(RunExhaustiveSearch(steps, options).best, expected)
+        << "K=" << c.k << ", origin step " << c.origin_step;
   }
 }
 
@@ -230,7 +229,7 @@ TEST(ExhaustiveSearch, RankingRule) {
 TEST(ExhaustiveSearch, ProgressAndStop) {
   const StepTable& steps = ShortSteps();
   ExhaustiveOptions options;
-  options.k = 7;
+  options.k = 10;  // 1.9 billion selections: seconds even on many cores
   options.threads = 2;
   int calls = 0;
   ExhaustiveProgress last;
@@ -242,7 +241,7 @@ TEST(ExhaustiveSearch, ProgressAndStop) {
   });
   EXPECT_FALSE(result.completed);
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(last.total, SubsetCount(43, 7));
+  EXPECT_EQ(last.total, SubsetCount(43, 10));
   EXPECT_LT(result.evaluated, last.total);
   EXPECT_GT(last.seconds_left, 0.0);
   EXPECT_LE(result.best.size(), 100u);

@@ -125,5 +125,50 @@ TEST(ClassifySteps, VectorAndPortableAgree) {
   }
 }
 
+// The lane planes classified with AVX2 and portably agree with the per-step classification,
+// byte i of every plane being step i, the padding past the last step zero. The planes and the
+// results lie wherever std::vector puts them, 32-byte aligned or not: several results each.
+TEST(ClassifyPlanes, VectorPortableAndPerStepAgree) {
+  for (int count : {1, 33, 301}) {
+    StepParams params;
+    params.count = count;
+    params.width = 60;
+    const StepTable steps = StepTable::Build(GeneratedHistory(400, 5), params);
+    const std::size_t n = steps.steps().size();
+    ASSERT_EQ(n, static_cast<std::size_t>(count));
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 40; ++i) {
+      const PositionMask mask = i == 0 ? kAllPositions : random() & kAllPositions;
+      std::vector<StepLanes> per_step(n);
+      ClassifyStepsPortable(steps.main_masks().data(), steps.bonus_masks().data(), n, mask,
+                            per_step.data());
+      LanePlanes vector[3], portable;
+      for (LanePlanes& v : vector) ClassifyPlanes(steps.planes(), mask, v);
+      ClassifyPlanesPortable(steps.planes(), mask, portable);
+      for (const LanePlanes& v : vector) {
+        for (auto plane :
+             {&LanePlanes::two, &LanePlanes::three, &LanePlanes::four, &LanePlanes::five,
+              &LanePlanes::six, &LanePlanes::bonus, &LanePlanes::wins}) {
+          EXPECT_EQ(v.*plane, portable.*plane) << Describe(mask, 0);
+        }
+      }
+      ASSERT_EQ(portable.wins.size(), steps.planes().words());
+      for (std::size_t step = 0; step < 8 * portable.wins.size(); ++step) {
+        auto byte = [&](const std::vector<std::uint64_t>& plane) {
+          return static_cast<std::uint8_t>(plane[step / 8] >> (8 * (step % 8)));
+        };
+        const StepLanes got{byte(portable.two),  byte(portable.three), byte(portable.four),
+                            byte(portable.five), byte(portable.six),   byte(portable.bonus),
+                            byte(portable.wins)};
+        EXPECT_EQ(got, step < n ? per_step[step] : StepLanes{})
+            << Describe(mask, 0) << " step " << step;
+      }
+      EXPECT_EQ(TotalsOfPlanes(steps.planes(), mask),
+                SumTotalsPortable(steps.main_masks().data(), steps.bonus_masks().data(), n, mask))
+          << Describe(mask, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallyroll

@@ -8,10 +8,22 @@
 
 namespace tallyroll {
 
-// Sanitized builds (unoptimised, instrumented) run up to an order of magnitude slower; the time
-// bounds of the tests stretch with them, still far below what a quadratic pass would take.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLYROLL_TESTS_SANITIZED 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
+#define TALLYROLL_TESTS_SANITIZED 1
+#endif
+
+// Sanitized builds (unoptimised, instrumented) run up to an order of magnitude slower, and so
+// do unoptimised builds of any kind (a Debug build, with the compiler of either kind); the time
+// bounds of the tests stretch with them, still far below what a quadratic pass would take.
+#if defined(TALLYROLL_TESTS_SANITIZED)
 inline constexpr int kTimeScale = 15;
+#elif !defined(__OPTIMIZE__)
+inline constexpr int kTimeScale = 10;
 #else
 inline constexpr int kTimeScale = 1;
 #endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 #include "platform/fileio.h"
@@ -39,6 +40,18 @@ DrawTable TableOf(const std::vector<DrawRecord>& draws) {
 
 DrawTable GeneratedHistory(int n, unsigned seed) {
   return TableOf(GeneratedDraws(n, seed));
+}
+
+DrawTable CyclingHistory(int n) {
+  const std::array<std::array<int, 7>, 3> cycle = {
+      {{3, 9, 17, 25, 33, 41, 12}, {2, 8, 15, 22, 36, 43, 5}, {6, 11, 19, 28, 30, 39, 20}}};
+  std::vector<DrawRecord> draws = GeneratedDraws(n, 3);
+  for (DrawRecord& r : draws) {
+    const auto& numbers = cycle[static_cast<std::size_t>(r.number % 3)];
+    std::copy(numbers.begin(), numbers.begin() + 6, r.main.begin());
+    r.bonus = numbers[6];
+  }
+  return TableOf(draws);
 }
 
 std::string ShippedHistoryPath() {
