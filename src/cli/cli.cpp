@@ -30,7 +30,7 @@ void PrintUsage(std::ostream& out) {
 
 // Commands that only read the program folder share its lock; every other command may write.
 bool ReadsOnly(const std::string& command) {
-  for (const char* name : {"draws", "listings", "export", "best-row"}) {
+  for (const char* name : {"draws", "listings", "export", "best-row", "verify"}) {
     if (command == name) return true;
   }
   return false;
