@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "scoring/lottery_grade.h"
 #include "support/history_fixtures.h"
 #include "verify/chance.h"
 #include "verify/draw_outcomes.h"
@@ -239,6 +240,60 @@ TEST(ChanceBand, SameParametersSameFigures) {
   params.seed = 2;
   const VerifyResult other = RunVerification(history, params);
   EXPECT_EQ(other.totals.p_value, first.totals.p_value);  // exact, no paths in it
+}
+
+}  // namespace
+}  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The last draw made to equal the first ticket of its test draw, once with a 1等 prize and
+// once without a 1等 winner: without one the win is counted and shown, but its prize is left
+// out of the prize and of chance alike; check's grading says the same of the same ticket.
+TEST(UnknownPrize, AFirstGradeWithoutWinnersIsLeftOutOfBothSides) {
+  std::vector<DrawRecord> draws = GeneratedDraws(120, 4);
+  VerifyParams params;
+  params.selection = MaskOfPositions({1, 2, 3, 4, 5, 6});
+  params.test_draws = 1;
+  params.width = 60;
+  params.chance_paths = 2000;
+  const TicketNumbers ticket = RunVerification(TableOf(draws), params).steps[0].tickets[0];
+  DrawRecord& last = draws.back();
+  last.main = ticket;
+  for (int n = 1; n <= 43; ++n) {
+    if (std::find(ticket.begin(), ticket.end(), n) == ticket.end()) {
+      last.bonus = n;
+      break;
+    }
+  }
+  last.prize = {300000000, 10000000, 300000, 6100, 1000};
+  last.units = {1, 5, 150, 8000, 130000};
+  const VerifyResult paid = RunVerification(TableOf(draws), params);
+  last.prize[0] = 0;
+  last.units[0] = 0;
+  const DrawTable unpaid_table = TableOf(draws);
+  const VerifyResult unpaid = RunVerification(unpaid_table, params);
+
+  const int copies = static_cast<int>(
+      std::count(paid.steps[0].tickets.begin(), paid.steps[0].tickets.end(), ticket));
+  EXPECT_EQ(paid.totals.wins[1], copies);
+  EXPECT_EQ(unpaid.totals.wins[1], copies);
+  EXPECT_EQ(paid.totals.unknown_wins[1], 0);
+  EXPECT_EQ(unpaid.totals.unknown_wins[1], copies);
+  EXPECT_EQ(unpaid.totals.unknown_draws[1], 1);
+  EXPECT_FALSE(unpaid.steps[0].prize_known[1]);
+  EXPECT_DOUBLE_EQ(paid.totals.prize - unpaid.totals.prize, copies * 300000000.0);
+  EXPECT_NEAR(paid.totals.chance_prize - unpaid.totals.chance_prize, 7 * 300000000.0 / 6096454.0,
+              1e-6);
+  // The same wins, so the same exact chance of that many winning tickets.
+  EXPECT_EQ(paid.totals.p_value, unpaid.totals.p_value);
+
+  // The grading that check uses says the same of the same ticket.
+  const TicketOutcome outcome = GradeTicket(ticket, unpaid_table, unpaid_table.draw_count());
+  EXPECT_EQ(outcome.grade, 1);
+  EXPECT_FALSE(outcome.prize_known);
+  EXPECT_EQ(outcome.prize, 0.0);
 }
 
 }  // namespace
