@@ -34,7 +34,7 @@ void PaintValueAxis(QPainter& painter, const PlotArea& area, const ChartScale& s
 }  // namespace
 
 ProfitChartWidget::ProfitChartWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(480, 280);
+  setMinimumSize(420, 200);
 }
 
 void ProfitChartWidget::SetResult(const VerifyResult& result) {
@@ -117,7 +117,7 @@ void ProfitChartWidget::paintEvent(QPaintEvent*) {
 }
 
 FrequencyChartWidget::FrequencyChartWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(480, 280);
+  setMinimumSize(420, 200);
 }
 
 void FrequencyChartWidget::SetFrequency(const NumberFrequency& frequency) {

@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -113,21 +115,33 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, s
   }
   layout->addLayout(row);
 
-  summary_ = new QLabel(this);
-  summary_->setWordWrap(true);
-  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(summary_);
   status_ = new QLabel(this);
   status_->setWordWrap(true);
   layout->addWidget(status_);
 
-  tabs_ = new QTabWidget(this);
+  // The figures above the charts; the user moves the split, and the figures scroll when the
+  // window is too low for all of them.
+  auto* split = new QSplitter(Qt::Vertical, this);
+  auto* figures = new QScrollArea(split);
+  figures->setWidgetResizable(true);
+  figures->setFrameShape(QFrame::NoFrame);
+  summary_ = new QLabel(figures);
+  summary_->setWordWrap(true);
+  summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  figures->setWidget(summary_);
+  split->addWidget(figures);
+
+  tabs_ = new QTabWidget(split);
   profit_chart_ = new ProfitChartWidget(tabs_);
   frequency_chart_ = new FrequencyChartWidget(tabs_);
   frequency_chart_->SetFrequency(NumberFrequencyOf(table_, params.width));
   tabs_->addTab(profit_chart_, QStringLiteral("累計収支"));
   tabs_->addTab(frequency_chart_, QStringLiteral("数字の出現回数"));
-  layout->addWidget(tabs_, 1);
+  split->addWidget(tabs_);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split, 1);
 
   connect(run_, &QPushButton::clicked, this, &VerifyDialog::Start);
   connect(stop_, &QPushButton::clicked, this, &VerifyDialog::Stop);
@@ -222,7 +236,9 @@ void VerifyDialog::ShowSummary() {
   const VerifyRuns* runs = runs_ ? &*runs_ : nullptr;
   QString html = QStringLiteral("<table cellspacing=\"2\">");
   for (const SummaryRow& row : SummaryRows(*result_, runs)) {
-    html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td><small>%3</small></td></tr>")
+    html += QStringLiteral(
+                "<tr><td><b>%1</b></td><td>%2</td><td><small><font color=\"#505050\">%3</font>"
+                "</small></td></tr>")
                 .arg(Text(row.label).toHtmlEscaped(), Text(row.value).toHtmlEscaped(),
                      Text(row.meaning).toHtmlEscaped());
   }

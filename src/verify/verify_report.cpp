@@ -1,5 +1,8 @@
 #include "verify/verify_report.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/fileio.h"
 #include "platform/text.h"
 #include "verify/chart_scale.h"
@@ -26,6 +29,13 @@ std::string PrizePText(const VerifyTotals& t) {
 std::string Percent(double chance) {
   if (chance >= 0.001) return Format("%.1f%%", 100.0 * chance);
   return Format("%.2g%%", 100.0 * chance);
+}
+
+// Two significant digits without an exponent: 0.000069, 0.69, 10.7.
+std::string Plain(double value) {
+  if (!(value > 0.0)) return "0";
+  const int decimals = std::max(0, 1 - static_cast<int>(std::floor(std::log10(value))));
+  return Format("%.*f", std::min(decimals, 12), value);
 }
 
 std::string GradeList(const std::array<int, 6>& values) {
@@ -95,41 +105,38 @@ std::vector<SummaryRow> SummaryRows(const VerifyResult& result, const VerifyRuns
   if (!result.completed) {
     done += Format(" 中止: %d回のうち完了した%d回分の結果", result.params.test_draws, t.draws);
   }
-  rows.push_back(
-      {"検証した回", done, "新しい順に選んだ抽選回それぞれに、その前の回までで7枚を選びました"});
+  rows.push_back({"検証した回", done, "最新の回から、各回の前までの抽選だけで選んだ7枚"});
   std::string wins;
   for (int g = 1; g <= 5; ++g) {
     if (!wins.empty()) wins += "、";
-    wins += Format("%d等 %d回", g, t.wins[g]);
-    if (t.unknown_wins[g] > 0) wins += Format(" (当せん金なし %d回)", t.unknown_wins[g]);
+    wins += Format("%d等 %d枚", g, t.wins[g]);
+    if (t.unknown_wins[g] > 0) wins += Format(" (当せん金なし %d枚)", t.unknown_wins[g]);
   }
   rows.push_back({"当選", wins, "各等級に当たった枚数"});
   std::string expected;
   for (int g = 1; g <= 5; ++g) {
     if (!expected.empty()) expected += "、";
-    expected += Format("%d等 %.3g", g, t.chance_wins[g]);
+    expected += Format("%d等 ", g) + Plain(t.chance_wins[g]);
   }
-  rows.push_back({"偶然の当選", expected, "でたらめな買い方で当たる枚数の期待値"});
-  rows.push_back({"当選金", YenText(t.prize) + "円", "当たった回の等級ごとの当せん金の合計"});
+  rows.push_back({"偶然の当選", expected, "でたらめに買ったときに当たる枚数の平均"});
+  rows.push_back({"当選金", YenText(t.prize) + "円", "当たった等級の当せん金の合計"});
   rows.push_back({"購入金額", YenText(static_cast<double>(t.cost)) + "円", "1枚200円"});
-  rows.push_back({"偶然の期待値", YenText(t.chance_prize) + "円",
-                  "同じ枚数をでたらめに買ったときの当選金の平均"});
   rows.push_back(
-      {"当選枚数の確率", Percent(t.p_value),
-       "この数列が偶然と変わらないなら、これ以上の枚数が当たる確率 (小さいほど偶然らしくない)"});
-  rows.push_back({"当選金の確率",
-                  t.prize_hits == 0 ? Format("%s未満", Percent(t.prize_p_margin).c_str())
-                                    : Format("%s (±%s)", Percent(t.prize_p_value).c_str(),
-                                             Percent(t.prize_p_margin).c_str()),
-                  Format("偶然だけで当選金の合計がこれ以上になる確率 (%d通りの試行から推定、"
-                         "±は95%%の幅)",
-                         t.paths)});
+      {"偶然の期待値", YenText(t.chance_prize) + "円", "でたらめに買ったときの当選金の平均"});
+  rows.push_back({"当選枚数の確率", Percent(t.p_value),
+                  "偶然だけでこれ以上の枚数が当たる確率 (小さいほど偶然らしくない)"});
+  rows.push_back(
+      {"当選金の確率",
+       t.prize_hits == 0 ? Format("%s未満", Percent(t.prize_p_margin).c_str())
+                         : Format("%s (±%s)", Percent(t.prize_p_value).c_str(),
+                                  Percent(t.prize_p_margin).c_str()),
+       Format("偶然だけで当選金がこれ以上になる確率 (%d回の試行から推定、±は95%%の幅)", t.paths)});
   if (runs) {
     rows.push_back({"検証の回数", Format("%d回", runs->runs),
-                    "このフォルダでこの履歴に対して行った検証の数 (今回を含む)"});
+                    "このフォルダでこの履歴に行った検証の数 (今回を含む)"});
     rows.push_back({"補正した確率", Percent(runs->adjusted_p),
-                    Format("検証を%d回試したうち、どれか1つが偶然だけでこれほど良く見える"
-                           "確率はこれ以下です (ボンフェローニ補正)",
+                    Format("検証を%d回試したうち、どれか1つが偶然だけでこれほど良く見える確率は"
+                           "これ以下です (ボンフェローニ補正)",
                            runs->runs)});
   }
   int unknown = 0;
@@ -141,9 +148,8 @@ std::vector<SummaryRow> SummaryRows(const VerifyResult& result, const VerifyRuns
       if (!where.empty()) where += "、";
       where += Format("%d等 %d回", g, t.unknown_draws[g]);
     }
-    rows.push_back({"当せん金なし", where,
-                    "当せん者のいない等級は当せん金が分からないため、当選金と偶然の側の両方から"
-                    "除いています"});
+    rows.push_back({"当せん金なし", where + Format(" (%d回中)", t.draws),
+                    "当せん者のいない等級は当せん金が分からないため、当選金と偶然の両方から除外"});
   }
   return rows;
 }

@@ -115,7 +115,7 @@ TEST(VerifyReport, AWinWithoutAKnownPrizeIsShownAndLeftOut) {
   EXPECT_NE(lines.find("unknown-prize-wins: 0 0 0 1 0\nunknown-prize-draws: 0 0 0 1 0\n"),
             std::string::npos);
   EXPECT_NE(lines.find("no known prize"), std::string::npos);
-  EXPECT_NE(SummaryText(result).find("4等 1回 (当せん金なし 1回)"), std::string::npos);
+  EXPECT_NE(SummaryText(result).find("4等 1枚 (当せん金なし 1枚)"), std::string::npos);
   EXPECT_EQ(GradeText(1, false), "1等 (当せん金なし)");
   EXPECT_EQ(GradeText(4, true), "4等");
   const std::string csv = CsvText(result);
