@@ -55,11 +55,13 @@ std::string ParameterLines(const VerifyResult& result) {
 
 std::string ParameterText(const VerifyResult& result) {
   const VerifyParams& p = result.params;
+  const char* method =
+      p.method == VerifyMethod::kBest ? "最良選択分析 (best)" : "選択のまま (fixed)";
   return Format(
       "方法 %s / 検証回数 %d / 選択 %s / 対象の抽選回数 %d / 個数計算範囲 %d / 数列の基準値 %d / "
       "順番変更 %d / 抽選数 %d / 偶然の経路 %d / 乱数の種 %u",
-      MethodName(p.method), p.test_draws, PositionList(p.selection, ",").c_str(), p.count, p.width,
-      p.base, p.order ? 1 : 0, result.history_draws, p.chance_paths, p.seed);
+      method, p.test_draws, PositionList(p.selection, ",").c_str(), p.count, p.width, p.base,
+      p.order ? 1 : 0, result.history_draws, p.chance_paths, p.seed);
 }
 
 std::string SummaryLines(const VerifyResult& result, const VerifyRuns* runs) {

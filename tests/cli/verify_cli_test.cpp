@@ -75,16 +75,18 @@ TEST(CliVerify, PrintsTheParametersAndFiguresAndWritesTheFiles) {
 
   const std::string csv = Cp932ToUtf8(*ReadFileBytes(home.File("v.csv")));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 54);
-  EXPECT_EQ(csv.rfind("# 方法 fixed / 検証回数 52 / 選択 1,2,3,4,5,6 / 対象の抽選回数 100 / "
-                      "個数計算範囲 100 / ",
-                      0),
-            0u);
+  EXPECT_EQ(
+      csv.rfind("# 方法 選択のまま (fixed) / 検証回数 52 / 選択 1,2,3,4,5,6 / 対象の抽選回数 100 / "
+                "個数計算範囲 100 / ",
+                0),
+      0u);
   EXPECT_NE(csv.find("\r\n2079,"), std::string::npos);
   EXPECT_NE(csv.find("\r\n2130,2026/08/20,1,2,3,4,5,6,"), std::string::npos);
   const std::string svg = *ReadFileBytes(home.File("v.svg"));
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("<polyline"), std::string::npos);
-  EXPECT_NE(svg.find("方法 fixed / 検証回数 52 / 選択 1,2,3,4,5,6"), std::string::npos);
+  EXPECT_NE(svg.find("方法 選択のまま (fixed) / 検証回数 52 / 選択 1,2,3,4,5,6"),
+            std::string::npos);
 
   // The prize line and the cumulative column of the last row agree.
   const long long prize = std::stoll(LineValue(r.out, "prize"));

@@ -85,7 +85,7 @@ TEST(VerifyReport, WindowFiguresAreJapaneseAndSayWhatTheyMean) {
   VerifyResult result = SmallResult();
   const VerifyRuns runs{2, 0.056, true};
   const std::string text = SummaryText(result, &runs);
-  for (const char* jargon : {"p =", "fixed (", "best (", " K "}) {
+  for (const char* jargon : {"p =", " K "}) {
     EXPECT_EQ(text.find(jargon), std::string::npos) << jargon << " in\n" << text;
   }
   for (const SummaryRow& row : SummaryRows(result, &runs)) {
@@ -95,7 +95,8 @@ TEST(VerifyReport, WindowFiguresAreJapaneseAndSayWhatTheyMean) {
   EXPECT_NE(text.find("当選枚数の確率: 2.8%"), std::string::npos) << text;
   EXPECT_NE(text.find("補正した確率: 5.6%"), std::string::npos) << text;
   EXPECT_NE(text.find("検証を2回試したうち"), std::string::npos) << text;
-  EXPECT_NE(text.find("条件: 方法 fixed / 検証回数 3 / 選択 1,2,3,4,5,43"), std::string::npos);
+  EXPECT_NE(text.find("条件: 方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43"),
+            std::string::npos);
 
   result.completed = false;
   result.params.test_draws = 52;
@@ -134,7 +135,8 @@ TEST(VerifyReport, CsvIsCp932WithOneRowPerDraw) {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0],
-            "# 方法 fixed / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / 個数計算範囲 100 / "
+            "# 方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / "
+            "個数計算範囲 100 / "
             "数列の基準値 0 / 順番変更 0 / 抽選数 2130 / 偶然の経路 100000 / 乱数の種 1");
   EXPECT_EQ(lines[1].rfind("回,日付,位置1,位置2,", 0), 0u);
   EXPECT_NE(lines[1].find(",累計収支,偶然の累計収支,偶然の下限,偶然の上限,"), std::string::npos);
@@ -169,8 +171,9 @@ TEST(VerifyReport, SvgHoldsTheLinesAndTheBand) {
   for (int draw : {2128, 2129, 2130}) {
     EXPECT_NE(svg.find(Format(">%d</text>", draw)), std::string::npos) << draw;
   }
-  EXPECT_NE(svg.find(">方法 fixed / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / "),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(">方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / "),
+      std::string::npos);
   EXPECT_NE(svg.find("各回ごと"), std::string::npos);  // the band is pointwise, and says so
 }
 
