@@ -1,6 +1,7 @@
 #include "verify/verify_log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "platform/append_file.h"
@@ -30,15 +31,17 @@ int RunsIn(const std::string& path, const std::string& prefix) {
 std::string HistoryKey(const DrawTable& table) {
   // FNV-1a over the draw numbers, the drawn numbers and the prizes of every draw.
   std::uint64_t hash = 14695981039346656037ull;
-  auto mix = [&](long long value) {
+  // The doubles' bits are mixed as they are: no value, however odd, is converted.
+  auto mix = [&](double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
     for (int i = 0; i < 8; ++i) {
-      hash ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xffu;
+      hash ^= (bits >> (8 * i)) & 0xffu;
       hash *= 1099511628211ull;
     }
   };
   for (int draw = 1; draw <= table.draw_count(); ++draw) {
     for (int column = 1; column <= 19; ++column) {
-      if (column != 2) mix(static_cast<long long>(table.Value(draw, column)));
+      if (column != 2) mix(table.Value(draw, column));
     }
   }
   return Format("%d:%016llx", table.draw_count(), static_cast<unsigned long long>(hash));

@@ -37,7 +37,8 @@ int GradeByHits(int hits, bool bonus) {
 std::map<Tally, std::int64_t> BruteForce(const std::vector<TicketNumbers>& tickets) {
   std::vector<std::uint64_t> masks;
   for (const TicketNumbers& t : tickets) masks.push_back(MaskOf(t));
-  std::map<Tally, std::int64_t> tallies;
+  // Counted by a key of three bits a grade, turned into tallies at the end.
+  std::vector<std::int64_t> by_key(1 << 15, 0);
   int a[6];
   for (a[0] = 1; a[0] <= 38; ++a[0])
     for (a[1] = a[0] + 1; a[1] <= 39; ++a[1])
@@ -51,19 +52,26 @@ std::map<Tally, std::int64_t> BruteForce(const std::vector<TicketNumbers>& ticke
               for (std::uint64_t m : masks) five = five || std::popcount(m & drawn) == 5;
               for (int bonus = 1; bonus <= 43; ++bonus) {
                 if (drawn >> bonus & 1) continue;
-                Tally tally{};
+                int key = 0;
                 for (std::uint64_t m : masks) {
                   const int grade = GradeByHits(std::popcount(m & drawn), m >> bonus & 1);
-                  if (grade > 0) ++tally[grade];
+                  if (grade > 0) key += 1 << (3 * (grade - 1));
                 }
                 // Without a five the bonus changes nothing: count all 37 at once.
                 if (!five) {
-                  tallies[tally] += 37;
+                  by_key[key] += 37;
                   break;
                 }
-                ++tallies[tally];
+                ++by_key[key];
               }
             }
+  std::map<Tally, std::int64_t> tallies;
+  for (int key = 0; key < (1 << 15); ++key) {
+    if (by_key[key] == 0) continue;
+    Tally tally{};
+    for (int g = 1; g <= 5; ++g) tally[g] = key >> (3 * (g - 1)) & 7;
+    tallies[tally] = by_key[key];
+  }
   return tallies;
 }
 
