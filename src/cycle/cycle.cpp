@@ -28,8 +28,12 @@ std::vector<std::string> TicketLinesForDraws(const std::string& tickets_path,
     problem = read.message;
     return lines;
   }
-  // The good lines are checked all the same; the bad ones are reported.
-  if (read.HasBadLines()) problem = kTicketFileName + std::string(" ") + read.BadLinesText();
+  // The good lines are checked all the same; the bad ones are reported, on one log line.
+  for (const TicketFileLine& line : read.lines) {
+    if (line.ticket) continue;
+    problem += (problem.empty() ? std::string(kTicketFileName) + " " : std::string("; ")) +
+               Format("%d 行目: ", line.number) + line.reason;
+  }
   TicketCheck all;
   for (int draw = first; draw <= last; ++draw) {
     std::vector<Ticket> bought;
