@@ -28,8 +28,9 @@ int RunCheck(CliContext& c) {
     draw = n;
   }
   std::vector<Ticket> tickets;
+  bool bad_lines = false;
   if (!c.args.empty()) {
-    // Six numbers, as one field "3,12,18,25,33,41" or as six arguments.
+    // Six numbers, as one field "3,12,18,25,33,41" or "3 12 18 25 33 41", or as six arguments.
     std::string line;
     for (const std::string& a : c.args) line += (line.empty() ? "" : ",") + a;
     std::string reason;
@@ -42,11 +43,17 @@ int RunCheck(CliContext& c) {
     }
     tickets.push_back(*ticket);
   } else {
-    TicketFileResult read = ReadTicketFile(file.empty() ? ProgramFolder() + kTicketFileName : file);
+    const std::string path = file.empty() ? ProgramFolder() + kTicketFileName : file;
+    TicketFileResult read = ReadTicketFile(path);
     if (!read.ok) {
       c.err << read.message << "\n";
       return 1;
     }
+    // Every good line is graded; the bad ones are listed, and the exit code says so.
+    for (const TicketFileLine& line : read.lines) {
+      if (!line.ticket) c.err << path << " " << line.number << " 行目: " << line.reason << "\n";
+    }
+    bad_lines = read.HasBadLines();
     tickets = std::move(read.tickets);
   }
   ArchiveReadResult archive = ReadArchiveFile(ProgramFilePath(kFileArchive));
@@ -63,7 +70,7 @@ int RunCheck(CliContext& c) {
   const TicketCheck check = CheckTickets(tickets, table, draw);
   for (const TicketResult& r : check.results) c.out << ResultLine(r) << "\n";
   c.out << TotalLine(check) << "\n";
-  return 0;
+  return bad_lines ? 1 : 0;
 }
 
 const CliCommandRegistrar kCheck(

@@ -8,9 +8,11 @@
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "files/file_names.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
 #include "verify/profit_chart.h"
+#include "verify/verify_log.h"
 #include "verify/verify_report.h"
 #include "verify/walk_forward.h"
 
@@ -84,6 +86,8 @@ int RunVerify(CliContext& c) {
           }
         }
         const VerifyResult result = RunVerification(main.draws(), params);
+        const VerifyRuns runs = RecordVerification(WorkFolder() + "/" + kVerifyLogName,
+                                                   HistoryKey(main.draws()), result);
         code = 0;
         if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
           c.err << "tallyroll-cli verify: cannot write " << run.out << WriteRefusalNote(run.out)
@@ -95,7 +99,11 @@ int RunVerify(CliContext& c) {
                 << WriteRefusalNote(options.svg) << "\n";
           code = 1;
         }
-        c.out << SummaryLines(result.totals);
+        c.out << SummaryLines(result, &runs);
+        if (!runs.logged) {
+          c.err << "tallyroll-cli verify: cannot write the log of verifications in " << WorkFolder()
+                << "\n";
+        }
       },
       &started);
   return started ? code : 1;

@@ -28,6 +28,12 @@ std::vector<std::string> TicketLinesForDraws(const std::string& tickets_path,
     problem = read.message;
     return lines;
   }
+  // The good lines are checked all the same; the bad ones are reported, on one log line.
+  for (const TicketFileLine& line : read.lines) {
+    if (line.ticket) continue;
+    problem += (problem.empty() ? std::string(kTicketFileName) + " " : std::string("; ")) +
+               Format("%d 行目: ", line.number) + line.reason;
+  }
   TicketCheck all;
   for (int draw = first; draw <= last; ++draw) {
     std::vector<Ticket> bought;
@@ -40,6 +46,7 @@ std::vector<std::string> TicketLinesForDraws(const std::string& tickets_path,
     all.results.insert(all.results.end(), check.results.begin(), check.results.end());
     all.graded += check.graded;
     all.wins += check.wins;
+    all.unknown_prizes += check.unknown_prizes;
     all.total += check.total;
   }
   if (all.results.empty()) return lines;

@@ -62,7 +62,10 @@ TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, QWidget* 
   connect(remove, &QPushButton::clicked, this, &TicketsWindow::DeleteSelectedRows);
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(close, &QPushButton::clicked, this, &TicketsWindow::reject);
-  connect(table_, &QTableWidget::itemChanged, this, [this] { dirty_ = true; });
+  connect(table_, &QTableWidget::itemChanged, this, [this] {
+    dirty_ = true;
+    ShowResults();
+  });
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add);
@@ -81,45 +84,42 @@ TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, QWidget* 
 
 void TicketsWindow::Load() {
   table_->setRowCount(0);
-  std::vector<Ticket> tickets;
+  TicketFileResult read;
+  read.ok = true;
   if (FileExists(path_)) {
-    TicketFileResult read = ReadTicketFile(path_);
-    if (read.ok) {
-      tickets = std::move(read.tickets);
-    } else {
-      status_->setText(ToQt(read.message));
-    }
+    read = ReadTicketFile(path_);
   }
-  const QSignalBlocker block(table_);
-  for (const Ticket& t : tickets) {
-    const int row = table_->rowCount();
-    table_->insertRow(row);
-    table_->setItem(row, kNumbers, new QTableWidgetItem(ToQt(TicketLine({t.numbers, 0, 0}))));
-    table_->setItem(row, kFirst,
-                    new QTableWidgetItem(t.HasDraws() ? QString::number(t.first_draw) : QString()));
-    table_->setItem(row, kLast,
-                    new QTableWidgetItem(t.HasDraws() ? QString::number(t.last_draw) : QString()));
+  {
+    const QSignalBlocker block(table_);
+    for (const TicketFileLine& line : read.lines) {
+      const int row = table_->rowCount();
+      table_->insertRow(row);
+      // A bad line is shown as it stands, to be mended.
+      const Ticket t = line.ticket.value_or(Ticket{});
+      const bool good = line.ticket.has_value();
+      table_->setItem(row, kNumbers,
+                      new QTableWidgetItem(ToQt(good ? TicketLine({t.numbers, 0, 0}) : line.text)));
+      table_->setItem(
+          row, kFirst,
+          new QTableWidgetItem(t.HasDraws() ? QString::number(t.first_draw) : QString()));
+      table_->setItem(
+          row, kLast,
+          new QTableWidgetItem(t.HasDraws() ? QString::number(t.last_draw) : QString()));
+    }
   }
   dirty_ = false;
   ShowResults();
-}
-
-void TicketsWindow::ShowResults() {
-  TicketFileResult read =
-      FileExists(path_) ? ReadTicketFile(path_) : TicketFileResult{true, {}, {}};
   if (!read.ok) {
-    results_->clear();
-    return;
+    status_->setText(ToQt(read.message));
+  } else if (read.HasBadLines()) {
+    status_->setText(ToQt(std::string(kTicketFileName) +
+                          " の読めない行 (赤): 他の行は確認しました\n" + read.BadLinesText()));
   }
-  const TicketCheck check = CheckTickets(read.tickets, draws_);
-  QString text;
-  for (const TicketResult& r : check.results) text += ToQt(ResultLine(r)) + "\n";
-  text += ToQt(TotalLine(check));
-  results_->setPlainText(text);
 }
 
-bool TicketsWindow::Save() {
-  std::vector<Ticket> tickets;
+TicketsWindow::Rows TicketsWindow::ReadRows() const {
+  Rows rows;
+  rows.bad.assign(static_cast<std::size_t>(table_->rowCount()), false);
   for (int row = 0; row < table_->rowCount(); ++row) {
     auto cell = [&](int column) {
       QTableWidgetItem* item = table_->item(row, column);
@@ -133,20 +133,53 @@ bool TicketsWindow::Save() {
       line += "," + first + "," + last;
     }
     std::string reason;
-    std::optional<Ticket> ticket = ParseTicketLine(line, reason);
-    if (!ticket) {
-      status_->setText(ToQt(Format("%d 行目: ", row + 1) + reason));
-      table_->selectRow(row);
-      return false;
+    if (std::optional<Ticket> ticket = ParseTicketLine(line, reason)) {
+      rows.tickets.push_back(*ticket);
+    } else {
+      if (!rows.problems.empty()) rows.problems += "\n";
+      rows.problems += Format("%d 行目: ", row + 1) + reason;
+      if (rows.first_bad < 0) rows.first_bad = row;
+      rows.bad[static_cast<std::size_t>(row)] = true;
     }
-    tickets.push_back(*ticket);
   }
-  if (!WriteTicketFile(path_, tickets)) {
+  return rows;
+}
+
+void TicketsWindow::ShowResults() {
+  const Rows rows = ReadRows();
+  {
+    // Marking the rows must not count as an edit.
+    const QSignalBlocker block(table_);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+      const bool bad = rows.bad[static_cast<std::size_t>(row)];
+      for (int column = kNumbers; column <= kLast; ++column) {
+        if (QTableWidgetItem* item = table_->item(row, column)) {
+          item->setBackground(bad ? QBrush(QColor(0xff, 0xd8, 0xd8)) : QBrush());
+        }
+      }
+    }
+  }
+  const TicketCheck check = CheckTickets(rows.tickets, draws_);
+  QString text;
+  for (const TicketResult& r : check.results) text += ToQt(ResultLine(r)) + "\n";
+  text += ToQt(TotalLine(check));
+  results_->setPlainText(text);
+  status_->setText(ToQt(rows.problems));
+}
+
+bool TicketsWindow::Save() {
+  const Rows rows = ReadRows();
+  if (rows.first_bad >= 0) {
+    status_->setText(ToQt(rows.problems));
+    table_->selectRow(rows.first_bad);
+    return false;
+  }
+  if (!WriteTicketFile(path_, rows.tickets)) {
     status_->setText(ToQt("保存できませんでした (" + path_ + ")" + WriteRefusalNote(path_)));
     return false;
   }
-  status_->setText(QStringLiteral("保存しました (%1 枚)").arg(tickets.size()));
   Load();
+  status_->setText(QStringLiteral("保存しました (%1 枚)").arg(rows.tickets.size()));
   return true;
 }
 
@@ -168,6 +201,7 @@ void TicketsWindow::DeleteSelectedRows() {
   std::sort(rows.begin(), rows.end(), std::greater<int>());
   for (int row : rows) table_->removeRow(row);
   dirty_ = dirty_ || !rows.isEmpty();
+  ShowResults();
 }
 
 void TicketsWindow::reject() {

@@ -1,9 +1,14 @@
 // その他 → 購入番号の当選確認...: the bought tickets of tickets.csv, which the user can add,
-// change and delete, and what each won in the stored draws.
+// change and delete, and what each won in the stored draws, graded again as the user types.
+// A line of the file that is no ticket stays in the table as it stands, marked, so that a save
+// never drops it unseen.
 #pragma once
 
 #include <QDialog>
 #include <string>
+#include <vector>
+
+#include "tickets/ticket.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +30,7 @@ class TicketsWindow : public QDialog {
 
   // Reads the rows; when every row is a ticket, writes the file atomically and shows the
   // results again. False, with the reason shown, when a row is refused or the write fails.
+  // Results follow the rows as they are typed, saved or not.
   bool Save();
   void AddRow();
   void DeleteSelectedRows();
@@ -33,7 +39,15 @@ class TicketsWindow : public QDialog {
   void reject() override;
 
  private:
+  struct Rows {
+    std::vector<Ticket> tickets;
+    std::string problems;  // "3 行目: ..." for each row that is no ticket
+    int first_bad = -1;
+    std::vector<bool> bad;  // by table row
+  };
+  Rows ReadRows() const;
   void Load();
+  // Grades the rows' tickets and marks the rows that are none.
   void ShowResults();
 
   std::string path_;

@@ -10,6 +10,8 @@ namespace {
 const QColor kMethodColor(0xc0, 0x30, 0x20);
 const QColor kChanceColor(0x20, 0x60, 0xc0);
 const QColor kBandColor(0xcf, 0xe0, 0xf5);
+const QColor kAboveColor(0xc0, 0x50, 0x40);
+const QColor kBelowColor(0x60, 0x90, 0xc8);
 
 QString Text(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -32,7 +34,7 @@ void PaintValueAxis(QPainter& painter, const PlotArea& area, const ChartScale& s
 }  // namespace
 
 ProfitChartWidget::ProfitChartWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(480, 280);
+  setMinimumSize(420, 200);
 }
 
 void ProfitChartWidget::SetResult(const VerifyResult& result) {
@@ -97,7 +99,7 @@ void ProfitChartWidget::paintEvent(QPaintEvent*) {
 
   // The legend, right-aligned above the plot.
   const QString labels[] = {QStringLiteral("検証"), QStringLiteral("偶然の期待値"),
-                            QStringLiteral("偶然の5〜95%（4等・5等）")};
+                            Text(kBandLabel)};
   double x = area.left + area.width;
   for (int i = 2; i >= 0; --i) {
     x -= metrics.horizontalAdvance(labels[i]) + 34;
@@ -115,7 +117,7 @@ void ProfitChartWidget::paintEvent(QPaintEvent*) {
 }
 
 FrequencyChartWidget::FrequencyChartWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(480, 280);
+  setMinimumSize(420, 200);
 }
 
 void FrequencyChartWidget::SetFrequency(const NumberFrequency& frequency) {
@@ -133,14 +135,14 @@ void FrequencyChartWidget::paintEvent(QPaintEvent*) {
   PaintValueAxis(painter, area, scale, false);
   const QFontMetrics metrics = painter.fontMetrics();
   painted_bars_ = 0;
+  painted_legend_ = 0;
   const double slot = area.width / 43.0;
   const bool stagger = metrics.horizontalAdvance(QStringLiteral("43")) + 4 > slot;
   for (int number = 1; number <= 43; ++number) {
     const double left = area.left + slot * (number - 1);
     const double top = area.Y(frequency_.count[number], scale);
     painter.fillRect(QRectF(left + slot * 0.15, top, slot * 0.7, area.top + area.height - top),
-                     frequency_.count[number] >= frequency_.expected ? QColor(0xc0, 0x50, 0x40)
-                                                                     : QColor(0x60, 0x90, 0xc8));
+                     frequency_.count[number] >= frequency_.expected ? kAboveColor : kBelowColor);
     ++painted_bars_;
     painter.setPen(Qt::black);
     // Where two digits do not fit a bar, the even numbers go one line lower.
@@ -155,11 +157,29 @@ void FrequencyChartWidget::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.drawRect(QRectF(area.left, area.top, area.width, area.height));
   painter.drawText(QPointF(area.left, area.top - 10),
-                   QStringLiteral("出現回数（最新%1回、期待値 6×%1/43 = %2）")
+                   QStringLiteral("出現回数（最新%1回、期待値 6×%1/43 = %2回）")
                        .arg(frequency_.width)
                        .arg(frequency_.expected, 0, 'f', 2));
   painter.drawText(QRectF(0, area.top + area.height + 4, area.left - 6, metrics.height()),
                    Qt::AlignRight | Qt::AlignTop, QStringLiteral("数字"));
+
+  // The legend, right-aligned above the plot: what the two colours and the dashed line mean.
+  const QString labels[] = {QStringLiteral("期待値以上"), QStringLiteral("期待値未満"),
+                            QStringLiteral("期待値")};
+  double x = area.left + area.width;
+  const double y = area.top - 14;
+  for (int i = 2; i >= 0; --i) {
+    x -= metrics.horizontalAdvance(labels[i]) + 34;
+    if (i == 2) {
+      painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+      painter.drawLine(QPointF(x, y), QPointF(x + 22, y));
+    } else {
+      painter.fillRect(QRectF(x + 6, y - 5, 10, 10), i == 0 ? kAboveColor : kBelowColor);
+    }
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x + 26, y + metrics.ascent() / 2.0 - 1), labels[i]);
+    ++painted_legend_;
+  }
 }
 
 }  // namespace tallyroll

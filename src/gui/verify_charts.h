@@ -34,6 +34,8 @@ class FrequencyChartWidget : public QWidget {
   void SetFrequency(const NumberFrequency& frequency);
   // What the last paint drew: one bar per number.
   int painted_bars() const { return painted_bars_; }
+  // The legend's entries the last paint drew.
+  int painted_legend() const { return painted_legend_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,7 @@ class FrequencyChartWidget : public QWidget {
  private:
   NumberFrequency frequency_;
   int painted_bars_ = 0;
+  int painted_legend_ = 0;
 };
 
 }  // namespace tallyroll

@@ -28,8 +28,19 @@ TicketOutcome GradeTicket(const std::array<int, 6>& numbers, const DrawTable& ta
   }
   TicketOutcome outcome;
   outcome.grade = LotteryGrade(hits, bonus_hit);
-  if (outcome.grade > 0) outcome.prize = table.Value(draw, 10 + 2 * (outcome.grade - 1));
+  if (outcome.grade > 0) {
+    const std::optional<double> prize = KnownPrize(table, draw, outcome.grade);
+    outcome.prize_known = prize.has_value();
+    outcome.prize = prize.value_or(0.0);
+  }
   return outcome;
+}
+
+std::optional<double> KnownPrize(const DrawTable& table, int draw, int grade) {
+  if (grade < 1 || grade > 5 || draw < 1 || draw > table.draw_count()) return std::nullopt;
+  const double prize = table.Value(draw, 10 + 2 * (grade - 1));
+  if (!(prize > 0.0)) return std::nullopt;
+  return prize;
 }
 
 }  // namespace tallyroll

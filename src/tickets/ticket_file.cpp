@@ -8,11 +8,56 @@
 
 namespace tallyroll {
 
+namespace {
+
+// The line with full-width digits made ASCII and every separator (comma, blank, full-width or
+// ideographic comma, ideographic space, quote) made one blank.
+std::string NormalizedLine(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = [&](std::size_t at) {
+      return at < line.size() ? static_cast<unsigned char>(line[at]) : 0u;
+    };
+    // U+FF10..U+FF19 are EF BC 90..99; U+FF0C is EF BC 8C; U+3001 is E3 80 81; U+3000 E3 80 80.
+    if (byte(i) == 0xEF && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 && byte(i + 2) <= 0x99) {
+      text += static_cast<char>('0' + (byte(i + 2) - 0x90));
+      i += 2;
+    } else if ((byte(i) == 0xEF && byte(i + 1) == 0xBC && byte(i + 2) == 0x8C) ||
+               (byte(i) == 0xE3 && byte(i + 1) == 0x80 &&
+                (byte(i + 2) == 0x80 || byte(i + 2) == 0x81))) {
+      text += ' ';
+      i += 2;
+    } else if (line[i] == ',' || line[i] == '\t' || line[i] == '"') {
+      text += ' ';
+    } else {
+      text += line[i];
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> fields;
+  const std::string text = NormalizedLine(line);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t begin = text.find_first_not_of(' ', at);
+    if (begin == std::string::npos) break;
+    const std::size_t end = std::min(text.find(' ', begin), text.size());
+    fields.push_back(text.substr(begin, end - begin));
+    at = end;
+  }
+  return fields;
+}
+
+}  // namespace
+
 std::optional<Ticket> ParseTicketLine(std::string_view line, std::string& reason) {
-  const std::vector<std::string> fields = SplitCsvFields(line);
+  const std::vector<std::string> fields = Fields(line);
   if (fields.size() != 6 && fields.size() != 8) {
-    reason =
-        Format("数字6個 (と購入した最初と最後の回) が必要です (%zu 個あります)", fields.size());
+    reason = Format(
+        "数字が %zu 個あります。数字6個 (購入した最初と最後の回を付けるなら8個) にしてください",
+        fields.size());
     return std::nullopt;
   }
   std::vector<int> values;
@@ -60,17 +105,28 @@ TicketFileResult ParseTicketFile(std::string_view bytes) {
     ++line_number;
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
-    std::string reason;
-    std::optional<Ticket> ticket = ParseTicketLine(trimmed, reason);
-    if (!ticket) {
-      result.tickets.clear();
-      result.message = Format("%d 行目: ", line_number) + reason;
-      return result;
-    }
-    result.tickets.push_back(*ticket);
+    TicketFileLine entry;
+    entry.number = line_number;
+    entry.text = std::string(trimmed);
+    entry.ticket = ParseTicketLine(trimmed, entry.reason);
+    if (entry.ticket) result.tickets.push_back(*entry.ticket);
+    result.lines.push_back(std::move(entry));
   }
   result.ok = true;
   return result;
+}
+
+bool TicketFileResult::HasBadLines() const {
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const TicketFileLine& line) { return !line.ticket; });
+}
+
+std::string TicketFileResult::BadLinesText() const {
+  std::string text;
+  for (const TicketFileLine& line : lines) {
+    if (!line.ticket) text += Format("%d 行目: ", line.number) + line.reason + "\n";
+  }
+  return text;
 }
 
 TicketFileResult ReadTicketFile(const std::string& path) {

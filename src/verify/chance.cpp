@@ -52,18 +52,4 @@ double BinomialAtLeast(int n, int k, double p) {
   return std::fmax(0.0, 1.0 - TailSum(n, 0, k - 1, log_p, log_q));
 }
 
-TicketChance TicketChanceOf(const std::array<double, 6>& prize) {
-  TicketChance chance;
-  double common_square = 0.0;
-  for (int g = 1; g <= 5; ++g) {
-    chance.mean += GradeChance(g) * prize[g];
-    if (g >= 4) {
-      chance.common_mean += GradeChance(g) * prize[g];
-      common_square += GradeChance(g) * prize[g] * prize[g];
-    }
-  }
-  chance.common_variance = common_square - chance.common_mean * chance.common_mean;
-  return chance;
-}
-
 }  // namespace tallyroll

@@ -1,5 +1,5 @@
 // What random tickets win: the exact odds of the five grades for one ticket of six numbers out
-// of 43 against six main numbers and a bonus, and the figures a verification is compared with.
+// of 43 against six main numbers and a bonus.
 #pragma once
 
 #include <array>
@@ -16,19 +16,8 @@ double GradeChance(int grade);  // P(grade) for one random ticket, grade 1..5
 double AnyGradeChance();        // 165,613 / 6,096,454
 
 // P(X >= k) for X binomial with n trials of chance p, computed in log space so that neither a
-// large n nor a tiny tail underflows or cancels.
+// large n nor a tiny tail underflows or cancels: the chance for n tickets that win
+// independently of each other, which the tickets of one draw do not.
 double BinomialAtLeast(int n, int k, double p);
-
-// For one draw whose prizes per unit of grades 1..5 are `prize`: the expected prize of one
-// random ticket, and the variance of that prize over grades 4 and 5 (the band's spread).
-struct TicketChance {
-  double mean = 0.0;
-  double common_mean = 0.0;      // grades 4 and 5 only
-  double common_variance = 0.0;  // grades 4 and 5 only
-};
-TicketChance TicketChanceOf(const std::array<double, 6>& prize);
-
-// The one-sided 95% point of the standard normal distribution.
-inline constexpr double kNormal95 = 1.6448536269514722;
 
 }  // namespace tallyroll

@@ -4,6 +4,7 @@
 
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "verify/verify_report.h"
 
 namespace tallyroll {
 
@@ -69,7 +70,8 @@ std::string Polyline(const ProfitChart& chart, const PlotArea& area,
 
 std::string ProfitChartSvg(const VerifyResult& result, int width, int height) {
   const ProfitChart chart = ProfitChartOf(result);
-  const PlotArea area = PlotAreaOf(width, height);
+  // The bottom line holds the parameters of the run (digits and words only: nothing to escape).
+  const PlotArea area = PlotAreaOf(width, height - kParameterLineHeight);
   const int count = static_cast<int>(chart.draws.size());
   std::string svg = Format(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -116,8 +118,10 @@ std::string ProfitChartSvg(const VerifyResult& result, int width, int height) {
   svg += Format(
       "<text x=\"%.1f\" y=\"18\" text-anchor=\"end\"><tspan fill=\"#c03020\">━ 検証</tspan> "
       "<tspan fill=\"#2060c0\">┅ 偶然の期待値</tspan> "
-      "<tspan fill=\"#6d95c8\">■ 偶然の5〜95%%（4等・5等）</tspan></text>\n",
-      area.left + area.width);
+      "<tspan fill=\"#6d95c8\">■ %s</tspan></text>\n",
+      area.left + area.width, kBandLabel);
+  svg += Format("<text x=\"8\" y=\"%d\" font-size=\"10\" fill=\"#404040\">%s</text>\n", height - 8,
+                ParameterText(result).c_str());
   svg += "</svg>\n";
   return svg;
 }

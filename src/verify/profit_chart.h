@@ -1,5 +1,5 @@
 // The chart of a verification, as numbers and pixel positions: per test draw the prize won
-// minus cost, the chance expectation minus cost and the 5-95% band of chance. The window draws
+// minus cost, the chance expectation minus cost and the pointwise band of chance. The window draws
 // it with QPainter and the SVG writer from the same layout.
 #pragma once
 
@@ -10,6 +10,11 @@
 #include "verify/walk_forward.h"
 
 namespace tallyroll {
+
+// The band's legend: it holds at each draw on its own, not for a whole path.
+inline constexpr char kBandLabel[] = "偶然の90%範囲（各回ごと）";
+// Room under the SVG chart for the line of parameters.
+inline constexpr int kParameterLineHeight = 20;
 
 struct ProfitChart {
   std::vector<int> draws;
@@ -32,8 +37,8 @@ PlotArea PlotAreaOf(double width, double height);
 // Which of `count` points get a draw number on the x axis: about eight, always the last.
 std::vector<int> LabelledPoints(int count);
 
-// The chart as a standalone SVG document.
-std::string ProfitChartSvg(const VerifyResult& result, int width = 800, int height = 480);
+// The chart as a standalone SVG document, with the run's parameters in its bottom line.
+std::string ProfitChartSvg(const VerifyResult& result, int width = 800, int height = 500);
 bool WriteSvgFile(const std::string& path, const VerifyResult& result);
 
 }  // namespace tallyroll

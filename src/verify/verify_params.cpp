@@ -22,9 +22,21 @@ std::string CheckVerifyParams(const DrawTable& table, const VerifyParams& params
                        "draws (%d)",
                   n);
   }
-  if (params.width < 1 || params.base < 0 || params.count < 0) {
-    return ja ? "個数計算範囲は1以上、対象の抽選回数と数列の基準値は0以上にしてください。"
-              : "the range must be at least 1, the count and the base must not be negative";
+  // Each refusal names the one parameter that is wrong and the value it got.
+  if (params.count < 0) {
+    return Format(ja ? "対象の抽選回数 (%d) は0以上にしてください。"
+                     : "the count (--count) must not be negative, got %d",
+                  params.count);
+  }
+  if (params.width < 1) {
+    return Format(ja ? "個数計算範囲 (%d) は1以上にしてください。"
+                     : "the range (--range) must be at least 1, got %d",
+                  params.width);
+  }
+  if (params.base < 0) {
+    return Format(ja ? "数列の基準値 (%d) は0以上にしてください。"
+                     : "the base (--base) must not be negative, got %d",
+                  params.base);
   }
   if (params.base >= params.width && params.base > 0) {
     return ja ? "数列の基準値は個数計算範囲より小さくしてください。"

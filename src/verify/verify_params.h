@@ -19,6 +19,9 @@ enum class VerifyMethod {
 inline constexpr int kDefaultTestDraws = 52;
 inline constexpr int kTicketsPerDraw = 7;  // one ticket per follow-up sequence
 inline constexpr int kTicketCost = 200;    // yen
+// The paths of pure luck behind the band and the prize's p-value, and their generator's seed.
+inline constexpr int kDefaultChancePaths = 100000;
+inline constexpr unsigned kDefaultChanceSeed = 1;
 
 struct VerifyParams {
   VerifyMethod method = VerifyMethod::kFixed;
@@ -28,6 +31,8 @@ struct VerifyParams {
   int width = 0;                       // W
   int base = 0;                        // B
   bool order = false;                  // 順番変更
+  int chance_paths = kDefaultChancePaths;
+  unsigned seed = kDefaultChanceSeed;
 };
 
 enum class VerifyLanguage { kEnglish, kJapanese };

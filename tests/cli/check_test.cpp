@@ -1,6 +1,8 @@
 // tallyroll-cli check against the shipped history. Draw 2130: 12 18 35 40 41 43, bonus 3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fileio.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
@@ -41,14 +43,41 @@ TEST(CliCheck, GradesTheTicketFileAndOneTicket) {
   EXPECT_EQ(Cli(home, {"check", "--draw", "2131"}).exit_code, 1);
 }
 
-TEST(CliCheck, ABadTicketFileIsRefusedWithItsLine) {
+TEST(CliCheck, ABadLineIsListedAndTheOthersGraded) {
   TempHome home;
   home.InstallShippedArchive();
   EXPECT_EQ(Cli(home, {"check"}).exit_code, 1) << "no ticket file";
-  ASSERT_TRUE(WriteFileAtomically(home.File("mine.csv"), "1,2,3,4,5,6\n1,2,3,4,5,99\n"));
+  ASSERT_TRUE(WriteFileAtomically(
+      home.File("mine.csv"), "1,2,3,4,5,6\n1,2,3,4,5,99\n１２，１８，３５，４０，４１，４３\n"));
   CommandResult r = Cli(home, {"check", "--tickets", home.File("mine.csv")});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "2 行目: 99 は 1 から 43 の数字ではありません\n");
+  EXPECT_EQ(r.err, home.File("mine.csv") + " 2 行目: 99 は 1 から 43 の数字ではありません\n");
+  EXPECT_NE(r.out.find("第2130回 1,2,3,4,5,6 -> "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("第2130回 12,18,35,40,41,43 -> 1等 510,089,600円"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("合計 2件 "), std::string::npos) << r.out;
+
+  // One ticket on the command line, with blanks or full-width digits.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", "12 18 35 40 41 43"},
+        {"check", "１２，１８，３５，４０，４１，４３"}}) {
+    const CommandResult one = Cli(home, args);
+    EXPECT_EQ(one.exit_code, 0) << one.err;
+    EXPECT_NE(one.out.find("-> 1等 510,089,600円"), std::string::npos) << one.out;
+  }
+}
+
+// The extremes of a range: the stored draws inside it and the coming one, no more.
+TEST(CliCheck, AHugeRangeWalksOnlyTheStoredDraws) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_TRUE(
+      WriteFileAtomically(home.File("tickets.csv"),
+                          "1,2,3,4,5,6,2129,100000000\n7,8,9,10,11,12,2147483600,2147483647\n"));
+  const CommandResult r = Cli(home, {"check"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
+  EXPECT_NE(r.out.find("第2131回 1,2,3,4,5,6 -> 未抽選\n合計 2件 "), std::string::npos) << r.out;
 }
 
 }  // namespace

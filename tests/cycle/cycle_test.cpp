@@ -80,6 +80,23 @@ TEST_F(Cycle, NewDrawsCheckTheTicketsPredictAndMailOnce) {
   EXPECT_EQ(lines[3], "2026-08-20T20:30:00 mail ok 第2131回Loto6予想 送信しました");
 }
 
+// A bad line of the ticket file is reported as a failed check, and the good lines still go out.
+TEST_F(Cycle, ABadTicketLineIsReportedAndTheGoodOnesMailed) {
+  ASSERT_TRUE(WriteFileAtomically(home.File("tickets.csv"),
+                                  "1,2,3,4,5\n１２，１８，３５，４０，４１，４３\n1,2,3\n"));
+  RecordedSteps steps;
+  steps.fetch = {true, 2129, 2130, "第2130回の 1 回分を追加しました"};
+  EXPECT_EQ(RunCycle(steps, {false, home.File("tickets.csv")}, log, err), 1);
+  ASSERT_GE(steps.body.size(), 3u);
+  EXPECT_EQ(steps.body[1], "第2130回 12,18,35,40,41,43 -> 1等 510,089,600円");
+  const std::vector<std::string> lines = LogLines(log.path());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(
+      lines[1].rfind("2026-08-20T20:30:00 check failed tickets.csv 1 行目: 数字が 5 個あります", 0),
+      0u)
+      << lines[1];
+}
+
 TEST_F(Cycle, NothingNewOrAFailedFetchMailsNothingUnlessAlways) {
   RecordedSteps quiet;
   quiet.fetch = {true, 2130, 2130, "新しい抽選データはありませんでした"};

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "scoring/lottery_grade.h"
+#include "support/cpu_time.h"
 #include "support/history_fixtures.h"
 #include "support/temp_home.h"
 #include "tickets/ticket_check.h"
@@ -53,24 +56,52 @@ TEST(Tickets, FileReadsBothEncodingsAndLineEndsAndSkipsComments) {
   }
 }
 
-TEST(Tickets, BadLinesAreRefusedWithTheirLineNumber) {
+TEST(Tickets, NumbersAsAnInputMethodOrAHandTypesThem) {
+  const Ticket expected{{12, 18, 35, 40, 41, 43}, 0, 0};
+  for (const char* line :
+       {"１２，１８，３５，４０，４１，４３", "12 18 35 40 41 43", "12, 18,35 ,40,41,43",
+        "12　18　35　40　41　43", "12、18、35、40、41、43", "12\t18\t35\t40\t41\t43",
+        "\"12\",\"18\",\"35\",\"40\",\"41\",\"43\""}) {
+    std::string reason;
+    const std::optional<Ticket> ticket = ParseTicketLine(line, reason);
+    ASSERT_TRUE(ticket.has_value()) << line << ": " << reason;
+    EXPECT_EQ(*ticket, expected) << line;
+  }
+  std::string reason;
+  ASSERT_TRUE(ParseTicketLine("３ １２ １８ ２５ ３３ ４１ ２１３１ ２１３５", reason)) << reason;
+  // The count is that of the numbers on the line, however they are separated.
+  EXPECT_FALSE(ParseTicketLine("１２，１８，３５，４０，４１", reason));
+  EXPECT_EQ(reason,
+            "数字が 5 個あります。数字6個 (購入した最初と最後の回を付けるなら8個) にしてください");
+}
+
+// One bad line no longer refuses the file: every good line is a ticket and every bad one is
+// listed with its line number and reason.
+TEST(Tickets, BadLinesAreListedWithTheirLineNumberAndTheRestRead) {
   const struct {
     const char* line;
     const char* message;
   } cases[] = {
-      {"1,2,3,4,5", "2 行目: 数字6個 (と購入した最初と最後の回) が必要です (5 個あります)"},
-      {"1,2,3,4,5,44", "2 行目: 44 は 1 から 43 の数字ではありません"},
-      {"1,2,3,4,5,0", "2 行目: 0 は 1 から 43 の数字ではありません"},
-      {"1,1,2,3,4,5", "2 行目: 同じ数字が2回あります"},
-      {"1,2,x,4,5,6", "2 行目: 数字として読めません: \"x\""},
-      {"1,2,3,4,5,6,2135,2131", "2 行目: 購入した回 2135..2131 が正しくありません"},
+      {"1,2,3,4,5",
+       "数字が 5 個あります。数字6個 (購入した最初と最後の回を付けるなら8個) にしてください"},
+      {"1,2,3,4,5,44", "44 は 1 から 43 の数字ではありません"},
+      {"1,2,3,4,5,0", "0 は 1 から 43 の数字ではありません"},
+      {"1,1,2,3,4,5", "同じ数字が2回あります"},
+      {"1,2,x,4,5,6", "数字として読めません: \"x\""},
+      {"1,2,3,4,5,6,2135,2131", "購入した回 2135..2131 が正しくありません"},
   };
   for (const auto& c : cases) {
-    TicketFileResult r = ParseTicketFile(std::string("1,2,3,4,5,6\n") + c.line + "\n");
-    EXPECT_FALSE(r.ok) << c.line;
-    EXPECT_TRUE(r.tickets.empty());
-    EXPECT_EQ(r.message, c.message);
+    TicketFileResult r =
+        ParseTicketFile(std::string("1,2,3,4,5,6\n# note\n") + c.line + "\n7,8,9,10,11,12\n");
+    ASSERT_TRUE(r.ok) << c.line;
+    ASSERT_EQ(r.tickets.size(), 2u) << c.line;
+    EXPECT_EQ(r.tickets[1].numbers[0], 7);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[1].text, c.line);
+    EXPECT_TRUE(r.HasBadLines());
+    EXPECT_EQ(r.BadLinesText(), std::string("3 行目: ") + c.message + "\n");
   }
+  EXPECT_FALSE(ParseTicketFile("1,2,3,4,5,6\n7,8,9,10,11,12\n").HasBadLines());
   EXPECT_FALSE(ParseTicketFile(std::string("1,2,3\0,4,5,6\n", 13)).ok);
 }
 
@@ -105,6 +136,54 @@ TEST(Tickets, ChecksOwnDrawsTheNewestOrOneDraw) {
   TicketCheck one = CheckTickets(tickets, table, 1);
   ASSERT_EQ(one.results.size(), 1u);
   EXPECT_EQ(one.results[0].ticket.numbers[4], 40);
+}
+
+// A range walks the stored draws inside it and the coming one, whatever its bounds: a range of
+// a hundred million draws, or one that ends at the largest int, is as quick as a short one.
+TEST(Tickets, ARangeWalksOnlyTheStoredDrawsAndTheComingOne) {
+  const DrawTable table = SmallHistory();
+  const struct {
+    int first, last;
+    std::vector<int> draws;  // 4 is the coming draw, 未抽選
+  } cases[] = {
+      {1, 100000000, {1, 2, 3, 4}},
+      {2147483600, 2147483647, {}},
+      {1, 2147483647, {1, 2, 3, 4}},
+      {3, 3, {3}},
+      {4, 9, {4}},
+      {5, 2147483647, {}},
+  };
+  const auto started = ThreadCpuTime();
+  for (const auto& c : cases) {
+    std::string reason;
+    const std::string line = Format("1,2,3,4,5,6,%d,%d", c.first, c.last);
+    const std::optional<Ticket> ticket = ParseTicketLine(line, reason);
+    ASSERT_TRUE(ticket.has_value()) << line << ": " << reason;
+    const TicketCheck check = CheckTickets({*ticket}, table);
+    std::vector<int> draws;
+    for (const TicketResult& r : check.results) draws.push_back(r.draw);
+    EXPECT_EQ(draws, c.draws) << line;
+    EXPECT_EQ(check.graded, static_cast<int>(std::count_if(c.draws.begin(), c.draws.end(),
+                                                           [](int d) { return d <= 3; })));
+  }
+  EXPECT_LT(ThreadCpuTime() - started, std::chrono::milliseconds(200) * kTimeScale);
+}
+
+// A grade nobody won at the draw has no known prize: the line says so and the total leaves it
+// out, rather than paying 0 yen as if it were known.
+TEST(Tickets, AWinWithoutAKnownPrizeSaysSo) {
+  std::vector<DrawRecord> draws = GeneratedDraws(3, 7);
+  draws[2].main = {5, 10, 15, 20, 25, 30};
+  draws[2].bonus = 35;
+  draws[2].prize = {0, 10000000, 300000, 6100, 1000};
+  draws[2].units = {0, 3, 100, 5000, 90000};
+  const DrawTable table = TableOf(draws);
+  const TicketCheck check =
+      CheckTickets({{{5, 10, 15, 20, 25, 30}, 0, 0}, {{1, 5, 10, 15, 20, 35}, 0, 0}}, table);
+  ASSERT_EQ(check.results.size(), 2u);
+  EXPECT_EQ(ResultLine(check.results[0]), "第3回 5,10,15,20,25,30 -> 1等 (当せん金なし)");
+  EXPECT_EQ(ResultLine(check.results[1]), "第3回 1,5,10,15,20,35 -> 4等 6,100円");
+  EXPECT_EQ(TotalLine(check), "合計 2件 当選 2件 6,100円 (当せん金の分からない当選 1件を除く)");
 }
 
 TEST(Tickets, WrittenFileReadsBackTheSameTickets) {

@@ -36,6 +36,14 @@ std::vector<VerifyStep> Steps(int k, int winning_per_draw, std::array<double, 6>
     double mean = 0;
     for (int g = 1; g <= 5; ++g) mean += kGradeCombinations[g] / kC * prize[g];
     step.chance_prize = 7 * mean;
+    step.prize_known = {false, true, true, true, true, true};
+    // Seven tickets that win independently: the binomial's special case.
+    const double p = kAnyGradeCombinations / kC;
+    for (int w = 0; w <= 7; ++w) {
+      step.win_chance[w] =
+          std::exp(std::lgamma(8.0) - std::lgamma(w + 1.0) - std::lgamma(8.0 - w)) *
+          std::pow(p, w) * std::pow(1 - p, 7 - w);
+    }
   }
   return steps;
 }

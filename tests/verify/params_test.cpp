@@ -42,6 +42,11 @@ TEST(VerifyParams, RefusesWhatCannotRun) {
     const std::string ja = CheckVerifyParams(history, p, VerifyLanguage::kJapanese);
     EXPECT_NE(ja.find("してください。"), std::string::npos) << c.name << ": " << ja;
   }
+  VerifyParams negative = good;
+  negative.count = -1;
+  EXPECT_EQ(CheckVerifyParams(history, negative),
+            "the count (--count) must not be negative, got -1");
+
   VerifyParams widest = good;
   widest.width = 147;  // draws 1..148 before the first test draw hold the window of 148 draws
   EXPECT_EQ(CheckVerifyParams(history, widest), "");

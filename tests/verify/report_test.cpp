@@ -29,6 +29,10 @@ TEST(TicketGrading, TheRealRules) {
 VerifyResult SmallResult() {
   VerifyResult result;
   result.params.test_draws = 3;
+  result.params.selection = MaskOfPositions({1, 2, 3, 4, 5, 43});
+  result.params.width = 100;
+  result.params.count = 7;
+  result.history_draws = 2130;
   const DrawTable history = GeneratedHistory(3, 5);
   double net = 0;
   for (int i = 0; i < 3; ++i) {
@@ -41,6 +45,8 @@ VerifyResult SmallResult() {
     step.grades[6] = i == 2 ? 4 : 0;
     step.prize = i == 1 ? 1000 : i == 2 ? 6800 : 0;
     step.chance_prize = 600;
+    step.prize_known = {false, true, true, true, true, true};
+    step.win_chance = {0.9, 0.1};
     net += step.prize - 1400;
     step.net = net;
     step.chance_net = -800.0 * (i + 1);
@@ -53,28 +59,69 @@ VerifyResult SmallResult() {
   return result;
 }
 
-TEST(VerifyReport, SummaryLinesAndSentence) {
+TEST(VerifyReport, SummaryLinesNameEveryParameter) {
   VerifyResult result = SmallResult();
-  const std::string lines = SummaryLines(result.totals);
+  const std::string lines = SummaryLines(result);
   EXPECT_EQ(lines.substr(0, lines.find("chance-wins")),
-            "draws: 3\ntickets: 21\nwins: 0 0 0 1 1\nprize: 7800\ncost: 4200\n");
+            "method: fixed\ntest-draws: 3\nselect: 1,2,3,4,5,43\ncount: 7\nrange: 100\nbase: 0\n"
+            "order: 0\nhistory: 2130 draws\nchance-paths: 100000\nseed: 1\n"
+            "draws: 3\ntickets: 21\nwins: 0 0 0 1 1\nunknown-prize-wins: 0 0 0 0 0\n"
+            "unknown-prize-draws: 0 0 0 0 0\nprize: 7800\ncost: 4200\n");
   EXPECT_NE(lines.find("\nchance-wins: 0.000003 0.000021 0.000744 0.034412 0.535295\n"),
             std::string::npos)
       << lines;
-  EXPECT_NE(lines.find("\nchance-prize: 1800\np-value: "), std::string::npos) << lines;
-  EXPECT_EQ(lines.back(), '\n');
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 8);
+  // Two of three draws with one winning ticket in ten: at least two of three is 0.028.
+  EXPECT_NE(lines.find("\nchance-prize: 1800\np-value: 0.028\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("verifications:"), std::string::npos);
 
-  EXPECT_EQ(
-      SummarySentence(result).rfind("3回で21枚、5等 1回、4等 1回、3等 0回、2等 0回、1等 0回、"
-                                    "当選金 7,800円 / 購入 4,200円。偶然の期待値 1,800円、p = ",
-                                    0),
-      0u)
-      << SummarySentence(result);
+  const VerifyRuns runs{5, AdjustedPValue(0.028, 5), true};
+  const std::string logged = SummaryLines(result, &runs);
+  EXPECT_NE(logged.find("\nverifications: 5\nadjusted-p-value: 0.14\n"), std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("5 verifications on this history"), std::string::npos) << logged;
+}
+
+TEST(VerifyReport, WindowFiguresAreJapaneseAndSayWhatTheyMean) {
+  VerifyResult result = SmallResult();
+  const VerifyRuns runs{2, 0.056, true};
+  const std::string text = SummaryText(result, &runs);
+  for (const char* jargon : {"p =", " K "}) {
+    EXPECT_EQ(text.find(jargon), std::string::npos) << jargon << " in\n" << text;
+  }
+  for (const SummaryRow& row : SummaryRows(result, &runs)) {
+    EXPECT_FALSE(row.label.empty());
+    EXPECT_FALSE(row.meaning.empty()) << row.label;
+  }
+  EXPECT_NE(text.find("当選枚数の確率: 2.8%"), std::string::npos) << text;
+  EXPECT_NE(text.find("補正した確率: 5.6%"), std::string::npos) << text;
+  EXPECT_NE(text.find("検証を2回試したうち"), std::string::npos) << text;
+  EXPECT_NE(text.find("条件: 方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43"),
+            std::string::npos);
+
   result.completed = false;
   result.params.test_draws = 52;
-  EXPECT_NE(SummarySentence(result).find("中止"), std::string::npos);
-  EXPECT_NE(SummarySentence(result).find("52回のうち完了した3回分"), std::string::npos);
+  EXPECT_NE(SummaryText(result).find("中止: 52回のうち完了した3回分の結果"), std::string::npos);
+}
+
+TEST(VerifyReport, AWinWithoutAKnownPrizeIsShownAndLeftOut) {
+  VerifyResult result = SmallResult();
+  result.steps[2].prize_known[4] = false;  // the 4等 win of the last draw
+  result.steps[2].prize = 0;
+  result.totals = TotalsOf(result.steps);
+  EXPECT_EQ(result.totals.wins[4], 1);
+  EXPECT_EQ(result.totals.unknown_wins[4], 1);
+  EXPECT_EQ(result.totals.unknown_draws[4], 1);
+  EXPECT_EQ(result.totals.prize, 1000);
+  const std::string lines = SummaryLines(result);
+  EXPECT_NE(lines.find("unknown-prize-wins: 0 0 0 1 0\nunknown-prize-draws: 0 0 0 1 0\n"),
+            std::string::npos);
+  EXPECT_NE(lines.find("no known prize"), std::string::npos);
+  EXPECT_NE(SummaryText(result).find("4等 1枚 (当せん金なし 1枚)"), std::string::npos);
+  EXPECT_EQ(GradeText(1, false), "1等 (当せん金なし)");
+  EXPECT_EQ(GradeText(4, true), "4等");
+  const std::string csv = CsvText(result);
+  EXPECT_EQ(csv.substr(csv.rfind('\n', csv.size() - 2)).back(), '\n');
+  EXPECT_NE(csv.find(",1\n", csv.rfind("2130,")), std::string::npos) << csv;
 }
 
 TEST(VerifyReport, CsvIsCp932WithOneRowPerDraw) {
@@ -86,13 +133,19 @@ TEST(VerifyReport, CsvIsCp932WithOneRowPerDraw) {
   const std::string text = Cp932ToUtf8(bytes);
   std::vector<std::string_view> lines = SplitLines(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].rfind("回,日付,位置1,位置2,", 0), 0u);
-  EXPECT_EQ(lines[2],
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0],
+            "# 方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / "
+            "個数計算範囲 100 / "
+            "数列の基準値 0 / 順番変更 0 / 抽選数 2130 / 偶然の経路 100000 / 乱数の種 1");
+  EXPECT_EQ(lines[1].rfind("回,日付,位置1,位置2,", 0), 0u);
+  EXPECT_NE(lines[1].find(",累計収支,偶然の累計収支,偶然の下限,偶然の上限,"), std::string::npos);
+  EXPECT_EQ(lines[3],
             "2129,2026/08/16,1,2,3,4,5,43,1 10 20 30 40 43,2 10 20 30 40 43,3 10 20 30 40 43,"
             "4 10 20 30 40 43,5 10 20 30 40 43,6 10 20 30 40 43,7 10 20 30 40 43,"
-            "0,0,5,0,0,0,0,1000,-1800,-1600");
-  EXPECT_EQ(lines[3].substr(lines[3].rfind(",4,")), ",4,6800,3600,-2400");
+            "0,0,5,0,0,0,0,1000,-1800,-1600,-2800,1000,0.0000,0.0000,0");
+  EXPECT_EQ(lines[4].substr(lines[4].rfind(",4,")),
+            ",4,6800,3600,-2400,-4200,1500,0.0000,0.0000,0");
 }
 
 TEST(VerifyReport, SvgHoldsTheLinesAndTheBand) {
@@ -118,6 +171,10 @@ TEST(VerifyReport, SvgHoldsTheLinesAndTheBand) {
   for (int draw : {2128, 2129, 2130}) {
     EXPECT_NE(svg.find(Format(">%d</text>", draw)), std::string::npos) << draw;
   }
+  EXPECT_NE(
+      svg.find(">方法 選択のまま (fixed) / 検証回数 3 / 選択 1,2,3,4,5,43 / 対象の抽選回数 7 / "),
+      std::string::npos);
+  EXPECT_NE(svg.find("各回ごと"), std::string::npos);  // the band is pointwise, and says so
 }
 
 TEST(NumberFrequency, CountsTheMainNumbersOfTheNewestDraws) {

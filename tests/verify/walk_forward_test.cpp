@@ -23,6 +23,7 @@ VerifyParams Params(VerifyMethod method, std::vector<int> positions, int k, int 
   p.width = width;
   p.base = base;
   p.order = order;
+  p.chance_paths = 1000;  // the paths of luck play no part in what these tests look at
   return p;
 }
 
