@@ -4,9 +4,10 @@
 // failure paths. Starting waits until the port accepts; the destructor stops the server.
 #pragma once
 
-#include <sys/types.h>
 #include <string>
 #include <vector>
+
+#include "support/python_server.h"
 
 namespace tallyroll {
 
@@ -36,15 +37,12 @@ class SmtpTestServer {
   // (else PLAIN and LOGIN).
   explicit SmtpTestServer(Mode mode = Mode::kAccept, Tls tls = Tls::kNone,
                           const std::string& login = "", const std::string& mechanism = "");
-  ~SmtpTestServer();
-  SmtpTestServer(const SmtpTestServer&) = delete;
-  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
 
-  bool running() const { return pid_ > 0; }
-  const std::string& error() const { return error_; }  // why it did not start
-  int port() const { return port_; }
+  bool running() const { return server_.running(); }
+  const std::string& error() const { return server_.error(); }  // why it did not start
+  int port() const { return server_.port(); }
   std::string address() const;  // "127.0.0.1:<port>", as a server text
-  std::string ca_file() const { return folder_ + "/cert.pem"; }
+  std::string ca_file() const { return server_.folder() + "/cert.pem"; }
 
   // Raw bytes (between DATA and the final dot, dot-stuffing removed) of each accepted message.
   std::vector<std::string> Messages() const;
@@ -52,17 +50,13 @@ class SmtpTestServer {
   // mechanism only), "MAIL FROM:<a>", "RCPT TO:<b>", "DATA", "QUIT".
   std::vector<std::string> SessionLog() const;
 
-  void Stop();
+  void Stop() { server_.Stop(); }
 
   // A port on 127.0.0.1 where nothing listens (bound once, then released).
   static int UnusedPort();
 
  private:
-  std::string folder_;
-  std::string error_;
-  pid_t pid_ = -1;
-  int stdin_pipe_ = -1;
-  int port_ = 0;
+  PythonServer server_{"smtp"};
 };
 
 }  // namespace tallyroll

@@ -5,28 +5,21 @@
 
 #include <string>
 
+#include "support/python_server.h"
+
 namespace tallyroll {
 
 class TlsHttpServer {
  public:
   explicit TlsHttpServer(const std::string& root_folder);
-  ~TlsHttpServer();
-  TlsHttpServer(const TlsHttpServer&) = delete;
-  TlsHttpServer& operator=(const TlsHttpServer&) = delete;
 
-  bool ok() const { return port_ > 0; }
-  const std::string& error() const { return error_; }
-  std::string ca_file() const { return folder_ + "/ca.pem"; }
+  bool ok() const { return server_.running(); }
+  const std::string& error() const { return server_.error(); }
+  std::string ca_file() const { return server_.folder() + "/ca.pem"; }
   std::string Url(const std::string& path) const;  // "https://127.0.0.1:PORT" + path
 
  private:
-  void Stop();
-
-  std::string folder_;
-  std::string error_;
-  int port_ = 0;
-  int pid_ = -1;
-  int stdin_pipe_ = -1;
+  PythonServer server_{"tls"};
 };
 
 }  // namespace tallyroll
