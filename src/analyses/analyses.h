@@ -15,11 +15,11 @@
 #include <set>
 #include <string>
 
-#include "analyses/csv_report.h"
 #include "scoring/position_signature.h"
 #include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
+#include "session/work_report.h"
 #include "views/analysis_screen.h"
 
 namespace tallyroll {
@@ -150,7 +150,7 @@ class Analyses {
   Prompter* prompter_ = nullptr;
   ScoringPath scoring_path_ = ScoringPath::kFast;
   WinningStatsTable table_;
-  CsvReport report_;
+  WorkReport report_;
   bool failed_ = false;
   int running_ = 0;
   std::optional<std::set<PositionSignature>> evaluated_;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
-#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
@@ -12,6 +11,7 @@
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
+#include "session/work_report.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
@@ -49,24 +49,23 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   key.signature_low = static_cast<std::int32_t>(signature.low);
   key.extra = extra;
   key.draw_count = views_.draw_count();
-  std::optional<std::string> path = ReportFilePathOrSay(report_id, key, prompter());
-  if (!path) return path;
-  // Only this analysis's finished report for this history is reused; whatever else stands at
-  // the name goes, so that the run computes the report again.
-  if (ClaimReportName(*path, CsvReport::Encode(header), key.draw_count) == ReportSlot::kBlocked) {
-    failed_ = true;
-    prompter().ShowMessage(
-        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
-    return std::nullopt;
+  switch (report_.Name(report_id, key, header)) {
+    case WorkReport::Claim::kBlocked:
+      failed_ = true;
+      [[fallthrough]];
+    case WorkReport::Claim::kNoName:
+      prompter().ShowMessage(report_.message());
+      return std::nullopt;
+    default:
+      break;
   }
-  return path;
+  return report_.path();
 }
 
 bool Analyses::OpenReport(const std::string& path, const std::string& header) {
-  if (!report_.Open(path)) {
+  if (!report_.Open()) {
     failed_ = true;
-    prompter().ShowMessage(
-        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path.c_str()));
+    prompter().ShowMessage(report_.message());
     return false;
   }
   report_.Write(header);
@@ -77,13 +76,9 @@ bool Analyses::OpenReport(const std::string& path, const std::string& header) {
 bool Analyses::CloseReport() {
   if (!report_.is_open()) return true;
   flags_.ReportFileOpen = 0;
-  const std::string path = report_.path();
-  // Only a completed run puts its report in place; a stopped one leaves nothing at the name.
-  if (report_.Close(!flags_.StopRequested && !failed_)) return true;
-  // An incomplete report must never be reused as if it were whole.
+  if (report_.Finish(!flags_.StopRequested && !failed_)) return true;
   failed_ = true;
-  RemoveFile(path);
-  prompter().ShowMessage(Format("レポートファイルを書き込めませんでした。\n%s", path.c_str()));
+  prompter().ShowMessage(report_.message());
   return false;
 }
 
@@ -141,14 +136,12 @@ void Analyses::AnalysisCommand(int command) {
     }
     if (!failed_) {
       if (result == 1) {
-        bool saved = true;
-        if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
-          saved = CopyFileBytes(report, *destination);
-          if (!saved) {
-            ask.ShowMessage(Format("ファイルを保存できませんでした。\n%s", destination->c_str()));
-          }
+        std::string why;
+        if (SaveReportCopy(report, *destination, why)) {
+          ask.ShowMessage(LoadResourceString(112));
+        } else {
+          ask.ShowMessage(why);
         }
-        if (saved) ask.ShowMessage(LoadResourceString(112));
       } else {
         // A stopped run put no report in place, and the chosen file is left as it was.
         ask.ShowMessage(LoadResourceString(113));

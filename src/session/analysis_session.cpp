@@ -265,18 +265,22 @@ void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, i
   report.Write(std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
 }
 
-std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
+std::string AnalysisReportHeader(AnalysisKind kind, const AnalysisParams& params) {
   switch (kind) {
     case AnalysisKind::kPastWinning:
       return PastWinningReportHeader();
     case AnalysisKind::kBestSelection:
-      return ReportHeader(std::popcount(params_.positions));
+      return ReportHeader(std::popcount(params.positions));
     case AnalysisKind::kConsecutive:
-      return ReportHeader(params_.run_length);
+      return ReportHeader(params.run_length);
     case AnalysisKind::kBestDeletion:
       break;
   }
-  return ReportHeader(std::popcount(params_.positions) - 1);
+  return ReportHeader(std::popcount(params.positions) - 1);
+}
+
+std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
+  return AnalysisReportHeader(kind, params_);
 }
 
 RunStatus AnalysisSession::RunPastWinning(ReportSink& report, const RunHooks& hooks) {

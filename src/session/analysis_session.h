@@ -72,6 +72,9 @@ struct RunHooks {
   std::function<void(const std::string&)> notice;
 };
 
+// The header line the report of `kind` begins with, for `params`.
+std::string AnalysisReportHeader(AnalysisKind kind, const AnalysisParams& params);
+
 // The notice the analyses give when they switch the deleted numbers off.
 extern const char kDeletionResetNotice[];
 // What the window asks before a past-winning run (yes sets AnalysisParams::exclude_origin).

@@ -2,10 +2,10 @@
 // the same parameters, with the deleted numbers switched off first; a stop writes nothing.
 #include <gtest/gtest.h>
 
-#include "analyses/csv_report.h"
 #include "analysis_fixture.h"
 #include "platform/fileio.h"
 #include "session/analysis_session.h"
+#include "session/csv_report.h"
 #include "support/history_fixtures.h"
 #include "support/report_files.h"
 #include "support/temp_home.h"
