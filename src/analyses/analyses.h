@@ -19,6 +19,7 @@
 #include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
+#include "session/analysis_session.h"
 #include "session/work_report.h"
 #include "views/analysis_screen.h"
 
@@ -39,7 +40,7 @@ class Analyses {
   Analyses(const Analyses&) = delete;
   Analyses& operator=(const Analyses&) = delete;
 
-  // Registers 計算 (1020), 計算中止 (1033) and the menu commands 32781..32784 and 32800.
+  // Registers 計算 (1020), 計算中止 (1033) and the menu commands of kMenuAnalyses.
   void Bind();
 
   // One winning-statistics evaluation of the current selection over the last `count` draws.
@@ -56,8 +57,10 @@ class Analyses {
 
   // Button 計算.
   void CalculateCommand();
-  // Menu commands 過去当選分析, 最良選択分析, 連番当選分析, 最良数字削除分析.
+  // A menu command of the 出力 menu's analyses (kMenuAnalyses); any other command is refused.
   void AnalysisCommand(int command);
+  // 過去当選分析, 最良選択分析, 連番当選分析 or 最良数字削除分析 as its menu command runs it.
+  void AnalysisCommand(AnalysisKind kind);
   // Before the first evaluation of every analysis: no position selected, no row filter, no
   // deleted numbers (with a notice when some were active).
   void PreRunReset();

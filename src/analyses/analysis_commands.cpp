@@ -8,6 +8,7 @@
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
@@ -16,12 +17,6 @@
 
 namespace tallyroll {
 namespace {
-
-constexpr int kPastWinningCommand = 32781;
-constexpr int kBestSelectionCommand = 32782;
-constexpr int kConsecutiveCommand = 32783;
-constexpr int kBestDeletionCommand = 32784;
-constexpr int kExhaustiveSearchCommand = 32800;
 
 FileDialogSpec CsvSaveDialog() {
   FileDialogSpec spec;
@@ -101,13 +96,20 @@ void Analyses::PreRunReset() {
 }
 
 void Analyses::AnalysisCommand(int command) {
-  if (command == kExhaustiveSearchCommand) return ExhaustiveSearchCommand();
+  // Only the analyses of the 出力 menu run here; any other command is refused.
+  const MenuAnalysis* analysis = FindMenuAnalysis(command);
+  if (!analysis) return;
+  if (!analysis->kind) return ExhaustiveSearchCommand();
+  AnalysisCommand(*analysis->kind);
+}
+
+void Analyses::AnalysisCommand(AnalysisKind kind) {
   if (running()) return;
   RunGuard guard(*this);
-  const bool restores = command == kBestSelectionCommand || command == kBestDeletionCommand;
+  const bool restores = kind == AnalysisKind::kBestSelection || kind == AnalysisKind::kBestDeletion;
   const PositionMask remembered = screen_.SelectedPositions();
   bool busy = false;
-  if (command != kPastWinningCommand) {
+  if (kind != AnalysisKind::kPastWinning) {
     views_.EnterBusyState();
     busy = true;
   }
@@ -120,17 +122,17 @@ void Analyses::AnalysisCommand(int command) {
     // The chosen file stays as it is until a run completes; then a copy replaces it whole.
     std::string report;
     int result = 0;
-    switch (command) {
-      case kPastWinningCommand:
+    switch (kind) {
+      case AnalysisKind::kPastWinning:
         result = RunPastWinningAnalysis(&report, 1);
         break;
-      case kBestSelectionCommand:
+      case AnalysisKind::kBestSelection:
         result = RunBestSelectionAnalysis(&report);
         break;
-      case kConsecutiveCommand:
+      case AnalysisKind::kConsecutive:
         result = RunConsecutiveAnalysis(&report);
         break;
-      default:
+      case AnalysisKind::kBestDeletion:
         result = RunBestDeletionAnalysis(&report);
         break;
     }

@@ -6,17 +6,13 @@
 #include "platform/dialog.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "scoring/best_selection_search.h"
 #include "store/draw_table.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
-namespace {
-
-constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
-
-}  // namespace
 
 Analyses::Analyses(MainViews& views)
     : views_(views), main_(views.main()), flags_(views.flags()), screen_(main_, views_, flags_) {}
@@ -30,10 +26,13 @@ Prompter& Analyses::prompter() const {
 void Analyses::Bind() {
   screen_.OnCalculateClicked([this] { CalculateCommand(); });
   screen_.OnStopClicked([this] { flags_.StopRequested = 1; });
-  for (int command : {32781, 32782, 32783, 32784}) {
-    main_.OnCommand(command, [this, command] { AnalysisCommand(command); });
+  for (const MenuAnalysis& a : kMenuAnalyses) {
+    if (a.kind) {
+      main_.OnCommand(a.command, [this, kind = *a.kind] { AnalysisCommand(kind); });
+    } else {
+      main_.OnCommand(a.command, [this] { ExhaustiveSearchCommand(); });
+    }
   }
-  main_.OnCommand(kExhaustiveSearchCommand, [this] { ExhaustiveSearchCommand(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/command_ids.h"
 #include "app/delete_work_files_command.h"
 #include "app/fetch_command.h"
 #include "app/front_end_windows.h"
@@ -23,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "store/archive_reader.h"
 #include "views/control_ids.h"

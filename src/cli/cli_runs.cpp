@@ -9,6 +9,7 @@
 #include "platform/fileio.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "session/csv_report.h"
 #include "session/work_report.h"
@@ -90,16 +91,19 @@ class ParamsForRun {
   AnalysisParams saved_;
 };
 
-struct KindInfo {
-  const char* name;
-  AnalysisKind kind;
-};
-constexpr KindInfo kKinds[] = {
-    {"past", AnalysisKind::kPastWinning},
-    {"best", AnalysisKind::kBestSelection},
-    {"consecutive", AnalysisKind::kConsecutive},
-    {"deletion", AnalysisKind::kBestDeletion},
-};
+// "past, best, consecutive or deletion": the analyses of the 出力 menu that write a report.
+std::string ReportAnalysisNames() {
+  std::vector<std::string> names;
+  for (const MenuAnalysis& a : kMenuAnalyses) {
+    if (a.kind) names.push_back(a.cli_name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -239,12 +243,9 @@ int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::
 
 int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
                        const CliRunOptions& options, std::ostream& err, Prompter& prompter) {
-  const KindInfo* info = nullptr;
-  for (const KindInfo& k : kKinds) {
-    if (kind == k.name) info = &k;
-  }
-  if (!info) {
-    err << "analyze wants past, best, consecutive or deletion\n";
+  const MenuAnalysis* info = FindMenuAnalysis(std::string_view(kind));
+  if (!info || !info->kind) {
+    err << "analyze wants " << ReportAnalysisNames() << "\n";
     return 2;
   }
   if (options.out.empty()) {
@@ -257,7 +258,7 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   const std::string& destination = options.out;
   std::string report;
   bool failed = false;
-  const int result = MakeReport(session, info->kind, prompter, report, failed);
+  const int result = MakeReport(session, *info->kind, prompter, report, failed);
   if (failed) return 1;
   std::string why;
   const bool saved = SaveReportCopy(report, destination, why);

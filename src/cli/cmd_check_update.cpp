@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
 #include "app/update_command.h"
 #include "cli/commands.h"
 #include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "res/menu_commands.h"
 
 namespace tallyroll {
 namespace {

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/command_ids.h"
 #include "app/front_end_windows.h"
 #include "app/tallyroll_dlg.h"
 #include "app/verify_command.h"
@@ -18,6 +17,7 @@
 #include "gui/open_windows.h"
 #include "gui/verify_charts.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "verify/verify_report.h"
 
 namespace tallyroll {

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/cpu_time.h"
