@@ -57,13 +57,12 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   return report_.path();
 }
 
-bool Analyses::OpenReport(const std::string& path, const std::string& header) {
+bool Analyses::OpenReport() {
   if (!report_.Open()) {
     failed_ = true;
     prompter().ShowMessage(report_.message());
     return false;
   }
-  report_.Write(header);
   flags_.ReportFileOpen = 1;
   return true;
 }
@@ -75,12 +74,6 @@ bool Analyses::CloseReport() {
   failed_ = true;
   prompter().ShowMessage(report_.message());
   return false;
-}
-
-void Analyses::DestroyEvaluatedSelections() {
-  if (!evaluated_) return;
-  for (std::size_t i = 0; i < evaluated_->size(); ++i) PumpOneMessage();
-  evaluated_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,31 +166,31 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   }
   views_.EnterBusyState();
   flags_.StopRequested = 0;
-  if (!OpenReport(*path, header)) {
+  if (!OpenReport()) {
     views_.LeaveBusyState();
     flags_.ExcludeOriginHit = 0;
     return 0;
   }
   screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
-  flags_.StopRequested = 0;
-  PreRunReset();
-  for (int i = 0; i < screen_.HitRowCount() && !flags_.StopRequested; ++i) {
-    PumpOneMessage();
-    const std::optional<std::string> hit = screen_.SelectedHitRow(i);
-    if (!hit) continue;
-    const std::string& row = *hit;
-    const PatternRow pattern = ParsePatternRow(row);
-    for (int p : pattern.positions) screen_.SelectPositionRow(p - 1, true);
-    screen_.SetBatchProgressText(pattern.tail);
-    BuildWinningStats(&row);
-    for (int p : ParsePatternRow(row).positions) screen_.SelectPositionRow(p - 1, false);
+  RunHooks hooks = WindowHooks();
+  // The rows selected in the hit list, each scored with its positions selected.
+  hooks.pattern_rows.emplace();
+  for (int i = 0; i < screen_.HitRowCount(); ++i) {
+    if (std::optional<std::string> row = screen_.SelectedHitRow(i)) {
+      hooks.pattern_rows->push_back(std::move(*row));
+    }
   }
-  screen_.SetBatchProgressText(std::string());
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, false);
+  };
+  const RunStatus status = RunOnSession(AnalysisKind::kPastWinning, std::move(hooks));
   CloseReport();
-  DestroyEvaluatedSelections();
   views_.LeaveBusyState();
   flags_.ExcludeOriginHit = 0;
-  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
   SyncViews();
   return result;
 }

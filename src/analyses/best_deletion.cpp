@@ -28,27 +28,16 @@ int Analyses::RunBestDeletionAnalysis(std::string* report_path) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
-  if (!OpenReport(*path, ReportHeader(k - 1))) return 0;
+  if (!OpenReport()) return 0;
 
-  PreRunReset();
-  const int range = views_.RangeValue();
-  const int base = views_.BaseValue();
-  const std::vector<LabelledSelection> sets = LeaveOneOutSelections(chosen, range, base);
-  flags_.StopRequested = 0;
-  PumpOneMessage();
-  for (int x = 0; x < k && !flags_.StopRequested; ++x) {
-    PumpOneMessage();
-    // A stop seen just now leaves nothing selected for this last evaluation.
-    std::string label = EmptyLeaveOneOutLabel(range, base);
-    if (!flags_.StopRequested) {
-      for (int p : PositionsOfMask(sets[x].selection)) screen_.SelectPositionRow(p - 1, true);
-      label = sets[x].label;
-    }
-    BuildWinningStats(&label);
-    screen_.ShowSelectedPositions(0);
-  }
+  RunHooks hooks = WindowHooks();
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>&) { screen_.ShowSelectedPositions(0); };
+  const RunStatus status = RunOnSession(AnalysisKind::kBestDeletion, std::move(hooks));
   CloseReport();
-  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
   SyncViews();
   return result;
 }

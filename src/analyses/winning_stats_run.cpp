@@ -1,5 +1,5 @@
-// BuildWinningStats on either scoring path, the views brought up to date after the fast path,
-// and the 計算 button.
+// One evaluation of the selection shown on either scoring path, the views brought up to date
+// after the fast path, the hooks of a run on the session, and the 計算 button.
 #include <algorithm>
 
 #include "analyses/analyses.h"
@@ -38,18 +38,6 @@ void Analyses::Bind() {
 // ---------------------------------------------------------------------------------------------
 // Scoring
 
-StepParams Analyses::CurrentStepParams() const {
-  return screen_.ReadAnalysisParams().Steps();
-}
-
-const StepTable& Analyses::StepsFor(const StepParams& params) {
-  // The draw table never changes while the views live, so equal parameters give equal steps.
-  if (!steps_ || !(steps_->params() == params) || steps_->draw_count() != views_.draw_count()) {
-    steps_ = StepTable::Build(views_.table(), params);
-  }
-  return *steps_;
-}
-
 SequencePatterns Analyses::CurrentPatterns() const {
   if (!(flags_.calculating && views_.CombinationPageVisible())) {
     return SamePatternForAll(screen_.SelectedPositions());
@@ -65,11 +53,12 @@ StepScore Analyses::WithoutOriginWin(StepScore score, int target, int origin) co
   return score;
 }
 
-void Analyses::ReplaySteps(int& start, int width, int origin) {
+void Analyses::ReplaySteps(int& start, int width, int origin, StopPoll& stop,
+                           WinningStatsTable& table) {
   AnalysisWindow& window = views_.session().window();
   const int n = views_.draw_count();
   while (true) {
-    PumpOneMessage();
+    stop.Poll();
     if (static_cast<long long>(start) + width >= n) {
       --start;
       break;
@@ -78,29 +67,39 @@ void Analyses::ReplaySteps(int& start, int width, int origin) {
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
     StepScore score;
-    score.amount = views_.SelectionRefresh(1, &score, &table_.sequence_wins());
-    table_.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
+    score.amount = views_.SelectionRefresh(1, &score, &table.sequence_wins());
+    table.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
     ++start;
-    if (flags_.StopRequested) break;
+    if (stop.stopped()) break;
   }
 }
 
-void Analyses::FastSteps(int& start, int width, int origin) {
-  const StepTable& steps = StepsFor(CurrentStepParams());
-  // The window breathes every so many steps, which keeps 計算中止 usable.
-  StopPoll stop([this] {
-    PumpOneMessage();
-    return flags_.StopRequested != 0;
-  });
-  const int wanted_origin = flags_.ExcludeOriginHit ? origin : 0;
-  const StepRunEnd end = ScoreSteps(steps, CurrentPatterns(), wanted_origin, stop, table_);
-  PendingSync sync;
-  sync.selection = screen_.SelectedPositions();
-  sync.last_start = end.last_start;
-  sync.any_step = end.any_step;
-  sync.final_start = end.final_start;
-  start = end.final_start;
-  pending_ = sync;
+StepRunEnd Analyses::ScoreShown(int origin, StopPoll& stop, WinningStatsTable& table) {
+  AnalysisWindow& window = views_.session().window();
+  int start = views_.FirstWindowStart();
+  const int width = views_.RangeValue();
+  window.width = width;
+  table.Reset();
+  StepRunEnd end;
+  if (scoring_path_ == ScoringPath::kFast) {
+    const PositionMask shown = screen_.SelectedPositions();
+    AnalysisSession& session = views_.session();
+    views_.ReadParams();
+    table = session.Score(CurrentPatterns(), flags_.ExcludeOriginHit ? origin : 0, stop);
+    end = session.last_run_end();
+    PendingSync sync;
+    sync.selection = shown;
+    sync.last_start = end.last_start;
+    sync.any_step = end.any_step;
+    sync.final_start = end.final_start;
+    pending_ = sync;
+    start = end.final_start;
+  } else {
+    ReplaySteps(start, width, origin, stop, table);
+    end.final_start = start;
+  }
+  window.start = start;
+  return end;
 }
 
 void Analyses::SyncViews() {
@@ -123,7 +122,7 @@ void Analyses::SyncViews() {
   window.start = sync.final_start;
 }
 
-bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
+void Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
                                  int* grade_draws_out) {
   std::string label_text;
   int origin = 0;
@@ -131,21 +130,12 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
     label_text = ReportLabelText(*label);
     if (flags_.ExcludeOriginHit) origin = OriginDrawOf(label_text);
   }
-  if (evaluated_ && !evaluated_->insert(SignatureOf(screen_.SelectedPositions())).second)
-    return false;
-
-  AnalysisWindow& window = views_.session().window();
-  int start = views_.FirstWindowStart();
-  const int width = views_.RangeValue();
-  window.width = width;
-  table_.Reset();
-  if (scoring_path_ == ScoringPath::kFast) {
-    FastSteps(start, width, origin);
-  } else {
-    ReplaySteps(start, width, origin);
-  }
-  window.start = start;
-
+  // The window breathes every so many steps, which keeps 計算中止 usable.
+  StopPoll stop([this] {
+    PumpOneMessage();
+    return flags_.StopRequested != 0;
+  });
+  ScoreShown(origin, stop, table_);
   if (flags_.ReportFileOpen) {
     report_.Write(table_.ReportBlock(label_text));
   } else {
@@ -156,7 +146,60 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
   }
   if (total_units_out) *total_units_out = table_.TotalUnits();
   if (grade_draws_out) *grade_draws_out = table_.GradeDraws();
-  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs on the session
+
+RunHooks Analyses::WindowHooks() {
+  RunHooks hooks;
+  hooks.stop = [this] {
+    PumpOneMessage();
+    return flags_.StopRequested != 0;
+  };
+  hooks.clear_stop = [this] { flags_.StopRequested = 0; };
+  hooks.progress = [this](const std::string& text) { screen_.SetBatchProgressText(text); };
+  hooks.notice = [this](const std::string& text) {
+    prompter().ShowMessage(text);
+    screen_.SwitchDeletionConditionOff();
+  };
+  if (scoring_path_ == ScoringPath::kReplay) {
+    hooks.score = [this](PositionMask, int origin, StopPoll& stop, WinningStatsTable& table) {
+      return ScoreShown(origin, stop, table);
+    };
+  }
+  return hooks;
+}
+
+RunStatus Analyses::RunOnSession(AnalysisKind kind, RunHooks hooks) {
+  AnalysisSession& session = views_.session();
+  views_.ReadParams();
+  // The session switches the deleted numbers off itself, with its notice (WindowHooks).
+  screen_.ShowSelectedPositions(0);
+  screen_.SwitchRowFiltersOff();
+  evaluations_ = 0;
+  auto counted = [this, before = std::move(hooks.before_evaluation)](const std::vector<int>& p) {
+    ++evaluations_;
+    if (before) before(p);
+  };
+  hooks.before_evaluation = counted;
+  const RunStatus status = session.Run(kind, report_, hooks);
+  if (evaluations_ > 0 && scoring_path_ == ScoringPath::kFast) {
+    // The window as the steps left it: the last evaluation's last step shown (SyncViews).
+    AnalysisWindow& window = session.window();
+    window.target_count = session.params().count;
+    window.width = session.params().range;
+    const StepRunEnd& end = session.last_run_end();
+    PendingSync sync;
+    sync.selection = session.last_selection();
+    sync.last_start = end.last_start;
+    sync.any_step = end.any_step;
+    sync.final_start = end.final_start;
+    pending_ = sync;
+    window.start = end.final_start;
+  }
+  table_ = session.last_table();
+  return status;
 }
 
 void Analyses::CalculateCommand() {
@@ -181,7 +224,11 @@ void Analyses::CalculateCommand() {
     screen_.ClearResultList(list);
     flags_.StopRequested = 0;
     flags_.ReportFileOpen = 0;
-    BuildWinningStats(nullptr);
+    views_.FirstWindowStart();  // reads the parameters into the session
+    std::optional<SequencePatterns> patterns;
+    if (list == AnalysisScreen::ResultList::kCombination) patterns = CurrentPatterns();
+    views_.session().Calculate(table_, WindowHooks(), patterns);
+    screen_.AddResultRows(list, table_.ListRows());
     // The newest window is shown again, which rebuilds every view the steps touched.
     pending_.reset();
     screen_.ShowDrawOnTargetButton(views_.draw_count() + 1);

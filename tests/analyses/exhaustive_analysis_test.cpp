@@ -59,8 +59,7 @@ TEST(ExhaustiveAnalysis, ReportEqualsTheOrdinaryEvaluationOfEverySubset) {
         const std::vector<int> subset = {candidates[a], candidates[b], candidates[c]};
         o.ChoosePositions(subset);
         RankedSelection r{MaskOfPositions(subset), {}};
-        ASSERT_TRUE(
-            o.analyses.BuildWinningStats(nullptr, &r.totals.total_units, &r.totals.grade_draws));
+        o.analyses.BuildWinningStats(nullptr, &r.totals.total_units, &r.totals.grade_draws);
         all.push_back(r);
       }
     }
