@@ -7,6 +7,7 @@
 #include "files/file_names.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
 #include "res/menu_commands.h"
@@ -215,16 +216,31 @@ bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::o
   return true;
 }
 
-std::optional<AnalysisSession> OpenCliSession(Prompter& prompter) {
+std::optional<AnalysisSession> OpenCliSession(std::string& problem) {
   const int start_second = OleNow().second();
-  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  const std::string archive = ProgramFilePath(kFileArchive);
+  if (!NameTaken(archive)) {
+    std::string folder = ProgramFolder();
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    problem =
+        "no draw history in " + folder + ": run `tallyroll-cli import FILE`, or start the window";
+    return std::nullopt;
+  }
+  ArchiveReadResult read = ReadArchiveFile(archive);
   if (!read.ok()) {
-    prompter.ShowMessage(read.message);
+    problem = read.message;
     return std::nullopt;
   }
   const int n = read.archive.table.draw_count();
   AnalysisParams params = LoadAnalysisParams(ProgramFilePath(kFileSettings), n, start_second);
   return std::optional<AnalysisSession>(std::in_place, std::move(read.archive.table), params);
+}
+
+std::optional<AnalysisSession> OpenCliSession(std::ostream& err) {
+  std::string problem;
+  std::optional<AnalysisSession> session = OpenCliSession(problem);
+  if (!session) err << problem << "\n";
+  return session;
 }
 
 int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::ostream& out,

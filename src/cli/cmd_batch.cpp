@@ -5,13 +5,13 @@
 #include <array>
 #include <ostream>
 
-#include "app/mail_settings_values.h"
 #include "batch/batch_page.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "cli/session_batch_owner.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
 #include "platform/text.h"
 #include "session/best_report_row.h"
 #include "settings/main_settings.h"
@@ -41,7 +41,7 @@ int RunBatchCommand(CliContext& c) {
   if (options.exclude_origin) {
     prompter.Queue({*options.exclude_origin ? ScriptAnswer::kYes : ScriptAnswer::kNo, {}});
   }
-  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
   if (!session) return 1;
   if (!ApplyCliRunOptions(*session, options, c.err)) return 2;
   const std::string ini = ProgramFilePath(kFileSettings);

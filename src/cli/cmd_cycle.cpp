@@ -5,7 +5,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/mail_settings_values.h"
 #include "batch/batch_page.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
@@ -15,6 +14,7 @@
 #include "cycle/cycle.h"
 #include "cycle/cycle_log.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
 #include "mail/send_mail.h"
 #include "platform/paths.h"
 #include "res/templates.h"
@@ -56,9 +56,10 @@ class CommandSteps : public CycleSteps {
     CyclePrediction outcome;
     std::ostringstream shown;
     ScriptedPrompter prompter(shown);
-    std::optional<AnalysisSession> session = OpenCliSession(prompter);
+    std::string problem;
+    std::optional<AnalysisSession> session = OpenCliSession(problem);
     if (!session) {
-      outcome.message = LastMessage(prompter);
+      outcome.message = problem;
       return outcome;
     }
     const std::string ini = ProgramFilePath(kFileSettings);

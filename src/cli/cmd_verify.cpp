@@ -2,12 +2,8 @@
 // the settings file unless the command line gives others.
 #include <ostream>
 
-#include "app/tallyroll_dlg.h"
-#include "app/verify_command.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
-#include "cli/main_dialog_session.h"
-#include "cli/scripted_prompter.h"
 #include "platform/text.h"
 #include "verify/profit_chart.h"
 #include "verify/verify_report.h"
@@ -54,40 +50,40 @@ int RunVerify(CliContext& c) {
     c.err << "tallyroll-cli verify: " << problem << "\n";
     return 2;
   }
-  ScriptedPrompter prompter(c.err);
-  int code = 1;
-  bool started = false;
-  RunOnMainDialog(
-      prompter,
-      [&](CTallyrollDlg& main) {
-        VerifyParams params = CurrentVerifyParams(main);
-        params.method = options.method;
-        params.test_draws = options.draws;
-        const CliRunOptions& run = options.run;
-        if (run.positions) params.selection = MaskOfPositions(*run.positions);
-        if (run.count) params.count = *run.count;
-        if (run.range) params.width = *run.range;
-        if (run.base) params.base = *run.base;
-        if (run.order) params.order = *run.order != 0;
-        if (std::string problem = CheckVerifyParams(main.draws(), params); !problem.empty()) {
-          c.err << "tallyroll-cli verify: " << problem << "\n";
-          code = 2;
-          return;
-        }
-        const VerifyResult result = RunVerification(main.draws(), params);
-        code = 0;
-        if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << run.out << "\n";
-          code = 1;
-        }
-        if (!options.svg.empty() && !WriteSvgFile(options.svg, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << options.svg << "\n";
-          code = 1;
-        }
-        c.out << SummaryLines(result.totals);
-      },
-      &started);
-  return started ? code : 1;
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
+  if (!session) return 1;
+  // The parameters the main dialog starts with, as 検証... reads them, then the command line's.
+  const AnalysisParams& current = session->params();
+  VerifyParams params;
+  params.selection = current.positions;
+  params.count = current.count;
+  params.width = current.range;
+  params.base = current.base;
+  params.order = current.order;
+  params.method = options.method;
+  params.test_draws = options.draws;
+  const CliRunOptions& run = options.run;
+  if (run.positions) params.selection = MaskOfPositions(*run.positions);
+  if (run.count) params.count = *run.count;
+  if (run.range) params.width = *run.range;
+  if (run.base) params.base = *run.base;
+  if (run.order) params.order = *run.order != 0;
+  if (std::string problem = CheckVerifyParams(session->table(), params); !problem.empty()) {
+    c.err << "tallyroll-cli verify: " << problem << "\n";
+    return 2;
+  }
+  const VerifyResult result = RunVerification(session->table(), params);
+  int code = 0;
+  if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
+    c.err << "tallyroll-cli verify: cannot write " << run.out << "\n";
+    code = 1;
+  }
+  if (!options.svg.empty() && !WriteSvgFile(options.svg, result)) {
+    c.err << "tallyroll-cli verify: cannot write " << options.svg << "\n";
+    code = 1;
+  }
+  c.out << SummaryLines(result.totals);
+  return code;
 }
 
 const CliCommandRegistrar kVerify(
