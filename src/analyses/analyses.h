@@ -70,7 +70,12 @@ class Analyses {
   int RunPastWinningAnalysis(std::string* report_path, int select_all);
   int RunBestSelectionAnalysis(std::string* report_path);
   int RunConsecutiveAnalysis(std::string* report_path);
-  int RunBestDeletionAnalysis(std::string* report_path);
+  int RunBestDeletionAnalysis(std::string* report_path) {
+    return RunReportAnalysis(AnalysisKind::kBestDeletion, report_path);
+  }
+  // An analysis with nothing of its own to show while it runs: each selection shown in the
+  // 選択 list while it is scored. A new analysis of the 出力 menu runs here.
+  int RunReportAnalysis(AnalysisKind kind, std::string* report_path);
 
   // Menu command 全探索分析: K is the number of positions selected in the 選択 list; asks where
   // to save the report, then searches with the progress window up and 計算中止 usable.
@@ -142,6 +147,8 @@ class Analyses {
   // The report's name, with whatever stands there that is not this analysis's finished report
   // for this history removed; nullopt, with the user told, when it cannot be removed.
   std::optional<std::string> ReportPath(unsigned report_id, int extra, const std::string& header);
+  std::optional<std::string> ReportPath(unsigned report_id, const ReportKey& key,
+                                        const std::string& header);
   bool OpenReport();
   bool CloseReport();
 

@@ -35,6 +35,7 @@ FileDialogSpec CsvSaveDialog() {
 std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
                                                 const std::string& header) {
   ReportKey key;
+  key.extra = extra;
   key.count = views_.TargetCountValue();
   key.range = views_.RangeValue();
   key.base = views_.BaseValue();
@@ -42,8 +43,12 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   const PositionSignature signature = SignatureOf(screen_.SelectedPositions());
   key.signature_high = static_cast<std::int32_t>(signature.high);
   key.signature_low = static_cast<std::int32_t>(signature.low);
-  key.extra = extra;
   key.draw_count = views_.draw_count();
+  return ReportPath(report_id, key, header);
+}
+
+std::optional<std::string> Analyses::ReportPath(unsigned report_id, const ReportKey& key,
+                                                const std::string& header) {
   switch (report_.Name(report_id, key, header)) {
     case WorkReport::Claim::kBlocked:
       failed_ = true;
@@ -125,8 +130,8 @@ void Analyses::AnalysisCommand(AnalysisKind kind) {
       case AnalysisKind::kConsecutive:
         result = RunConsecutiveAnalysis(&report);
         break;
-      case AnalysisKind::kBestDeletion:
-        result = RunBestDeletionAnalysis(&report);
+      default:
+        result = RunReportAnalysis(kind, &report);
         break;
     }
     if (!failed_) {
@@ -145,6 +150,48 @@ void Analyses::AnalysisCommand(AnalysisKind kind) {
   }
   if (restores) screen_.ShowSelectedPositions(remembered);
   if (busy) views_.LeaveBusyState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// An analysis with nothing of its own to show while it runs (最良数字削除分析, and any new one):
+// each selection is selected in the 選択 list while it is scored, the list emptied after it.
+
+int Analyses::RunReportAnalysis(AnalysisKind kind, std::string* report_path) {
+  RunGuard guard(*this);
+  ShowLastStep();
+  failed_ = false;
+  const AnalysisParams& params = views_.ReadParams();
+  switch (views_.session().Precheck(kind)) {
+    case RunStatus::kNothingSelected:
+      prompter().ShowMessage(LoadResourceString(122));
+      return 0;
+    case RunStatus::kRunLengthOutOfRange:
+      failed_ = true;
+      prompter().ShowMessage(
+          Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
+      return 0;
+    default:
+      break;
+  }
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
+  const std::optional<std::string> path =
+      ReportPath(ReportIdOf(kind), ReportKeyOf(kind, params, views_.draw_count()),
+                 AnalysisReportHeader(kind, params));
+  if (report_path) *report_path = path.value_or(std::string());
+  if (!path) return 0;
+  if (FileExists(*path)) return 1;
+  if (!OpenReport()) return 0;
+
+  RunHooks hooks = WindowHooks();
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>&) { screen_.ShowSelectedPositions(0); };
+  const RunStatus status = RunOnSession(kind, std::move(hooks));
+  CloseReport();
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
+  SyncViews();
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
