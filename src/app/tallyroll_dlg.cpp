@@ -417,14 +417,26 @@ int CTallyrollDlg::LargestPatternSize() const {
   return combination_->LargestPatternSize();
 }
 
-const ListBoxControl* CTallyrollDlg::SequenceList(int k) const {
-  if (k < 1 || k > 7) return nullptr;
-  return dynamic_cast<const ListBoxControl*>(sequence_->Find(ids::kSequenceLists[k - 1]));
+SequenceRowTable CTallyrollDlg::SequenceRows() const {
+  // What the " 数 列 " page's lists show.
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    const auto* list =
+        dynamic_cast<const ListBoxControl*>(sequence_->Find(ids::kSequenceLists[k - 1]));
+    if (!list) continue;
+    for (const std::string& item : list->items()) rows[k].push_back(SequenceRowNumber(item));
+  }
+  return rows;
 }
 
-const ListBoxControl* CTallyrollDlg::PatternList(int k) const {
-  if (k < 1 || k > 7) return nullptr;
-  return dynamic_cast<const ListBoxControl*>(combination_->Find(ids::kSequenceLists[k - 1]));
+SequenceRowTable CTallyrollDlg::PatternRows() const {
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    const auto* list =
+        dynamic_cast<const ListBoxControl*>(combination_->Find(ids::kSequenceLists[k - 1]));
+    if (list) rows[k] = list->SelectedItems();
+  }
+  return rows;
 }
 
 void CTallyrollDlg::ShowDraw(int draw) {

@@ -56,6 +56,12 @@ class BatchPage : public Dialog {
   // One step of the automatic mode in list 1001: its progress line, its table or why it has
   // none.
   void PresentStep(const BatchStepResult& step);
+  // The string-table texts of the result tables, and the caption of a title control.
+  static BatchTableTexts TableTexts();
+  std::string TitleText(int title_id) const;
+  // A table's mail lines into the mail body, its display lines into list 1001 (after the line
+  // that says whether the mail went, when it `mails`).
+  void PresentTable(BatchTable table, bool mails);
   // Mails the body with the caution line; true when the server accepted it.
   bool SendResultMail();
   void AddLine(const std::string& line);

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "mail/mail_settings.h"
+#include "session/batch_tables.h"
 
 namespace tallyroll {
-
-class ListBoxControl;
 
 class BatchPageOwner {
  public:
@@ -31,9 +30,11 @@ class BatchPageOwner {
 
   // The largest number of selected rows in one pattern list of the 組合せ予想 page.
   virtual int LargestPatternSize() const = 0;
-  // List k (1..7) of the " 数 列 " page and of the 組合せ予想 page; nullptr when missing.
-  virtual const ListBoxControl* SequenceList(int k) const = 0;
-  virtual const ListBoxControl* PatternList(int k) const = 0;
+  // Per sequence k (1..7) the numbers by row as the " 数 列 " page lists them for the draw
+  // shown (-1 for a row that shows none), and the rows chosen in its list of the 組合せ予想
+  // page.
+  virtual SequenceRowTable SequenceRows() const = 0;
+  virtual SequenceRowTable PatternRows() const = 0;
 
   // Puts `draw` on the draw-number button 1000 and shows that draw without asking.
   virtual void ShowDraw(int draw) = 0;

@@ -1,13 +1,9 @@
 // The " 予 想 " page on a session instead of the main window: what the page asks of its owner
-// (selection, sequence rows of the coming draw, the analyses and their reports) answered by an
-// AnalysisSession, for tallyroll-cli batch.
+// (selection, the sequences' numbers by row, the patterns, the analyses and their reports)
+// answered by an AnalysisSession, for tallyroll-cli batch.
 #pragma once
 
-#include <array>
-#include <memory>
-
 #include "batch/batch_page_owner.h"
-#include "platform/controls.h"
 #include "session/analysis_session.h"
 
 namespace tallyroll {
@@ -25,8 +21,8 @@ class SessionBatchOwner : public BatchPageOwner {
   std::vector<int> GetPositionSelection() const override;
   void SetPositionSelection(const std::vector<int>& positions) override;
   int LargestPatternSize() const override;
-  const ListBoxControl* SequenceList(int k) const override;
-  const ListBoxControl* PatternList(int k) const override;
+  SequenceRowTable SequenceRows() const override;
+  SequenceRowTable PatternRows() const override;
   void ShowDraw(int draw) override;
   MailSettings Mail() const override { return mail_; }
   int RunPastWinningAnalysis(std::string& report_path, int select_all) override;
@@ -37,14 +33,10 @@ class SessionBatchOwner : public BatchPageOwner {
 
  private:
   int Run(AnalysisKind kind, std::string& report_path);
-  // The lists as the pages would show them: rows " r|-|number", the pattern rows selected.
-  void RefreshLists();
 
   AnalysisSession& session_;
   Prompter& prompter_;
   MailSettings mail_;
-  std::array<std::unique_ptr<ListBoxControl>, 8> sequences_;
-  std::array<std::unique_ptr<ListBoxControl>, 8> patterns_;
 };
 
 }  // namespace tallyroll
