@@ -56,9 +56,6 @@ class Analyses {
 
   // Button 計算.
   void CalculateCommand();
-  // Before the first evaluation of every analysis: no position selected, no row filter, no
-  // deleted numbers (with a notice when some were active).
-  void PreRunReset();
   // A menu command of the 出力 menu's analyses (kMenuAnalyses); any other command is refused.
   void AnalysisCommand(int command);
   // 過去当選分析, 最良選択分析, 連番当選分析 or 最良数字削除分析 as its menu command runs it.

@@ -84,15 +84,6 @@ bool Analyses::CloseReport() {
 // ---------------------------------------------------------------------------------------------
 // Shared frame
 
-void Analyses::PreRunReset() {
-  screen_.ShowSelectedPositions(0);
-  screen_.SwitchRowFiltersOff();
-  if (screen_.DeletionConditionOn()) {
-    prompter().ShowMessage(kDeletionResetNotice);
-    screen_.SwitchDeletionConditionOff();
-  }
-}
-
 void Analyses::AnalysisCommand(int command) {
   // Only the analyses of the 出力 menu run here; any other command is refused.
   const MenuAnalysis* analysis = FindMenuAnalysis(command);
