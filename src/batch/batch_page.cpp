@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "res/batch_texts.h"
 #include "res/templates.h"
 
 namespace tallyroll {
@@ -32,10 +33,6 @@ constexpr EditKey kEditKeys[] = {
     {kPastWinningGapEdit, kPastWinningGapSpin, kPastWinningGapKey},
     {kBestSelectionGapEdit, kBestSelectionGapSpin, kBestSelectionGapKey},
 };
-
-std::string ResourceFormat(int id, int value) {
-  return Format(LoadResourceString(id).c_str(), value);
-}
 
 }  // namespace
 
@@ -151,31 +148,8 @@ BatchOptions BatchPage::ReadOptions() const {
   return options;
 }
 
-BatchTexts BatchPage::Texts() const {
-  auto caption = [this](int id) {
-    const Control* control = Find(id);
-    return control ? control->text() : std::string();
-  };
-  BatchTexts texts;
-  texts.table.target_moved = LoadResourceString(103);
-  texts.table.statistics = LoadResourceString(116);
-  texts.table.best_statistics = LoadResourceString(106);
-  texts.table.numbers_prefix = LoadResourceString(111);
-  texts.table.sequence_prefix = LoadResourceString(110);
-  texts.manual_title = caption(kManualRadio);
-  texts.past_winning_title = caption(kPastWinningCheck);
-  texts.best_selection_title = caption(kBestSelectionCheck);
-  texts.best_deletion_title = caption(kBestDeletionCheck);
-  texts.first_step = ResourceFormat(104, 1);
-  texts.second_step = ResourceFormat(105, 2);
-  texts.nothing_selected = LoadResourceString(115);
-  texts.subject = LoadResourceString(108);
-  texts.caution = LoadResourceString(102);
-  return texts;
-}
-
 void BatchPage::PrepareRun() {
-  run_.set_texts(Texts());
+  run_.set_texts(BatchPageTexts());
   run_.set_options(ReadOptions());
 }
 

@@ -52,8 +52,6 @@ class BatchPage : public Dialog {
   bool OnInitDialog() override;
 
  private:
-  // The run's texts: the string table and the page's captions.
-  BatchTexts Texts() const;
   void PrepareRun();
   bool SendResultMail(const std::string& subject, const std::vector<std::string>& body);
   void AddLine(const std::string& line);

@@ -7,9 +7,8 @@
 
 namespace tallyroll {
 
-SessionBatchOwner::SessionBatchOwner(AnalysisSession& session, Prompter& prompter,
-                                     MailSettings mail)
-    : session_(session), prompter_(prompter), mail_(std::move(mail)) {}
+SessionBatchOwner::SessionBatchOwner(AnalysisSession& session, Prompter& prompter)
+    : session_(session), prompter_(prompter) {}
 
 std::vector<int> SessionBatchOwner::GetPositionSelection() const {
   return PositionsOfMask(session_.params().positions);
