@@ -66,12 +66,8 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
 
 TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
   TempHome home;
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"draws"},
-                                                  {"listings"},
-                                                  {"hits"},
-                                                  {"check-update"},
-                                                  {"script", "-"},
-                                                  {"export"}}) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"check-update"}, {"script", "-"}, {"export"}}) {
     CommandResult r = Cli(home, command, "dump 102/1062\n");
     EXPECT_NE(r.exit_code, 0) << command[0];
     EXPECT_NE(r.err, "") << command[0];
@@ -85,7 +81,10 @@ TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
   const std::string said =
       "no draw history in " + folder + ": run `tallyroll-cli import FILE`, or start the window\n";
   for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"calc"},
+       {std::vector<std::string>{"draws"},
+        {"listings"},
+        {"hits"},
+        {"calc"},
         {"analyze", "past", "--out", home.File("out.csv")},
         {"analyze", "exhaustive", "--k", "2", "--out", home.File("out.csv")},
         {"batch"},
