@@ -12,7 +12,6 @@
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
 #include "app/small_dialogs.h"
-#include "app/update_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
@@ -25,6 +24,7 @@
 #include "res/menu_commands.h"
 #include "res/templates.h"
 #include "store/archive_reader.h"
+#include "update/update_command.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {

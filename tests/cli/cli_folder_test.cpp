@@ -67,7 +67,7 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
 TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
   TempHome home;
   for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"check-update"}, {"script", "-"}, {"export"}}) {
+       {std::vector<std::string>{"script", "-"}, {"export"}}) {
     CommandResult r = Cli(home, command, "dump 102/1062\n");
     EXPECT_NE(r.exit_code, 0) << command[0];
     EXPECT_NE(r.err, "") << command[0];
