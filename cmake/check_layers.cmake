@@ -48,6 +48,12 @@ foreach(file IN LISTS sources)
     if(NOT rank_of_${to} LESS rank_of_${from})
       string(APPEND problems
         "src/${file} includes src/${header}: ${from} may use only the layers below it, not ${to}\n")
+    elseif(from STREQUAL "cli" AND to IN_LIST tallyroll_screen_folders)
+      get_filename_component(stem "${file}" NAME_WE)
+      if(NOT stem IN_LIST tallyroll_cli_dialog_files)
+        string(APPEND problems
+          "src/${file} includes src/${header}: the command line runs on the session, not on ${to}\n")
+      endif()
     endif()
   endforeach()
 endforeach()

@@ -17,6 +17,14 @@ endif()
 
 # A copy of src/ with one upward include in stats/.
 set(tree ${WORK_DIR}/layer-check-fixture)
+# A command of the command line that reaches for the main dialog.
+file(REMOVE ${tree}/src/session/sideways.cpp ${tree}/src/scoring/pumps.cpp)
+file(WRITE ${tree}/src/cli/cmd_reach.cpp "#include \"app/tallyroll_dlg.h\"\n")
+run_check(${tree} result output)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(result EQUAL 0 OR NOT flat MATCHES "src/cli/cmd_reach.cpp includes src/app/tallyroll_dlg.h")
+  message(FATAL_ERROR "a command line file that includes app/ passed:\n${output}")
+endif()
 file(REMOVE_RECURSE ${tree})
 file(COPY ${SOURCE_DIR}/src DESTINATION ${tree})
 file(WRITE ${tree}/src/stats/upward.cpp "#include \"stats/follow_up.h\"\n#include \"views/main_views.h\"\n")
@@ -39,5 +47,13 @@ string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
 if(result EQUAL 0 OR NOT flat MATCHES "src/session/sideways.cpp includes src/verify/walk_forward.h"
    OR NOT flat MATCHES "src/scoring/pumps.cpp includes src/platform/pump.h")
   message(FATAL_ERROR "a sideways include or a use of the dialog kit passed:\n${output}")
+endif()
+# A command of the command line that reaches for the main dialog.
+file(REMOVE ${tree}/src/session/sideways.cpp ${tree}/src/scoring/pumps.cpp)
+file(WRITE ${tree}/src/cli/cmd_reach.cpp "#include \"app/tallyroll_dlg.h\"\n")
+run_check(${tree} result output)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(result EQUAL 0 OR NOT flat MATCHES "src/cli/cmd_reach.cpp includes src/app/tallyroll_dlg.h")
+  message(FATAL_ERROR "a command line file that includes app/ passed:\n${output}")
 endif()
 file(REMOVE_RECURSE ${tree})
