@@ -12,11 +12,9 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 
 #include "scoring/position_signature.h"
-#include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
 #include "session/analysis_session.h"
