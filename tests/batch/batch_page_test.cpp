@@ -321,7 +321,9 @@ TEST(BatchOptionsOfTheSettings, AreWhatThePageReadsFromTheSameFile) {
     SCOPED_TRACE(section);
     TempHome home;
     const std::string ini = home.File("Tallyroll.ini");
-    if (*section) ASSERT_TRUE(WriteFileAtomically(ini, section));
+    if (*section) {
+      ASSERT_TRUE(WriteFileAtomically(ini, section));
+    }
     RecordingPrompter prompter;
     FakeOwner owner;
     BatchPage page(prompter, owner);
