@@ -151,7 +151,7 @@ int Analyses::RunReportAnalysis(AnalysisKind kind, std::string* report_path) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  const AnalysisParams& params = views_.ReadParams();
+  const AnalysisParams& params = screen_.ReadAnalysisParams();
   switch (views_.session().Precheck(kind)) {
     case RunStatus::kNothingSelected:
       prompter().ShowMessage(LoadResourceString(122));

@@ -56,7 +56,7 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  views_.ReadParams();
+  screen_.ReadAnalysisParams();
   screen_.ShowSelectedPositions(0);
   screen_.SwitchRowFiltersOff();
   ExhaustiveScope scope;

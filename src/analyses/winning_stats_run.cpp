@@ -84,7 +84,7 @@ StepRunEnd Analyses::ScoreShown(int origin, StopPoll& stop, WinningStatsTable& t
   if (scoring_path_ == ScoringPath::kFast) {
     const PositionMask shown = screen_.SelectedPositions();
     AnalysisSession& session = views_.session();
-    views_.ReadParams();
+    screen_.ReadAnalysisParams();
     table = session.Score(CurrentPatterns(), flags_.ExcludeOriginHit ? origin : 0, stop);
     end = session.last_run_end();
     PendingSync sync;
@@ -173,7 +173,7 @@ RunHooks Analyses::WindowHooks() {
 
 RunStatus Analyses::RunOnSession(AnalysisKind kind, RunHooks hooks) {
   AnalysisSession& session = views_.session();
-  views_.ReadParams();
+  screen_.ReadAnalysisParams();
   // The session switches the deleted numbers off itself, with its notice (WindowHooks).
   screen_.ShowSelectedPositions(0);
   screen_.SwitchRowFiltersOff();
