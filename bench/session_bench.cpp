@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "analyses/csv_report.h"
 #include "bench/bench_support.h"
 #include "session/analysis_session.h"
+#include "session/csv_report.h"
 
 namespace tallyroll {
 namespace {

@@ -1,25 +1,24 @@
-// The presenter of 計算 and of the analyses of the 出力 menu: it runs the winning statistics and
-// the analyses and writes their CSV reports. It touches no control itself: its AnalysisScreen
-// (views/analysis_screen.h) reads the edits, check boxes, 選択 list and 削除数字 page into
-// AnalysisParams and the selection masks it scores, and shows what a run selects, lists and
-// reports. It uses the views' window and sequences and registers its handlers through the
-// screen and on the main dialog's command map.
+// The presenter of 計算 and of the analyses of the 出力 menu. The computation is the views'
+// AnalysisSession's (計算, Run, RunExhaustive); this presents it: it reads the edits, check
+// boxes, 選択 list and 削除数字 page into the session's parameters once as a command starts
+// (through its AnalysisScreen, views/analysis_screen.h), names and keeps the report through
+// session/work_report, turns the run's hooks into the message pump, 計算中止, the progress line
+// and the 選択 list showing each selection scored, and shows the rows and messages at the end.
 //
-// Two ways to score: the replay steps the views through every window and lets the visible page
-// score each step, as a user would watch it; the fast path builds the steps of a run once
-// (StepTable) and scores each selection with mask operations, then brings the views to the
-// state the replay would have left. Both give the same lists and reports.
+// Two ways to score one evaluation: the fast path is the session's step table; the replay steps
+// the views through every window and lets the visible page score each step, as a user would
+// watch it (the session calls it through RunHooks::score). Both give the same lists, reports
+// and views.
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 
-#include "analyses/csv_report.h"
 #include "scoring/position_signature.h"
-#include "scoring/step_table.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_params.h"
+#include "session/analysis_session.h"
+#include "session/work_report.h"
 #include "views/analysis_screen.h"
 
 namespace tallyroll {
@@ -39,14 +38,13 @@ class Analyses {
   Analyses(const Analyses&) = delete;
   Analyses& operator=(const Analyses&) = delete;
 
-  // Registers 計算 (1020), 計算中止 (1033) and the menu commands 32781..32784 and 32800.
+  // Registers 計算 (1020), 計算中止 (1033) and the menu commands of kMenuAnalyses.
   void Bind();
 
-  // One winning-statistics evaluation of the current selection over the last `count` draws.
-  // With a label and the report open it writes the four report rows, else it appends the
-  // table to the result list. Returns false, writing nothing and no out value, when the
-  // selection was evaluated before in this best-selection run.
-  bool BuildWinningStats(const std::string* label, int* total_units_out = nullptr,
+  // One winning-statistics evaluation of the selection shown over the last `count` draws, on
+  // the scoring path. With a label and the report open it writes the four report rows, else it
+  // appends the table to the result list.
+  void BuildWinningStats(const std::string* label, int* total_units_out = nullptr,
                          int* grade_draws_out = nullptr);
 
   // After evaluations on the fast path the views still show what they showed before; this
@@ -56,19 +54,23 @@ class Analyses {
 
   // Button 計算.
   void CalculateCommand();
-  // Menu commands 過去当選分析, 最良選択分析, 連番当選分析, 最良数字削除分析.
+  // A menu command of the 出力 menu's analyses (kMenuAnalyses); any other command is refused.
   void AnalysisCommand(int command);
-  // Before the first evaluation of every analysis: no position selected, no row filter, no
-  // deleted numbers (with a notice when some were active).
-  void PreRunReset();
-
+  // 過去当選分析, 最良選択分析, 連番当選分析 or 最良数字削除分析 as its menu command runs it.
+  void AnalysisCommand(AnalysisKind kind);
   // The analyses. Each stores the report path into `report_path` (when given) first and
   // returns 1 when the run completed or its report already existed, 0 when it was stopped,
-  // cancelled or could not start.
+  // cancelled or could not start. With `select_all` 1 the past-winning analysis runs the
+  // sequence-hit analysis and scores every hit; else the rows selected in the hit list.
   int RunPastWinningAnalysis(std::string* report_path, int select_all);
   int RunBestSelectionAnalysis(std::string* report_path);
   int RunConsecutiveAnalysis(std::string* report_path);
-  int RunBestDeletionAnalysis(std::string* report_path);
+  int RunBestDeletionAnalysis(std::string* report_path) {
+    return RunReportAnalysis(AnalysisKind::kBestDeletion, report_path);
+  }
+  // An analysis with nothing of its own to show while it runs: each selection shown in the
+  // 選択 list while it is scored. A new analysis of the 出力 menu runs here.
+  int RunReportAnalysis(AnalysisKind kind, std::string* report_path);
 
   // Menu command 全探索分析: K is the number of positions selected in the 選択 list; asks where
   // to save the report, then searches with the progress window up and 計算中止 usable.
@@ -99,10 +101,6 @@ class Analyses {
   void set_scoring_path(ScoringPath path) { scoring_path_ = path; }
   // The table of the last evaluation.
   const WinningStatsTable& last_table() const { return table_; }
-  // Present while a best-selection run checks for repeated selections.
-  const std::optional<std::set<PositionSignature>>& evaluated_selections() const {
-    return evaluated_;
-  }
 
  private:
   struct PendingSync {
@@ -124,24 +122,30 @@ class Analyses {
     Analyses& a_;
   };
 
-  // Scoring.
-  StepParams CurrentStepParams() const;
-  const StepTable& StepsFor(const StepParams& params);
+  // Scoring: one evaluation of the selection shown into `table` on the scoring path, the
+  // window left where the replay leaves it (the fast path's last step shown by SyncViews).
+  StepRunEnd ScoreShown(int origin, StopPoll& stop, WinningStatsTable& table);
   SequencePatterns CurrentPatterns() const;
-  void ReplaySteps(int& start, int width, int origin);
-  void FastSteps(int& start, int width, int origin);
+  void ReplaySteps(int& start, int width, int origin, StopPoll& stop, WinningStatsTable& table);
   StepScore WithoutOriginWin(StepScore score, int target, int origin) const;
   // Shows in the views the last step the fast path scored, as the replay would have left it.
   void SyncViews();
 
+  // A run of `kind` on the session into the open report: the pump, 計算中止, the notices and
+  // the 選択 list as the window shows them. The views are left at the run's last step.
+  RunStatus RunOnSession(AnalysisKind kind, RunHooks hooks);
+  // The hooks every run of the window has: the pump and 計算中止, the notice that switches the
+  // deleted numbers off, the progress line, and the replay when it is the scoring path.
+  RunHooks WindowHooks();
+
   // Reports.
   // The report's name, with whatever stands there that is not this analysis's finished report
-  // for this history (made with `header`) removed; nullopt, with the user told, when it cannot
-  // be removed.
+  // for this history removed; nullopt, with the user told, when it cannot be removed.
   std::optional<std::string> ReportPath(unsigned report_id, int extra, const std::string& header);
-  bool OpenReport(const std::string& path, const std::string& header);
+  std::optional<std::string> ReportPath(unsigned report_id, const ReportKey& key,
+                                        const std::string& header);
+  bool OpenReport();
   bool CloseReport();
-  void DestroyEvaluatedSelections();
 
   MainViews& views_;
   Dialog& main_;
@@ -150,12 +154,10 @@ class Analyses {
   Prompter* prompter_ = nullptr;
   ScoringPath scoring_path_ = ScoringPath::kFast;
   WinningStatsTable table_;
-  CsvReport report_;
+  WorkReport report_;
   bool failed_ = false;
   int running_ = 0;
-  std::optional<std::set<PositionSignature>> evaluated_;
-  std::optional<StepTable> steps_;
-  const DrawTable* steps_table_ = nullptr;  // the table steps_ was built from
+  int evaluations_ = 0;  // of the run on the session in progress
   std::optional<PendingSync> pending_;
   PositionMask exhaustive_positions_ = kAllPositions;
   int exhaustive_top_ = 100;

@@ -3,25 +3,20 @@
 #include <filesystem>
 
 #include "analyses/analyses.h"
-#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/pattern_row.h"
+#include "session/work_report.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
 namespace {
-
-constexpr int kPastWinningCommand = 32781;
-constexpr int kBestSelectionCommand = 32782;
-constexpr int kConsecutiveCommand = 32783;
-constexpr int kBestDeletionCommand = 32784;
-constexpr int kExhaustiveSearchCommand = 32800;
 
 FileDialogSpec CsvSaveDialog() {
   FileDialogSpec spec;
@@ -40,6 +35,7 @@ FileDialogSpec CsvSaveDialog() {
 std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
                                                 const std::string& header) {
   ReportKey key;
+  key.extra = extra;
   key.count = views_.TargetCountValue();
   key.range = views_.RangeValue();
   key.base = views_.BaseValue();
@@ -47,29 +43,31 @@ std::optional<std::string> Analyses::ReportPath(unsigned report_id, int extra,
   const PositionSignature signature = SignatureOf(screen_.SelectedPositions());
   key.signature_high = static_cast<std::int32_t>(signature.high);
   key.signature_low = static_cast<std::int32_t>(signature.low);
-  key.extra = extra;
   key.draw_count = views_.draw_count();
-  std::optional<std::string> path = ReportFilePathOrSay(report_id, key, prompter());
-  if (!path) return path;
-  // Only this analysis's finished report for this history is reused; whatever else stands at
-  // the name goes, so that the run computes the report again.
-  if (ClaimReportName(*path, CsvReport::Encode(header), key.draw_count) == ReportSlot::kBlocked) {
-    failed_ = true;
-    prompter().ShowMessage(
-        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
-    return std::nullopt;
-  }
-  return path;
+  return ReportPath(report_id, key, header);
 }
 
-bool Analyses::OpenReport(const std::string& path, const std::string& header) {
-  if (!report_.Open(path)) {
+std::optional<std::string> Analyses::ReportPath(unsigned report_id, const ReportKey& key,
+                                                const std::string& header) {
+  switch (report_.Name(report_id, key, header)) {
+    case WorkReport::Claim::kBlocked:
+      failed_ = true;
+      [[fallthrough]];
+    case WorkReport::Claim::kNoName:
+      prompter().ShowMessage(report_.message());
+      return std::nullopt;
+    default:
+      break;
+  }
+  return report_.path();
+}
+
+bool Analyses::OpenReport() {
+  if (!report_.Open()) {
     failed_ = true;
-    prompter().ShowMessage(
-        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path.c_str()));
+    prompter().ShowMessage(report_.message());
     return false;
   }
-  report_.Write(header);
   flags_.ReportFileOpen = 1;
   return true;
 }
@@ -77,42 +75,30 @@ bool Analyses::OpenReport(const std::string& path, const std::string& header) {
 bool Analyses::CloseReport() {
   if (!report_.is_open()) return true;
   flags_.ReportFileOpen = 0;
-  const std::string path = report_.path();
-  // Only a completed run puts its report in place; a stopped one leaves nothing at the name.
-  if (report_.Close(!flags_.StopRequested && !failed_)) return true;
-  // An incomplete report must never be reused as if it were whole.
+  if (report_.Finish(!flags_.StopRequested && !failed_)) return true;
   failed_ = true;
-  RemoveFile(path);
-  prompter().ShowMessage(Format("レポートファイルを書き込めませんでした。\n%s", path.c_str()));
+  prompter().ShowMessage(report_.message());
   return false;
-}
-
-void Analyses::DestroyEvaluatedSelections() {
-  if (!evaluated_) return;
-  for (std::size_t i = 0; i < evaluated_->size(); ++i) PumpOneMessage();
-  evaluated_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Shared frame
 
-void Analyses::PreRunReset() {
-  screen_.ShowSelectedPositions(0);
-  screen_.SwitchRowFiltersOff();
-  if (screen_.DeletionConditionOn()) {
-    prompter().ShowMessage(kDeletionResetNotice);
-    screen_.SwitchDeletionConditionOff();
-  }
+void Analyses::AnalysisCommand(int command) {
+  // Only the analyses of the 出力 menu run here; any other command is refused.
+  const MenuAnalysis* analysis = FindMenuAnalysis(command);
+  if (!analysis) return;
+  if (!analysis->kind) return ExhaustiveSearchCommand();
+  AnalysisCommand(*analysis->kind);
 }
 
-void Analyses::AnalysisCommand(int command) {
-  if (command == kExhaustiveSearchCommand) return ExhaustiveSearchCommand();
+void Analyses::AnalysisCommand(AnalysisKind kind) {
   if (running()) return;
   RunGuard guard(*this);
-  const bool restores = command == kBestSelectionCommand || command == kBestDeletionCommand;
+  const bool restores = kind == AnalysisKind::kBestSelection || kind == AnalysisKind::kBestDeletion;
   const PositionMask remembered = screen_.SelectedPositions();
   bool busy = false;
-  if (command != kPastWinningCommand) {
+  if (kind != AnalysisKind::kPastWinning) {
     views_.EnterBusyState();
     busy = true;
   }
@@ -131,30 +117,28 @@ void Analyses::AnalysisCommand(int command) {
     // The chosen file stays as it is until a run completes; then a copy replaces it whole.
     std::string report;
     int result = 0;
-    switch (command) {
-      case kPastWinningCommand:
+    switch (kind) {
+      case AnalysisKind::kPastWinning:
         result = RunPastWinningAnalysis(&report, 1);
         break;
-      case kBestSelectionCommand:
+      case AnalysisKind::kBestSelection:
         result = RunBestSelectionAnalysis(&report);
         break;
-      case kConsecutiveCommand:
+      case AnalysisKind::kConsecutive:
         result = RunConsecutiveAnalysis(&report);
         break;
       default:
-        result = RunBestDeletionAnalysis(&report);
+        result = RunReportAnalysis(kind, &report);
         break;
     }
     if (!failed_) {
       if (result == 1) {
-        bool saved = true;
-        if (!report.empty() && FileExists(report) && !SameFile(report, *destination)) {
-          saved = CopyFileBytes(report, *destination);
-          if (!saved) {
-            ask.ShowMessage(SaveFailureText(*destination));
-          }
+        std::string why;
+        if (SaveReportCopy(report, *destination, why)) {
+          ask.ShowMessage(LoadResourceString(112));
+        } else {
+          ask.ShowMessage(why);
         }
-        if (saved) ask.ShowMessage(LoadResourceString(112));
       } else {
         // A stopped run put no report in place, and the chosen file is left as it was.
         ask.ShowMessage(LoadResourceString(113));
@@ -163,6 +147,48 @@ void Analyses::AnalysisCommand(int command) {
   }
   if (restores) screen_.ShowSelectedPositions(remembered);
   if (busy) views_.LeaveBusyState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// An analysis with nothing of its own to show while it runs (最良数字削除分析, and any new one):
+// each selection is selected in the 選択 list while it is scored, the list emptied after it.
+
+int Analyses::RunReportAnalysis(AnalysisKind kind, std::string* report_path) {
+  RunGuard guard(*this);
+  ShowLastStep();
+  failed_ = false;
+  const AnalysisParams& params = screen_.ReadAnalysisParams();
+  switch (views_.session().Precheck(kind)) {
+    case RunStatus::kNothingSelected:
+      prompter().ShowMessage(LoadResourceString(122));
+      return 0;
+    case RunStatus::kRunLengthOutOfRange:
+      failed_ = true;
+      prompter().ShowMessage(
+          Format("連続する個数は %d から %d の間で入力してください", 2, kPositionCount));
+      return 0;
+    default:
+      break;
+  }
+  screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
+  const std::optional<std::string> path =
+      ReportPath(ReportIdOf(kind), ReportKeyOf(kind, params, views_.draw_count()),
+                 AnalysisReportHeader(kind, params));
+  if (report_path) *report_path = path.value_or(std::string());
+  if (!path) return 0;
+  if (FileExists(*path)) return 1;
+  if (!OpenReport()) return 0;
+
+  RunHooks hooks = WindowHooks();
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>&) { screen_.ShowSelectedPositions(0); };
+  const RunStatus status = RunOnSession(kind, std::move(hooks));
+  CloseReport();
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
+  SyncViews();
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,31 +210,31 @@ int Analyses::RunPastWinningAnalysis(std::string* report_path, int select_all) {
   }
   views_.EnterBusyState();
   flags_.StopRequested = 0;
-  if (!OpenReport(*path, header)) {
+  if (!OpenReport()) {
     views_.LeaveBusyState();
     flags_.ExcludeOriginHit = 0;
     return 0;
   }
   screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
-  flags_.StopRequested = 0;
-  PreRunReset();
-  for (int i = 0; i < screen_.HitRowCount() && !flags_.StopRequested; ++i) {
-    PumpOneMessage();
-    const std::optional<std::string> hit = screen_.SelectedHitRow(i);
-    if (!hit) continue;
-    const std::string& row = *hit;
-    const PatternRow pattern = ParsePatternRow(row);
-    for (int p : pattern.positions) screen_.SelectPositionRow(p - 1, true);
-    screen_.SetBatchProgressText(pattern.tail);
-    BuildWinningStats(&row);
-    for (int p : ParsePatternRow(row).positions) screen_.SelectPositionRow(p - 1, false);
+  RunHooks hooks = WindowHooks();
+  // The rows selected in the hit list, each scored with its positions selected.
+  hooks.pattern_rows.emplace();
+  for (int i = 0; i < screen_.HitRowCount(); ++i) {
+    if (std::optional<std::string> row = screen_.SelectedHitRow(i)) {
+      hooks.pattern_rows->push_back(std::move(*row));
+    }
   }
-  screen_.SetBatchProgressText(std::string());
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, false);
+  };
+  const RunStatus status = RunOnSession(AnalysisKind::kPastWinning, std::move(hooks));
   CloseReport();
-  DestroyEvaluatedSelections();
   views_.LeaveBusyState();
   flags_.ExcludeOriginHit = 0;
-  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
   SyncViews();
   return result;
 }

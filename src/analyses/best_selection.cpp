@@ -30,44 +30,23 @@ int Analyses::RunBestSelectionAnalysis(std::string* report_path) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
+  if (!OpenReport()) return 0;
 
-  evaluated_.emplace();
-  if (!OpenReport(*path, ReportHeader(k))) {
-    evaluated_.reset();
-    return 0;
-  }
-  PreRunReset();
-
-  const int base = views_.BaseValue();
-  const int range = views_.RangeValue();
-  // A stop left over from an earlier run must not cut the first evaluation short.
-  flags_.StopRequested = 0;
-  // The search pumps where the window may stop it and reads 計算中止 from the flag.
-  StopPoll stop(
-      [this] {
-        PumpOneMessage();
-        return flags_.StopRequested != 0;
-      },
-      [this] { flags_.StopRequested = 0; }, [this] { return flags_.StopRequested != 0; });
-  auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
-    // The 選択 list shows the selection scored, so the replay scores it too.
-    screen_.ShowSelectedPositions(selection);
-    std::string label;
-    for (int p : PositionsOfMask(selection)) label += Format("%d,", p);
-    label += Format("%d,%d", range, base);
-    SelectionScore score;
-    if (!BuildWinningStats(&label, &score.total, &score.grade_draws)) return std::nullopt;
-    return score;
+  RunHooks hooks = WindowHooks();
+  // The 選択 list shows the selection scored, so the replay scores it too.
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    screen_.ShowSelectedPositions(MaskOfPositions(positions));
   };
-  const BestSelectionTrace trace = SearchBestSelectionWith(start, evaluate, stop);
+  const RunStatus status = RunOnSession(AnalysisKind::kBestSelection, std::move(hooks));
   // A search stopped after adopting an exchange it never searched from shows no selection.
   screen_.ShowSelectedPositions(0);
-  if (trace.ended_on_search) {
-    for (int p : PositionsOfMask(trace.result.selection)) screen_.SelectPositionRow(p - 1, true);
+  for (int p : PositionsOfMask(views_.session().params().positions)) {
+    screen_.SelectPositionRow(p - 1, true);
   }
   CloseReport();
-  DestroyEvaluatedSelections();
-  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  // The selections the run kept apart are let go, the window breathing for each.
+  for (std::size_t i = 0; i < views_.session().evaluated_count(); ++i) PumpOneMessage();
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
   SyncViews();
   return result;
 }

@@ -32,23 +32,22 @@ int Analyses::RunConsecutiveAnalysis(std::string* report_path) {
   if (report_path) *report_path = path.value_or(std::string());
   if (!path) return 0;
   if (FileExists(*path)) return 1;
-  if (!OpenReport(*path, ReportHeader(n))) return 0;
+  if (!OpenReport()) return 0;
 
   flags_.StopRequested = 0;
   screen_.ClearResultList(AnalysisScreen::ResultList::kMain);
-  PreRunReset();
-  const int range = views_.RangeValue();
-  views_.session().window().width = range;
-  const int base = views_.BaseValue();
-  for (const LabelledSelection& s : ConsecutiveSelections(n, range, base)) {
-    if (flags_.StopRequested) break;
-    const std::vector<int> picked = PositionsOfMask(s.selection);
-    for (int p : picked) screen_.SelectPositionRow(p - 1, true);
-    BuildWinningStats(&s.label);
-    for (int p : picked) screen_.SelectPositionRow(p - 1, false);
-  }
+  views_.session().window().width = views_.RangeValue();
+  RunHooks hooks = WindowHooks();
+  hooks.before_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, true);
+  };
+  hooks.after_evaluation = [this](const std::vector<int>& positions) {
+    for (int p : positions) screen_.SelectPositionRow(p - 1, false);
+  };
+  views_.session().params().run_length = n;
+  const RunStatus status = RunOnSession(AnalysisKind::kConsecutive, std::move(hooks));
   CloseReport();
-  const int result = flags_.StopRequested || failed_ ? 0 : 1;
+  const int result = status != RunStatus::kCompleted || failed_ ? 0 : 1;
   SyncViews();
   return result;
 }

@@ -2,7 +2,6 @@
 // selected in the 選択 list; the best N written in the best-selection report's row format,
 // best first, to the file the user names.
 #include "analyses/analyses.h"
-#include "analyses/report_file.h"
 #include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/pump.h"
@@ -10,6 +9,7 @@
 #include "res/templates.h"
 #include "session/analysis_session.h"
 #include "session/exhaustive_report.h"
+#include "session/work_report.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
@@ -61,22 +61,19 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
   RunGuard guard(*this);
   ShowLastStep();
   failed_ = false;
-  PreRunReset();
-  const StepParams params = CurrentStepParams();
-  const int range = views_.RangeValue();
-  const int base = views_.BaseValue();
+  screen_.ReadAnalysisParams();
+  screen_.ShowSelectedPositions(0);
+  screen_.SwitchRowFiltersOff();
   ExhaustiveScope scope;
   scope.k = k;
   scope.positions = exhaustive_positions_;
   scope.top = exhaustive_top_;
-  const StepTable& steps = StepsFor(params);
 
   screen_.OpenProgress("全探索分析中です。", 1000);
   flags_.StopRequested = 0;
   StringSink report;
-  const bool completed = WriteExhaustiveReport(
-      steps, scope, range, base, flags_.ExcludeOriginHit != 0, report,
-      [&](const ExhaustiveProgress& p) {
+  const RunStatus status = views_.session().RunExhaustive(
+      scope, report, WindowHooks(), [&](const ExhaustiveProgress& p) {
         const double part =
             p.total ? static_cast<double>(p.done) / static_cast<double>(p.total) : 0;
         screen_.ShowProgress(static_cast<int>(1000.0 * part),
@@ -85,7 +82,7 @@ int Analyses::RunExhaustiveAnalysis(const std::string& destination, int k) {
         return flags_.StopRequested == 0;
       });
   screen_.CloseProgress();
-  if (!completed || flags_.StopRequested) return 0;
+  if (status != RunStatus::kCompleted || flags_.StopRequested) return 0;
 
   if (!WriteFileAtomically(destination, CsvReport::Encode(report.text()))) {
     failed_ = true;

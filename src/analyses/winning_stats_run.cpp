@@ -1,22 +1,18 @@
-// BuildWinningStats on either scoring path, the views brought up to date after the fast path,
-// and the 計算 button.
+// One evaluation of the selection shown on either scoring path, the views brought up to date
+// after the fast path, the hooks of a run on the session, and the 計算 button.
 #include <algorithm>
 
 #include "analyses/analyses.h"
 #include "platform/dialog.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "scoring/best_selection_search.h"
 #include "store/draw_table.h"
 #include "views/main_views.h"
 
 namespace tallyroll {
-namespace {
-
-constexpr int kExhaustiveSearchCommand = 32800;  // 出力 → 全探索分析
-
-}  // namespace
 
 Analyses::Analyses(MainViews& views)
     : views_(views), main_(views.main()), flags_(views.flags()), screen_(main_, views_, flags_) {}
@@ -30,26 +26,17 @@ Prompter& Analyses::prompter() const {
 void Analyses::Bind() {
   screen_.OnCalculateClicked([this] { CalculateCommand(); });
   screen_.OnStopClicked([this] { flags_.StopRequested = 1; });
-  for (int command : {32781, 32782, 32783, 32784}) {
-    main_.OnCommand(command, [this, command] { AnalysisCommand(command); });
+  for (const MenuAnalysis& a : kMenuAnalyses) {
+    if (a.kind) {
+      main_.OnCommand(a.command, [this, kind = *a.kind] { AnalysisCommand(kind); });
+    } else {
+      main_.OnCommand(a.command, [this] { ExhaustiveSearchCommand(); });
+    }
   }
-  main_.OnCommand(kExhaustiveSearchCommand, [this] { ExhaustiveSearchCommand(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scoring
-
-StepParams Analyses::CurrentStepParams() const {
-  return screen_.ReadAnalysisParams().Steps();
-}
-
-const StepTable& Analyses::StepsFor(const StepParams& params) {
-  // The draw table never changes while the views live, so equal parameters give equal steps.
-  if (!steps_ || !(steps_->params() == params) || steps_->draw_count() != views_.draw_count()) {
-    steps_ = StepTable::Build(views_.table(), params);
-  }
-  return *steps_;
-}
 
 SequencePatterns Analyses::CurrentPatterns() const {
   if (!(flags_.calculating && views_.CombinationPageVisible())) {
@@ -66,11 +53,12 @@ StepScore Analyses::WithoutOriginWin(StepScore score, int target, int origin) co
   return score;
 }
 
-void Analyses::ReplaySteps(int& start, int width, int origin) {
+void Analyses::ReplaySteps(int& start, int width, int origin, StopPoll& stop,
+                           WinningStatsTable& table) {
   AnalysisWindow& window = views_.session().window();
   const int n = views_.draw_count();
   while (true) {
-    PumpOneMessage();
+    stop.Poll();
     if (static_cast<long long>(start) + width >= n) {
       --start;
       break;
@@ -79,29 +67,39 @@ void Analyses::ReplaySteps(int& start, int width, int origin) {
     views_.UpdateWindowFromStart();
     views_.RefreshSequences();
     StepScore score;
-    score.amount = views_.SelectionRefresh(1, &score, &table_.sequence_wins());
-    table_.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
+    score.amount = views_.SelectionRefresh(1, &score, &table.sequence_wins());
+    table.AddStep(window.target, WithoutOriginWin(score, window.target, origin));
     ++start;
-    if (flags_.StopRequested) break;
+    if (stop.stopped()) break;
   }
 }
 
-void Analyses::FastSteps(int& start, int width, int origin) {
-  const StepTable& steps = StepsFor(CurrentStepParams());
-  // The window breathes every so many steps, which keeps 計算中止 usable.
-  StopPoll stop([this] {
-    PumpOneMessage();
-    return flags_.StopRequested != 0;
-  });
-  const int wanted_origin = flags_.ExcludeOriginHit ? origin : 0;
-  const StepRunEnd end = ScoreSteps(steps, CurrentPatterns(), wanted_origin, stop, table_);
-  PendingSync sync;
-  sync.selection = screen_.SelectedPositions();
-  sync.last_start = end.last_start;
-  sync.any_step = end.any_step;
-  sync.final_start = end.final_start;
-  start = end.final_start;
-  pending_ = sync;
+StepRunEnd Analyses::ScoreShown(int origin, StopPoll& stop, WinningStatsTable& table) {
+  AnalysisWindow& window = views_.session().window();
+  int start = views_.FirstWindowStart();
+  const int width = views_.RangeValue();
+  window.width = width;
+  table.Reset();
+  StepRunEnd end;
+  if (scoring_path_ == ScoringPath::kFast) {
+    const PositionMask shown = screen_.SelectedPositions();
+    AnalysisSession& session = views_.session();
+    screen_.ReadAnalysisParams();
+    table = session.Score(CurrentPatterns(), flags_.ExcludeOriginHit ? origin : 0, stop);
+    end = session.last_run_end();
+    PendingSync sync;
+    sync.selection = shown;
+    sync.last_start = end.last_start;
+    sync.any_step = end.any_step;
+    sync.final_start = end.final_start;
+    pending_ = sync;
+    start = end.final_start;
+  } else {
+    ReplaySteps(start, width, origin, stop, table);
+    end.final_start = start;
+  }
+  window.start = start;
+  return end;
 }
 
 void Analyses::SyncViews() {
@@ -124,7 +122,7 @@ void Analyses::SyncViews() {
   window.start = sync.final_start;
 }
 
-bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
+void Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
                                  int* grade_draws_out) {
   std::string label_text;
   int origin = 0;
@@ -132,21 +130,12 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
     label_text = ReportLabelText(*label);
     if (flags_.ExcludeOriginHit) origin = OriginDrawOf(label_text);
   }
-  if (evaluated_ && !evaluated_->insert(SignatureOf(screen_.SelectedPositions())).second)
-    return false;
-
-  AnalysisWindow& window = views_.session().window();
-  int start = views_.FirstWindowStart();
-  const int width = views_.RangeValue();
-  window.width = width;
-  table_.Reset();
-  if (scoring_path_ == ScoringPath::kFast) {
-    FastSteps(start, width, origin);
-  } else {
-    ReplaySteps(start, width, origin);
-  }
-  window.start = start;
-
+  // The window breathes every so many steps, which keeps 計算中止 usable.
+  StopPoll stop([this] {
+    PumpOneMessage();
+    return flags_.StopRequested != 0;
+  });
+  ScoreShown(origin, stop, table_);
   if (flags_.ReportFileOpen) {
     report_.Write(table_.ReportBlock(label_text));
   } else {
@@ -157,7 +146,60 @@ bool Analyses::BuildWinningStats(const std::string* label, int* total_units_out,
   }
   if (total_units_out) *total_units_out = table_.TotalUnits();
   if (grade_draws_out) *grade_draws_out = table_.GradeDraws();
-  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs on the session
+
+RunHooks Analyses::WindowHooks() {
+  RunHooks hooks;
+  hooks.stop = [this] {
+    PumpOneMessage();
+    return flags_.StopRequested != 0;
+  };
+  hooks.clear_stop = [this] { flags_.StopRequested = 0; };
+  hooks.progress = [this](const std::string& text) { screen_.SetBatchProgressText(text); };
+  hooks.notice = [this](const std::string& text) {
+    prompter().ShowMessage(text);
+    screen_.SwitchDeletionConditionOff();
+  };
+  if (scoring_path_ == ScoringPath::kReplay) {
+    hooks.score = [this](PositionMask, int origin, StopPoll& stop, WinningStatsTable& table) {
+      return ScoreShown(origin, stop, table);
+    };
+  }
+  return hooks;
+}
+
+RunStatus Analyses::RunOnSession(AnalysisKind kind, RunHooks hooks) {
+  AnalysisSession& session = views_.session();
+  screen_.ReadAnalysisParams();
+  // The session switches the deleted numbers off itself, with its notice (WindowHooks).
+  screen_.ShowSelectedPositions(0);
+  screen_.SwitchRowFiltersOff();
+  evaluations_ = 0;
+  auto counted = [this, before = std::move(hooks.before_evaluation)](const std::vector<int>& p) {
+    ++evaluations_;
+    if (before) before(p);
+  };
+  hooks.before_evaluation = counted;
+  const RunStatus status = session.Run(kind, report_, hooks);
+  if (evaluations_ > 0 && scoring_path_ == ScoringPath::kFast) {
+    // The window as the steps left it: the last evaluation's last step shown (SyncViews).
+    AnalysisWindow& window = session.window();
+    window.target_count = session.params().count;
+    window.width = session.params().range;
+    const StepRunEnd& end = session.last_run_end();
+    PendingSync sync;
+    sync.selection = session.last_selection();
+    sync.last_start = end.last_start;
+    sync.any_step = end.any_step;
+    sync.final_start = end.final_start;
+    pending_ = sync;
+    window.start = end.final_start;
+  }
+  table_ = session.last_table();
+  return status;
 }
 
 void Analyses::CalculateCommand() {
@@ -182,7 +224,11 @@ void Analyses::CalculateCommand() {
     screen_.ClearResultList(list);
     flags_.StopRequested = 0;
     flags_.ReportFileOpen = 0;
-    BuildWinningStats(nullptr);
+    views_.FirstWindowStart();  // reads the parameters into the session
+    std::optional<SequencePatterns> patterns;
+    if (list == AnalysisScreen::ResultList::kCombination) patterns = CurrentPatterns();
+    views_.session().Calculate(table_, WindowHooks(), patterns);
+    screen_.AddResultRows(list, table_.ListRows());
     // The newest window is shown again, which rebuilds every view the steps touched.
     pending_.reset();
     screen_.ShowDrawOnTargetButton(views_.draw_count() + 1);

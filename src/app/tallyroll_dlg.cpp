@@ -3,24 +3,24 @@
 #include <array>
 #include <utility>
 
-#include "app/command_ids.h"
 #include "app/delete_work_files_command.h"
 #include "app/fetch_command.h"
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
-#include "app/mail_settings_values.h"
 #include "app/small_dialogs.h"
-#include "app/update_command.h"
 #include "files/file_names.h"
 #include "importer/history_import.h"
 #include "mail/mail_settings_dialog.h"
+#include "mail/mail_settings_values.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 #include "store/archive_reader.h"
+#include "update/update_command.h"
 #include "views/control_ids.h"
 
 namespace tallyroll {
@@ -441,14 +441,26 @@ int CTallyrollDlg::LargestPatternSize() const {
   return combination_->LargestPatternSize();
 }
 
-const ListBoxControl* CTallyrollDlg::SequenceList(int k) const {
-  if (k < 1 || k > 7) return nullptr;
-  return dynamic_cast<const ListBoxControl*>(sequence_->Find(ids::kSequenceLists[k - 1]));
+SequenceRowTable CTallyrollDlg::SequenceRows() const {
+  // What the " 数 列 " page's lists show.
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    const auto* list =
+        dynamic_cast<const ListBoxControl*>(sequence_->Find(ids::kSequenceLists[k - 1]));
+    if (!list) continue;
+    for (const std::string& item : list->items()) rows[k].push_back(SequenceRowNumber(item));
+  }
+  return rows;
 }
 
-const ListBoxControl* CTallyrollDlg::PatternList(int k) const {
-  if (k < 1 || k > 7) return nullptr;
-  return dynamic_cast<const ListBoxControl*>(combination_->Find(ids::kSequenceLists[k - 1]));
+SequenceRowTable CTallyrollDlg::PatternRows() const {
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    const auto* list =
+        dynamic_cast<const ListBoxControl*>(combination_->Find(ids::kSequenceLists[k - 1]));
+    if (list) rows[k] = list->SelectedItems();
+  }
+  return rows;
 }
 
 void CTallyrollDlg::ShowDraw(int draw) {

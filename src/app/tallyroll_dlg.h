@@ -109,8 +109,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   std::vector<int> GetPositionSelection() const override;
   void SetPositionSelection(const std::vector<int>& positions) override;
   int LargestPatternSize() const override;
-  const ListBoxControl* SequenceList(int k) const override;
-  const ListBoxControl* PatternList(int k) const override;
+  SequenceRowTable SequenceRows() const override;
+  SequenceRowTable PatternRows() const override;
   void ShowDraw(int draw) override;
   MailSettings Mail() const override { return mail_settings(); }
   int RunPastWinningAnalysis(std::string& report_path, int select_all) override;

@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "res/batch_texts.h"
 #include "res/templates.h"
 
 namespace tallyroll {
@@ -11,9 +12,6 @@ using namespace batch_ids;
 
 constexpr int kMissingInteger = -32768;
 constexpr const char* kMissingText = "None";
-
-constexpr const char* kCompleted = "計算終了....";
-constexpr const char* kStopped = "計算中止....";
 
 // The check boxes kept in the settings, in the order they are written.
 struct CheckKey {
@@ -36,61 +34,17 @@ constexpr EditKey kEditKeys[] = {
     {kBestSelectionGapEdit, kBestSelectionGapSpin, kBestSelectionGapKey},
 };
 
-std::string ResourceFormat(int id, int value) {
-  return Format(LoadResourceString(id).c_str(), value);
-}
-
-// The check box whose caption titles the table of an analysis.
-int TitleOf(AnalysisKind kind) {
-  switch (kind) {
-    case AnalysisKind::kPastWinning:
-      return kPastWinningCheck;
-    case AnalysisKind::kBestSelection:
-      return kBestSelectionCheck;
-    default:
-      return kBestDeletionCheck;
-  }
-}
-
-// The automatic mode's analyses as the owner runs them. The path of the running analysis's
-// report shows in `current_path` (the page's report_path()) from the moment the owner stores it.
-class OwnerAnalysisRunner : public BatchAnalysisRunner {
- public:
-  OwnerAnalysisRunner(BatchPageOwner& owner, std::string& current_path)
-      : owner_(owner), current_path_(current_path) {}
-
-  bool RunToReport(AnalysisKind kind, bool select_all, std::string& report_path) override {
-    current_path_.clear();
-    const bool complete = Run(kind, select_all);
-    report_path = current_path_;
-    return complete;
-  }
-  void SetSelection(const std::vector<int>& positions) override {
-    owner_.SetPositionSelection(positions);
-  }
-
- private:
-  bool Run(AnalysisKind kind, bool select_all) {
-    switch (kind) {
-      case AnalysisKind::kPastWinning:
-        return owner_.RunPastWinningAnalysis(current_path_, select_all ? 1 : 0) != 0;
-      case AnalysisKind::kBestSelection:
-        return owner_.RunBestSelectionAnalysis(current_path_) != 0;
-      case AnalysisKind::kBestDeletion:
-        return owner_.RunBestDeletionAnalysis(current_path_) != 0;
-      default:
-        return false;  // not part of the page's sequence
-    }
-  }
-
-  BatchPageOwner& owner_;
-  std::string& current_path_;
-};
-
 }  // namespace
 
 BatchPage::BatchPage(Prompter& prompter, BatchPageOwner& owner)
-    : Dialog(BatchPageTemplate(), prompter), owner_(owner) {
+    : Dialog(BatchPageTemplate(), prompter),
+      owner_(owner),
+      run_(owner, {},
+           {[this](const std::string& line) { AddLine(line); },
+            [this](const std::string& text) { this->prompter().ShowMessage(text); },
+            [this](const std::string& subject, const std::vector<std::string>& body) {
+              return SendResultMail(subject, body);
+            }}) {
   Check(kManualRadio).SetCheck(1);
   for (int id : {kPastWinningCheck, kBestSelectionCheck, kBestDeletionCheck}) {
     Check(id).SetCheck(1);
@@ -167,23 +121,10 @@ void BatchPage::RunBatch() {
   running_ = true;
   owner_.EnterBusyState();
   List(kResultList).ResetContent();
-  const Outcome outcome = Checked(kAutomaticRadio) ? RunAutomatic() : RunManual();
-  AddLine(outcome == Outcome::kCompleted ? kCompleted : kStopped);
-  mail_body_.clear();
+  PrepareRun();
+  run_.Run(ReadOptions());
   owner_.LeaveBusyState();
   running_ = false;
-}
-
-BatchPage::Outcome BatchPage::RunManual() {
-  const int columns = owner_.LargestPatternSize();
-  std::vector<int> positions = owner_.GetPositionSelection();
-  if (columns == 0 && positions.empty()) {
-    prompter().ShowMessage(LoadResourceString(115));
-    return Outcome::kStopped;
-  }
-  if (!positions.empty()) ComposeSequenceTable(kManualRadio, positions, -1, -1, -1, -1);
-  if (columns > 0) ComposePredictionTable(kManualRadio, columns);
-  return Outcome::kCompleted;
 }
 
 BatchPlan BatchPage::ReadPlan() const {
@@ -197,38 +138,24 @@ BatchPlan BatchPage::ReadPlan() const {
   return plan;
 }
 
-BatchPage::Outcome BatchPage::RunAutomatic() {
-  OwnerAnalysisRunner runner(owner_, report_path_);
-  BatchSequenceHooks hooks;
-  hooks.started = [this](AnalysisKind kind) {
-    mail_body_.clear();
-    if (kind == AnalysisKind::kPastWinning) AddLine(ResourceFormat(104, 1));
-  };
-  hooks.finished = [this](const BatchStepResult& step) { PresentStep(step); };
-  if (!RunBatchSequence(ReadPlan(), runner, hooks).completed) return Outcome::kStopped;
-  if (!Checked(kMailEachCheck) && Checked(kMailCheck)) {
-    AddLine(SendResultMail() ? "メール送信しました" : "メールを送信できませんでした。");
-  }
-  return Outcome::kCompleted;
+BatchOptions BatchPage::ReadOptions() const {
+  BatchOptions options;
+  options.automatic = Checked(kAutomaticRadio);
+  options.sorted = Checked(kSortCheck);
+  options.mail_each = Checked(kMailEachCheck);
+  options.mail = Checked(kMailCheck);
+  options.plan = ReadPlan();
+  return options;
 }
 
-void BatchPage::PresentStep(const BatchStepResult& step) {
-  if (step.outcome == BatchStepOutcome::kStopped) return;
-  if (step.kind == AnalysisKind::kPastWinning) AddLine(ResourceFormat(105, 2));
-  if (step.outcome == BatchStepOutcome::kUnreadable) {
-    AddLine("分析結果を読み込めませんでした：" + step.report_path);
-    return;
-  }
-  std::vector<int> positions = step.positions;
-  ComposeSequenceTable(TitleOf(step.kind), positions, step.target, step.target_used,
-                       step.best_units, step.best_win_count);
+void BatchPage::PrepareRun() {
+  run_.set_texts(BatchPageTexts());
+  run_.set_options(ReadOptions());
 }
 
-bool BatchPage::SendResultMail() {
-  const std::string subject = ResourceFormat(108, owner_.DrawCount() + 1);
-  mail_body_.push_back(LoadResourceString(102));
-  if (mail_sender_) return mail_sender_(subject, mail_body_);
-  return SendMail(owner_.Mail(), subject, mail_body_, prompter(), timeouts_);
+bool BatchPage::SendResultMail(const std::string& subject, const std::vector<std::string>& body) {
+  if (mail_sender_) return mail_sender_(subject, body);
+  return SendMail(owner_.Mail(), subject, body, prompter(), timeouts_);
 }
 
 }  // namespace tallyroll

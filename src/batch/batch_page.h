@@ -11,6 +11,7 @@
 #include "mail/send_mail.h"
 #include "platform/dialog.h"
 #include "res/dlg_144_batch_page.h"
+#include "session/batch_run.h"
 #include "session/batch_sequence.h"
 
 namespace tallyroll {
@@ -25,8 +26,9 @@ class BatchPage : public Dialog {
 
   // Handler of 実行.
   void RunBatch();
-  // What the automatic mode runs, as the controls hold it now.
+  // What the automatic mode runs, as the controls hold it now, and all the page's options.
   BatchPlan ReadPlan() const;
+  BatchOptions ReadOptions() const;
 
   // One table each, appended to list 1001 and to the mail body; each may mail it. On return
   // `positions` is sorted ascending. target, target_used, best_units and best_win_count are
@@ -35,8 +37,8 @@ class BatchPage : public Dialog {
                             int best_units, int best_win_count);
   void ComposePredictionTable(int title_id, int columns);
 
-  const std::vector<std::string>& mail_body() const { return mail_body_; }
-  const std::string& report_path() const { return report_path_; }
+  const std::vector<std::string>& mail_body() const { return run_.mail_body(); }
+  const std::string& report_path() const { return run_.report_path(); }
   // Limits for the SMTP session (tests shorten them).
   void SetSmtpTimeouts(const SmtpTimeouts& timeouts) { timeouts_ = timeouts; }
   // Where the page's mails go (subject and body lines, the caution line last); by default to
@@ -50,22 +52,15 @@ class BatchPage : public Dialog {
   bool OnInitDialog() override;
 
  private:
-  enum class Outcome { kCompleted, kStopped };
-  Outcome RunManual();
-  Outcome RunAutomatic();
-  // One step of the automatic mode in list 1001: its progress line, its table or why it has
-  // none.
-  void PresentStep(const BatchStepResult& step);
-  // Mails the body with the caution line; true when the server accepted it.
-  bool SendResultMail();
+  void PrepareRun();
+  bool SendResultMail(const std::string& subject, const std::vector<std::string>& body);
   void AddLine(const std::string& line);
   void RunBusy(void (BatchPageOwner::*command)());
   bool Checked(int id) const;
 
   BatchPageOwner& owner_;
-  std::vector<std::string> mail_body_;
+  BatchRun run_;
   bool running_ = false;
-  std::string report_path_;
   SmtpTimeouts timeouts_;
   MailSender mail_sender_;
 };

@@ -4,14 +4,16 @@
 #include <filesystem>
 #include <ostream>
 
-#include "analyses/csv_report.h"
-#include "analyses/report_file.h"
 #include "files/file_names.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
+#include "session/csv_report.h"
+#include "session/work_report.h"
 #include "store/archive_reader.h"
 
 namespace tallyroll {
@@ -43,16 +45,6 @@ bool WholeInt(const std::string& text, int& value) {
   value = LeadingInt(text);
   return true;
 }
-
-// The report of a run, written block by block into the work folder's CSV file.
-class CsvSink : public ReportSink {
- public:
-  explicit CsvSink(CsvReport& report) : report_(report) {}
-  void Write(std::string_view text) override { report_.Write(text); }
-
- private:
-  CsvReport& report_;
-};
 
 // The window rules of the parameter edits, for values that come from a command line.
 bool FitsHistory(const AnalysisSession& session, const CliRunOptions& o, std::ostream& err) {
@@ -100,17 +92,19 @@ class ParamsForRun {
   AnalysisParams saved_;
 };
 
-struct KindInfo {
-  const char* name;
-  AnalysisKind kind;
-  unsigned report_id;
-};
-constexpr KindInfo kKinds[] = {
-    {"past", AnalysisKind::kPastWinning, kReportPastWinning},
-    {"best", AnalysisKind::kBestSelection, kReportBestSelection},
-    {"consecutive", AnalysisKind::kConsecutive, kReportConsecutive},
-    {"deletion", AnalysisKind::kBestDeletion, kReportBestDeletion},
-};
+// "past, best, consecutive or deletion": the analyses of the 出力 menu that write a report.
+std::string ReportAnalysisNames() {
+  std::vector<std::string> names;
+  for (const MenuAnalysis& a : kMenuAnalyses) {
+    if (a.kind) names.push_back(a.cli_name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -138,10 +132,7 @@ bool ParsePositions(const std::string& text, std::vector<int>& positions) {
 
 int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
                std::string& path_out, bool& failed, bool ask_exclude_origin) {
-  const KindInfo& info = *std::find_if(std::begin(kKinds), std::end(kKinds),
-                                       [kind](const KindInfo& k) { return k.kind == kind; });
-  const AnalysisParams& p = session.params();
-  switch (session.Precheck(info.kind)) {
+  switch (session.Precheck(kind)) {
     case RunStatus::kNothingSelected:
       prompter.ShowMessage(LoadResourceString(122));
       return 0;
@@ -153,53 +144,35 @@ int MakeReport(AnalysisSession& session, AnalysisKind kind, Prompter& prompter,
     default:
       break;
   }
-  ReportKey key;
-  key.count = p.count;
-  key.range = p.range;
-  key.base = p.base;
-  key.order = p.order ? 1 : 0;
-  const PositionSignature signature = SignatureOf(p.positions);
-  key.signature_high = static_cast<std::int32_t>(signature.high);
-  key.signature_low = static_cast<std::int32_t>(signature.low);
-  key.extra = info.kind == AnalysisKind::kConsecutive ? p.run_length : 0;
-  key.draw_count = session.draw_count();
-  const std::optional<std::string> path = ReportFilePathOrSay(info.report_id, key, prompter);
-  path_out = path.value_or(std::string());
-  if (!path) return 0;
-  // Only this analysis's finished report for this history is reused, as the window does.
-  switch (ClaimReportName(*path, CsvReport::Encode(session.ReportHeaderOf(info.kind)),
-                          key.draw_count)) {
-    case ReportSlot::kReuse:
+  WorkReport report;
+  const WorkReport::Claim claim = report.Name(kind, session.params(), session.draw_count());
+  path_out = report.path();
+  switch (claim) {
+    case WorkReport::Claim::kReuse:
       return 1;
-    case ReportSlot::kBlocked:
+    case WorkReport::Claim::kBlocked:
       failed = true;
-      prompter.ShowMessage(
-          Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
+      [[fallthrough]];
+    case WorkReport::Claim::kNoName:
+      prompter.ShowMessage(report.message());
       return 0;
-    case ReportSlot::kCompute:
+    case WorkReport::Claim::kCompute:
       break;
   }
   if (ask_exclude_origin && kind == AnalysisKind::kPastWinning) {
     session.params().exclude_origin = prompter.AskYesNo(kExcludeOriginQuestion);
   }
-
-  CsvReport report;
-  if (!report.Open(*path)) {
+  if (!report.Open()) {
     failed = true;
-    prompter.ShowMessage(
-        Format("レポートファイルを作成できません。%s\n%s", WhyNoReport().c_str(), path->c_str()));
+    prompter.ShowMessage(report.message());
     return 0;
   }
-  CsvSink sink(report);
   RunHooks hooks;
   hooks.notice = [&prompter](const std::string& text) { prompter.ShowMessage(text); };
-  const RunStatus status = session.Run(info.kind, sink, hooks);
-  // Only a completed run puts its report in place; a stopped one leaves nothing at the name.
-  if (!report.Close(status == RunStatus::kCompleted)) {
-    // An incomplete report must never be reused as if it were whole.
+  const RunStatus status = session.Run(kind, report, hooks);
+  if (!report.Finish(status == RunStatus::kCompleted)) {
     failed = true;
-    RemoveFile(*path);
-    prompter.ShowMessage(Format("レポートファイルを書き込めませんでした。\n%s", path->c_str()));
+    prompter.ShowMessage(report.message());
     return 0;
   }
   return status == RunStatus::kCompleted ? 1 : 0;
@@ -243,16 +216,31 @@ bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::o
   return true;
 }
 
-std::optional<AnalysisSession> OpenCliSession(Prompter& prompter) {
+std::optional<AnalysisSession> OpenCliSession(std::string& problem) {
   const int start_second = OleNow().second();
-  ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+  const std::string archive = ProgramFilePath(kFileArchive);
+  if (!NameTaken(archive)) {
+    std::string folder = ProgramFolder();
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    problem =
+        "no draw history in " + folder + ": run `tallyroll-cli import FILE`, or start the window";
+    return std::nullopt;
+  }
+  ArchiveReadResult read = ReadArchiveFile(archive);
   if (!read.ok()) {
-    prompter.ShowMessage(read.message);
+    problem = read.message;
     return std::nullopt;
   }
   const int n = read.archive.table.draw_count();
   AnalysisParams params = LoadAnalysisParams(ProgramFilePath(kFileSettings), n, start_second);
   return std::optional<AnalysisSession>(std::in_place, std::move(read.archive.table), params);
+}
+
+std::optional<AnalysisSession> OpenCliSession(std::ostream& err) {
+  std::string problem;
+  std::optional<AnalysisSession> session = OpenCliSession(problem);
+  if (!session) err << problem << "\n";
+  return session;
 }
 
 int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::ostream& out,
@@ -271,12 +259,9 @@ int RunCalcFromCli(AnalysisSession& session, const CliRunOptions& options, std::
 
 int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
                        const CliRunOptions& options, std::ostream& err, Prompter& prompter) {
-  const KindInfo* info = nullptr;
-  for (const KindInfo& k : kKinds) {
-    if (kind == k.name) info = &k;
-  }
-  if (!info) {
-    err << "analyze wants past, best, consecutive or deletion\n";
+  const MenuAnalysis* info = FindMenuAnalysis(std::string_view(kind));
+  if (!info || !info->kind) {
+    err << "analyze wants " << ReportAnalysisNames() << "\n";
     return 2;
   }
   if (options.out.empty()) {
@@ -293,15 +278,11 @@ int RunAnalysisFromCli(AnalysisSession& session, const std::string& kind,
   const std::string& destination = options.out;
   std::string report;
   bool failed = false;
-  const int result = MakeReport(session, info->kind, prompter, report, failed);
+  const int result = MakeReport(session, *info->kind, prompter, report, failed);
   if (failed) return 1;
-  bool saved = true;
-  if (!report.empty() && FileExists(report) && !SameFile(report, destination)) {
-    saved = CopyFileBytes(report, destination);
-    if (!saved) {
-      prompter.ShowMessage(SaveFailureText(destination));
-    }
-  }
+  std::string why;
+  const bool saved = SaveReportCopy(report, destination, why);
+  if (!saved) prompter.ShowMessage(why);
   if (result == 1) {
     if (!saved) return 1;
     prompter.ShowMessage(LoadResourceString(112));

@@ -31,8 +31,11 @@ bool ParsePositions(const std::string& text, std::vector<int>& positions);
 std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& options);
 
 // The session the main window would start with: the archive and the settings of the program
-// folder. Nothing when the archive cannot be read (its message went to `prompter`).
-std::optional<AnalysisSession> OpenCliSession(Prompter& prompter);
+// folder. Nothing when there is no archive or it cannot be read; `problem` then says why in a
+// line of its own ("no draw history in DIR: ..." for a folder without an archive), which the
+// second form writes to `err`.
+std::optional<AnalysisSession> OpenCliSession(std::string& problem);
+std::optional<AnalysisSession> OpenCliSession(std::ostream& err);
 
 // Puts the options into the session's parameters for good; false (with the reason on `err`,
 // nothing changed) when they do not fit the history.

@@ -18,9 +18,9 @@ int RunCalc(CliContext& c) {
           << "\n";
     return 2;
   }
-  ScriptedPrompter prompter(c.err);
-  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
   if (!session) return 1;
+  ScriptedPrompter prompter(c.err);
   return RunCalcFromCli(*session, options, c.out, c.err, prompter);
 }
 
@@ -39,9 +39,9 @@ int RunAnalyze(CliContext& c) {
           << "\n";
     return 2;
   }
-  ScriptedPrompter prompter(c.out);
-  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
   if (!session) return 1;
+  ScriptedPrompter prompter(c.out);
   return RunAnalysisFromCli(*session, kind, options, c.err, prompter);
 }
 

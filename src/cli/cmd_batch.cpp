@@ -1,18 +1,20 @@
-// tallyroll-cli batch: 実行 on the " 予 想 " page with the page's settings from the settings
-// file and the parameters of the command line for this run, the page on a session rather than
-// on the main window; prints list 1001.
+// tallyroll-cli batch: 実行 of the " 予 想 " page with the page's settings from the settings
+// file and the parameters of the command line for this run, on a session with no page; prints
+// the lines the page's list 1001 would show.
 // tallyroll-cli best-row REPORT [--target T]: the row the page would pick from a report.
 #include <array>
 #include <ostream>
 
-#include "app/mail_settings_values.h"
-#include "batch/batch_page.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "cli/session_batch_owner.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
+#include "mail/send_mail.h"
 #include "platform/text.h"
+#include "res/batch_texts.h"
+#include "session/batch_run.h"
 #include "session/best_report_row.h"
 #include "settings/main_settings.h"
 
@@ -41,20 +43,24 @@ int RunBatchCommand(CliContext& c) {
   if (options.exclude_origin) {
     prompter.Queue({*options.exclude_origin ? ScriptAnswer::kYes : ScriptAnswer::kNo, {}});
   }
-  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
   if (!session) return 1;
   if (!ApplyCliRunOptions(*session, options, c.err)) return 2;
   const std::string ini = ProgramFilePath(kFileSettings);
   MainSettings main;
   LoadMainSettings(ini, main);
-  SessionBatchOwner owner(*session, prompter, MailSettingsOf(main));
-  BatchPage page(prompter, owner);
-  page.LoadSettings(ini);
-  if (!page.Initialize()) return 1;
-  page.UserClick(batch_ids::kRunButton);
-  const ListBoxControl& list = page.List(batch_ids::kResultList);
-  for (const std::string& line : list.items()) c.out << line << "\n";
-  return list.count() > 0 && list.items().back() == "計算終了...." ? 0 : 1;
+  const MailSettings mail = MailSettingsOf(main);
+  SessionBatchOwner owner(*session, prompter);
+  std::vector<std::string> lines;
+  BatchRun run(owner, BatchPageTexts(),
+               {[&lines](const std::string& line) { lines.push_back(line); },
+                [&prompter](const std::string& text) { prompter.ShowMessage(text); },
+                [&](const std::string& subject, const std::vector<std::string>& body) {
+                  return SendMail(mail, subject, body, prompter);
+                }});
+  const bool completed = run.Run(LoadBatchOptions(ini));
+  for (const std::string& line : lines) c.out << line << "\n";
+  return completed ? 0 : 1;
 }
 
 int RunBestRowCommand(CliContext& c) {

@@ -1,13 +1,13 @@
-// tallyroll-cli check-update: バージョンアップ as the menu runs it, printing its messages.
+// tallyroll-cli check-update: バージョンアップ as the menu runs it, printing its messages; the
+// check needs no history and starts no dialog.
 #include <algorithm>
 #include <ostream>
 
-#include "app/command_ids.h"
-#include "app/tallyroll_dlg.h"
-#include "app/update_command.h"
 #include "cli/commands.h"
-#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
+#include "platform/dialog.h"
+#include "res/templates.h"
+#include "update/update_command.h"
 
 namespace tallyroll {
 namespace {
@@ -21,16 +21,15 @@ int RunCheckUpdate(CliContext& c) {
   }
   ScriptedPrompter prompter(c.out);
   if (yes) prompter.Queue({ScriptAnswer::kYes, {}});
-  bool started = false;
-  int code = RunOnMainDialog(
-      prompter, [](CTallyrollDlg& main) { main.Command(kCmdCheckForUpdate); }, &started);
+  // The menu command's end of the main dialog: cancelled, unless the update was handed over.
+  int code = kIdCancel;
+  UpdateContext context;
+  context.window_caption = MainTemplate().caption;
+  context.prompter = &prompter;
+  context.end_dialog = [&code](int end) { code = end; };
+  CheckForUpdate(context);
   c.out << "END " << code << "\n";
   const auto& shown = prompter.messages();
-  if (!started) {
-    c.err << "tallyroll-cli check-update: the main dialog did not start"
-          << (shown.empty() ? "" : ": " + shown.back()) << "\n";
-    return 1;
-  }
   // The check itself reports a failure only by its message.
   if (std::find(shown.begin(), shown.end(), kUpdateFailedMessage) != shown.end()) {
     c.err << "tallyroll-cli check-update: " << kUpdateFailedMessage << "\n";

@@ -7,8 +7,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/mail_settings_values.h"
-#include "batch/batch_page.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
 #include "cli/fetch_run.h"
@@ -18,18 +16,19 @@
 #include "cycle/cycle_deadline.h"
 #include "cycle/cycle_log.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
 #include "mail/send_mail.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "res/batch_texts.h"
 #include "res/templates.h"
+#include "session/batch_run.h"
 #include "settings/main_settings.h"
 #include "store/archive_reader.h"
 #include "tickets/ticket_file.h"
 
 namespace tallyroll {
 namespace {
-
-constexpr int kCautionString = 102;
 
 // The last thing a prompter was told, for the log.
 std::string LastMessage(const ScriptedPrompter& prompter) {
@@ -62,37 +61,32 @@ class CommandSteps : public CycleSteps {
     CyclePrediction outcome;
     std::ostringstream shown;
     ScriptedPrompter prompter(shown);
-    std::optional<AnalysisSession> session = OpenCliSession(prompter);
+    std::string problem;
+    std::optional<AnalysisSession> session = OpenCliSession(problem);
     if (!session) {
-      outcome.message = LastMessage(prompter);
+      outcome.message = problem;
       return outcome;
     }
     const std::string ini = ProgramFilePath(kFileSettings);
-    MainSettings settings;
-    LoadMainSettings(ini, settings);
-    SessionBatchOwner owner(*session, prompter, MailSettingsOf(settings));
-    BatchPage page(prompter, owner);
-    page.LoadSettings(ini);
-    if (!page.Initialize()) {
-      outcome.message = LastMessage(prompter);
-      return outcome;
-    }
+    SessionBatchOwner owner(*session, prompter);
     // The page's automatic mode with its stored analyses; what it would mail is collected here
     // for the cycle's one mail (without the caution line, which that mail ends with).
-    page.Check(batch_ids::kAutomaticRadio).SetCheck(1);
-    page.Check(batch_ids::kManualRadio).SetCheck(0);
-    page.Check(batch_ids::kMailCheck).SetCheck(1);
-    const std::string caution = LoadResourceString(kCautionString);
-    page.set_mail_sender([&](const std::string&, const std::vector<std::string>& body) {
-      for (const std::string& line : body) {
-        if (line != caution) outcome.tables.push_back(line);
-      }
-      return true;
-    });
-    page.UserClick(batch_ids::kRunButton);
-    const ListBoxControl& list = page.List(batch_ids::kResultList);
-    outcome.ok = list.count() > 0 && list.items().back() == "計算終了....";
-    outcome.message = list.count() > 0 ? list.items().back() : LastMessage(prompter);
+    BatchOptions options = LoadBatchOptions(ini);
+    options.automatic = true;
+    options.mail = true;
+    const BatchTexts texts = BatchPageTexts();
+    std::vector<std::string> lines;
+    BatchRun run(owner, texts,
+                 {[&lines](const std::string& line) { lines.push_back(line); },
+                  [&prompter](const std::string& text) { prompter.ShowMessage(text); },
+                  [&](const std::string&, const std::vector<std::string>& body) {
+                    for (const std::string& line : body) {
+                      if (line != texts.caution) outcome.tables.push_back(line);
+                    }
+                    return true;
+                  }});
+    outcome.ok = run.Run(options);
+    outcome.message = !lines.empty() ? lines.back() : LastMessage(prompter);
     if (!outcome.ok && !prompter.messages().empty()) outcome.message += " " + LastMessage(prompter);
     return outcome;
   }

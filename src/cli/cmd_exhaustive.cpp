@@ -55,9 +55,9 @@ int RunExhaustiveAnalyze(CliContext& c) {
   scope.k = k;
   scope.positions = positions;
   scope.top = top;
-  ScriptedPrompter prompter(c.out);
-  std::optional<AnalysisSession> session = OpenCliSession(prompter);
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
   if (!session) return 1;
+  ScriptedPrompter prompter(c.out);
   return RunExhaustiveFromCli(*session, scope, options, c.err, prompter);
 }
 

@@ -1,10 +1,10 @@
 // tallyroll-cli mail --subject TEXT [--body-file FILE]: one mail with the home's mail settings.
 #include <ostream>
 
-#include "app/mail_settings_values.h"
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
 #include "mail/send_mail_command.h"
 #include "settings/main_settings.h"
 

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/mail_settings_values.h"
 #include "cli/commands.h"
 #include "files/file_names.h"
+#include "mail/mail_settings_values.h"
 #include "mail/send_mail.h"
 #include "platform/secret_store.h"
 #include "settings/main_settings.h"

@@ -2,12 +2,8 @@
 // the settings file unless the command line gives others.
 #include <ostream>
 
-#include "app/tallyroll_dlg.h"
-#include "app/verify_command.h"
 #include "cli/cli_runs.h"
 #include "cli/commands.h"
-#include "cli/main_dialog_session.h"
-#include "cli/scripted_prompter.h"
 #include "files/file_names.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
@@ -57,56 +53,54 @@ int RunVerify(CliContext& c) {
     c.err << "tallyroll-cli verify: " << problem << "\n";
     return 2;
   }
-  ScriptedPrompter prompter(c.err);
-  int code = 1;
-  bool started = false;
-  RunOnMainDialog(
-      prompter,
-      [&](CTallyrollDlg& main) {
-        VerifyParams params = CurrentVerifyParams(main);
-        params.method = options.method;
-        params.test_draws = options.draws;
-        const CliRunOptions& run = options.run;
-        if (run.positions) params.selection = MaskOfPositions(*run.positions);
-        if (run.count) params.count = *run.count;
-        if (run.range) params.width = *run.range;
-        if (run.base) params.base = *run.base;
-        if (run.order) params.order = *run.order != 0;
-        if (std::string problem = CheckVerifyParams(main.draws(), params); !problem.empty()) {
-          c.err << "tallyroll-cli verify: " << problem << "\n";
-          code = 2;
-          return;
-        }
-        // A device, FIFO or folder at an output name is refused before the run.
-        for (const std::string& name : {run.out, options.svg}) {
-          if (!name.empty() && !ReplaceableName(name)) {
-            c.err << "tallyroll-cli verify: cannot write " << name << WriteRefusalNote(name)
-                  << "\n";
-            return;
-          }
-        }
-        const VerifyResult result = RunVerification(main.draws(), params);
-        const VerifyRuns runs = RecordVerification(WorkFolder() + "/" + kVerifyLogName,
-                                                   HistoryKey(main.draws()), result);
-        code = 0;
-        if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << run.out << WriteRefusalNote(run.out)
-                << "\n";
-          code = 1;
-        }
-        if (!options.svg.empty() && !WriteSvgFile(options.svg, result)) {
-          c.err << "tallyroll-cli verify: cannot write " << options.svg
-                << WriteRefusalNote(options.svg) << "\n";
-          code = 1;
-        }
-        c.out << SummaryLines(result, &runs);
-        if (!runs.logged) {
-          c.err << "tallyroll-cli verify: cannot write the log of verifications in " << WorkFolder()
-                << "\n";
-        }
-      },
-      &started);
-  return started ? code : 1;
+  std::optional<AnalysisSession> session = OpenCliSession(c.err);
+  if (!session) return 1;
+  // The parameters the main dialog starts with, as 検証... reads them, then the command line's.
+  const AnalysisParams& current = session->params();
+  VerifyParams params;
+  params.selection = current.positions;
+  params.count = current.count;
+  params.width = current.range;
+  params.base = current.base;
+  params.order = current.order;
+  params.method = options.method;
+  params.test_draws = options.draws;
+  const CliRunOptions& run = options.run;
+  if (run.positions) params.selection = MaskOfPositions(*run.positions);
+  if (run.count) params.count = *run.count;
+  if (run.range) params.width = *run.range;
+  if (run.base) params.base = *run.base;
+  if (run.order) params.order = *run.order != 0;
+  if (std::string problem = CheckVerifyParams(session->table(), params); !problem.empty()) {
+    c.err << "tallyroll-cli verify: " << problem << "\n";
+    return 2;
+  }
+  // A device, FIFO or folder at an output name is refused before the run.
+  for (const std::string& name : {run.out, options.svg}) {
+    if (!name.empty() && !ReplaceableName(name)) {
+      c.err << "tallyroll-cli verify: cannot write " << name << WriteRefusalNote(name) << "\n";
+      return 1;
+    }
+  }
+  const VerifyResult result = RunVerification(session->table(), params);
+  const VerifyRuns runs =
+      RecordVerification(WorkFolder() + "/" + kVerifyLogName, HistoryKey(session->table()), result);
+  int code = 0;
+  if (!run.out.empty() && !WriteCsvFile(run.out, result)) {
+    c.err << "tallyroll-cli verify: cannot write " << run.out << WriteRefusalNote(run.out) << "\n";
+    code = 1;
+  }
+  if (!options.svg.empty() && !WriteSvgFile(options.svg, result)) {
+    c.err << "tallyroll-cli verify: cannot write " << options.svg << WriteRefusalNote(options.svg)
+          << "\n";
+    code = 1;
+  }
+  c.out << SummaryLines(result, &runs);
+  if (!runs.logged) {
+    c.err << "tallyroll-cli verify: cannot write the log of verifications in " << WorkFolder()
+          << "\n";
+  }
+  return code;
 }
 
 const CliCommandRegistrar kVerify(

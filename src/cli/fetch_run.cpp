@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "app/command_ids.h"
 #include "app/tallyroll_app.h"
 #include "app/tallyroll_dlg.h"
 #include "cli/scripted_prompter.h"
 #include "platform/dialog.h"
+#include "res/menu_commands.h"
 
 namespace tallyroll {
 

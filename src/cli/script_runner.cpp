@@ -6,7 +6,6 @@
 #include <sstream>
 #include <vector>
 
-#include "cli/main_dialog_session.h"
 #include "cli/scripted_prompter.h"
 #include "platform/dialog.h"
 #include "platform/pump.h"
@@ -15,6 +14,26 @@
 
 namespace tallyroll {
 namespace {
+
+// A control in the dump format of the scripts: a list as "[D/C]" and one line per item ("+" or
+// " " for selected or not, then the text); any other control as "[D/C] TEXT" with " checked",
+// " disabled" and " hidden" as they apply.
+void DumpControl(std::ostream& out, const std::string& ref, const Control& control) {
+  if (const auto* list = dynamic_cast<const ListBoxControl*>(&control)) {
+    out << "[" << ref << "]\n";
+    for (int i = 0; i < list->count(); ++i) {
+      out << (list->IsSelected(i) ? "+" : " ") << list->item(i) << "\n";
+    }
+    return;
+  }
+  out << "[" << ref << "] " << control.text();
+  if (const auto* check = dynamic_cast<const CheckControl*>(&control); check && check->check()) {
+    out << " checked";
+  }
+  if (!control.enabled()) out << " disabled";
+  if (!control.visible()) out << " hidden";
+  out << "\n";
+}
 
 // Words separated by blanks; a word in double quotes may hold blanks ("a b.csv").
 std::vector<std::string> Tokens(const std::string& line) {

@@ -5,7 +5,7 @@
 
 #include "platform/dialog.h"
 #include "platform/text.h"
-#include "views/number_input_dialog.h"
+#include "res/dlg_134_number_input.h"
 
 namespace tallyroll {
 namespace {
@@ -148,7 +148,7 @@ int ScriptedPrompter::AnswerDialog(Dialog& dialog) {
   out_ << "\n";
   switch (a->kind) {
     case ScriptAnswer::kNumber:
-      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(NumberInputDialog::kValueEdit)))
+      if (auto* edit = dynamic_cast<EditControl*>(dialog.Find(number_input_ids::kValueEdit)))
         edit->SetText(a->value);
       dialog.PressOk();
       break;

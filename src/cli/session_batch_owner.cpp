@@ -4,35 +4,11 @@
 #include <bit>
 
 #include "cli/cli_runs.h"
-#include "platform/dialog_template.h"
-#include "platform/text.h"
 
 namespace tallyroll {
 
-SessionBatchOwner::SessionBatchOwner(AnalysisSession& session, Prompter& prompter,
-                                     MailSettings mail)
-    : session_(session), prompter_(prompter), mail_(std::move(mail)) {
-  for (int k = 1; k <= 7; ++k) {
-    sequences_[k] = std::make_unique<ListBoxControl>(0, kListExtended);
-    patterns_[k] = std::make_unique<ListBoxControl>(0, kListExtended);
-  }
-  RefreshLists();
-}
-
-void SessionBatchOwner::RefreshLists() {
-  const std::array<std::vector<int>, 8> rows = session_.SequenceRows();
-  for (int k = 1; k <= 7; ++k) {
-    std::vector<std::string> lines;
-    for (std::size_t r = 0; r < rows[k].size(); ++r) {
-      lines.push_back(Format(" %2d|-|%2d", static_cast<int>(r + 1), rows[k][r]));
-    }
-    sequences_[k]->SetItems(std::move(lines));
-    std::vector<std::string> pattern_rows;
-    for (int p = 1; p <= 43; ++p) pattern_rows.push_back(Format(" %2d|-|", p));
-    patterns_[k]->SetItems(std::move(pattern_rows));
-    for (int p : PositionsOfMask(session_.params().patterns[k])) patterns_[k]->SetSel(p - 1, true);
-  }
-}
+SessionBatchOwner::SessionBatchOwner(AnalysisSession& session, Prompter& prompter)
+    : session_(session), prompter_(prompter) {}
 
 std::vector<int> SessionBatchOwner::GetPositionSelection() const {
   return PositionsOfMask(session_.params().positions);
@@ -50,17 +26,20 @@ int SessionBatchOwner::LargestPatternSize() const {
   return largest;
 }
 
-const ListBoxControl* SessionBatchOwner::SequenceList(int k) const {
-  return k >= 1 && k <= 7 ? sequences_[k].get() : nullptr;
+SequenceRowTable SessionBatchOwner::SequenceRows() const {
+  return session_.SequenceRows();
 }
 
-const ListBoxControl* SessionBatchOwner::PatternList(int k) const {
-  return k >= 1 && k <= 7 ? patterns_[k].get() : nullptr;
+SequenceRowTable SessionBatchOwner::PatternRows() const {
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    for (int p : PositionsOfMask(session_.params().patterns[k])) rows[k].push_back(p - 1);
+  }
+  return rows;
 }
 
 void SessionBatchOwner::ShowDraw(int draw) {
   session_.JumpTo(draw);
-  RefreshLists();
 }
 
 int SessionBatchOwner::Run(AnalysisKind kind, std::string& report_path) {

@@ -1,22 +1,18 @@
-// The " 予 想 " page on a session instead of the main window: what the page asks of its owner
-// (selection, sequence rows of the coming draw, the analyses and their reports) answered by an
-// AnalysisSession, for tallyroll-cli batch.
+// A 予想 batch run on a session instead of the main window: what the run asks of its owner
+// (selection, the sequences' numbers by row, the patterns, the analyses and their reports)
+// answered by an AnalysisSession, for tallyroll-cli batch and cycle.
 #pragma once
 
-#include <array>
-#include <memory>
-
-#include "batch/batch_page_owner.h"
-#include "platform/controls.h"
 #include "session/analysis_session.h"
+#include "session/batch_run.h"
 
 namespace tallyroll {
 
 class Prompter;
 
-class SessionBatchOwner : public BatchPageOwner {
+class SessionBatchOwner : public BatchRunOwner {
  public:
-  SessionBatchOwner(AnalysisSession& session, Prompter& prompter, MailSettings mail);
+  SessionBatchOwner(AnalysisSession& session, Prompter& prompter);
 
   void EnterBusyState() override {}
   void LeaveBusyState() override {}
@@ -25,26 +21,18 @@ class SessionBatchOwner : public BatchPageOwner {
   std::vector<int> GetPositionSelection() const override;
   void SetPositionSelection(const std::vector<int>& positions) override;
   int LargestPatternSize() const override;
-  const ListBoxControl* SequenceList(int k) const override;
-  const ListBoxControl* PatternList(int k) const override;
+  SequenceRowTable SequenceRows() const override;
+  SequenceRowTable PatternRows() const override;
   void ShowDraw(int draw) override;
-  MailSettings Mail() const override { return mail_; }
   int RunPastWinningAnalysis(std::string& report_path, int select_all) override;
   int RunBestSelectionAnalysis(std::string& report_path) override;
   int RunBestDeletionAnalysis(std::string& report_path) override;
-  void RunSequenceAnalysis() override { session_.RunHitAnalysis(); }
-  void RunTargetCountSearch() override {}
 
  private:
   int Run(AnalysisKind kind, std::string& report_path);
-  // The lists as the pages would show them: rows " r|-|number", the pattern rows selected.
-  void RefreshLists();
 
   AnalysisSession& session_;
   Prompter& prompter_;
-  MailSettings mail_;
-  std::array<std::unique_ptr<ListBoxControl>, 8> sequences_;
-  std::array<std::unique_ptr<ListBoxControl>, 8> patterns_;
 };
 
 }  // namespace tallyroll

@@ -6,6 +6,7 @@
 
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "platform/sha256.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -26,6 +27,37 @@ std::string StampBytes(int n) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return bytes;
+}
+
+std::string StampPath() {
+  return WorkFolder() + "/" + kStampFile;
+}
+
+// The stamp's draw count, then one line per finished report: its file name, size and SHA-256
+// digest, separated by tabs. A stamp of only the draw count lets no report be reused.
+bool StampSays(const std::optional<std::string>& stamp, int draw_count) {
+  return stamp && stamp->size() >= 4 && stamp->compare(0, 4, StampBytes(draw_count)) == 0;
+}
+
+std::string RecordLine(const std::string& name, std::size_t size, const std::string& digest) {
+  return name + "\t" + std::to_string(size) + "\t" + digest + "\n";
+}
+
+// The stamp's records without the one of `name`.
+std::string RecordsWithout(std::string_view records, const std::string& name) {
+  std::string kept;
+  const std::string prefix = name + "\t";
+  while (!records.empty()) {
+    const std::size_t lf = records.find('\n');
+    const std::string_view line = records.substr(0, lf == std::string_view::npos ? lf : lf + 1);
+    if (!line.starts_with(prefix) && line.ends_with('\n')) kept.append(line);
+    records.remove_prefix(line.size());
+  }
+  return kept;
+}
+
+std::string FileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
 
 bool AnyReportLeft(const std::string& folder) {
@@ -77,8 +109,7 @@ void PrepareWorkFolder(int draw_count) {
   const std::string stamp = folder + "/" + kStampFile;
   // A stamp that is short or cannot be read counts as a different number of draws; a missing
   // one is only created.
-  auto bytes = ReadFileBytes(stamp);
-  if (bytes && bytes->size() >= 4 && bytes->compare(0, 4, StampBytes(draw_count)) == 0) return;
+  if (StampSays(ReadFileBytes(stamp), draw_count)) return;
   if (NameTaken(stamp)) {
     DeleteMatching(folder, "*.csv");
     // A report that could not be deleted keeps the old stamp, so that it is never reused.
@@ -114,12 +145,28 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
 
 bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count) {
   if (draw_count <= 0 || header_bytes.empty() || !IsRegularFileNoFollow(path)) return false;
-  const auto stamp = ReadFileBytes(WorkFolder() + "/" + kStampFile);
-  if (!stamp || stamp->size() < 4 || stamp->compare(0, 4, StampBytes(draw_count)) != 0) {
-    return false;
-  }
+  const auto stamp = ReadFileBytes(StampPath());
+  if (!StampSays(stamp, draw_count)) return false;
   const auto report = ReadFileBytes(path);
-  return report && std::string_view(*report).starts_with(header_bytes);
+  if (!report || !std::string_view(*report).starts_with(header_bytes)) return false;
+  // The file must be the very report the run finished: same size, same digest.
+  const std::string record = RecordLine(FileNameOf(path), report->size(), Sha256Hex(*report));
+  const std::string_view records = std::string_view(*stamp).substr(4);
+  return records.starts_with(record) || records.find("\n" + record) != std::string_view::npos;
+}
+
+bool RecordFinishedReport(const std::string& path, int draw_count) {
+  if (draw_count <= 0) return false;
+  const std::string stamp_path = StampPath();
+  const auto stamp = ReadFileBytes(stamp_path);
+  // A stamp of another history would make the record count for reports it never saw.
+  if (!StampSays(stamp, draw_count) || !IsRegularFileNoFollow(path)) return false;
+  const auto report = ReadFileBytes(path);
+  if (!report) return false;
+  const std::string name = FileNameOf(path);
+  const std::string bytes = stamp->substr(0, 4) + RecordsWithout(stamp->substr(4), name) +
+                            RecordLine(name, report->size(), Sha256Hex(*report));
+  return WriteFileAtomically(stamp_path, bytes);
 }
 
 ReportSlot ClaimReportName(const std::string& path, std::string_view header_bytes, int draw_count) {

@@ -60,8 +60,14 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
 
 // Whether what stands at a report's name is a finished report of this analysis for this history:
 // a regular file (a link does not count) that begins with `header_bytes` (the header line as
-// the report writes it) in a work folder whose stamp says `draw_count` draws.
+// the report writes it) in a work folder whose stamp says `draw_count` draws and records this
+// file's name with its size and SHA-256 digest.
 bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count);
+
+// Records the report just put in place at `path` in the stamp (its name, size and digest), so
+// that a later run may reuse it. False when the stamp is not this history's or cannot be
+// written: the report is then computed again next time.
+bool RecordFinishedReport(const std::string& path, int draw_count);
 
 // What a run finds at its report's name: this analysis's finished report of this history (to be
 // reused), room to compute it (nothing was there, or whatever stood there was removed), or

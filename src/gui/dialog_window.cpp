@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/command_ids.h"
 #include "gui/dialog_view.h"
 #include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
+#include "res/menu_commands.h"
 #include "res/templates.h"
 
 namespace tallyroll {

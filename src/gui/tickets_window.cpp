@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/command_ids.h"
 #include "app/front_end_windows.h"
 #include "app/tallyroll_dlg.h"
 #include "gui/dialog_window.h"
@@ -20,6 +19,7 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "tickets/ticket_check.h"
 #include "tickets/ticket_file.h"
 

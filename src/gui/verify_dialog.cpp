@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/command_ids.h"
 #include "app/front_end_windows.h"
 #include "app/tallyroll_dlg.h"
 #include "app/verify_command.h"
@@ -32,6 +31,7 @@
 #include "gui/verify_charts.h"
 #include "platform/fileio.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "verify/profit_chart.h"
 #include "verify/verify_report.h"
 

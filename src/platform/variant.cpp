@@ -112,10 +112,6 @@ double Variant::AsDouble() const {
   }
 }
 
-bool HasArchiveForm(const Variant& value) {
-  return !IsObject(value.type());
-}
-
 bool AppendVariant(std::string& out, const Variant& v) {
   const std::uint16_t type = v.type();
   if (IsObject(type)) return false;

@@ -58,7 +58,6 @@ class Variant {
 // Archive stream form: the 16-bit type, little-endian, then the payload the type carries.
 // Object variants (VT_DISPATCH, VT_UNKNOWN) have a persisted stream of their own whose length
 // the form does not give, so they can be neither written nor read here.
-bool HasArchiveForm(const Variant& value);
 // Appends the stream form; false (and nothing appended) for an object variant.
 bool AppendVariant(std::string& out, const Variant& value);
 // Reads one variant starting at `pos` and moves `pos` past it. On failure `pos` is left where

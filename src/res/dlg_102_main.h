@@ -1,6 +1,8 @@
 // The control identifiers of template 102, the main dialog.
 #pragma once
 
+#include "res/menu_commands.h"
+
 namespace tallyroll::ids {
 
 // Main dialog (template 102).
@@ -56,6 +58,6 @@ inline constexpr int kHitSingles = 1022;
 inline constexpr int kHitPairs = 1024;
 inline constexpr int kHitTriples = 1031;
 inline constexpr int kHitOthers = 1174;
-inline constexpr int kAppearanceCountCommand = 32786;  // menu 出現回数
+inline constexpr int kAppearanceCountCommand = kCmdAppearanceCount;  // menu 出現回数
 
 }  // namespace tallyroll::ids

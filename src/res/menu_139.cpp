@@ -1,35 +1,43 @@
+#include "res/menu_commands.h"
 #include "res/templates.h"
 
 namespace tallyroll {
+namespace {
+
+// 出力: the analyses, then 一時ファイル削除.
+std::vector<MenuItem> OutputItems() {
+  std::vector<MenuItem> items;
+  for (const MenuAnalysis& a : kMenuAnalyses) {
+    items.push_back({a.caption, a.command, {}});
+    if (a.separator_after) items.push_back({"", 0, {}});
+  }
+  items.push_back({"一時ファイル削除", kCmdDeleteWorkFiles, {}});
+  return items;
+}
+
+}  // namespace
 
 const MenuTemplate& MainMenu() {
   static const MenuTemplate menu{
       139,
       {
-          {"出現回数", 32786, {}},
-          {"出力",
-           0,
-           {{"過去当選分析", 32781, {}},
-            {"最良選択分析", 32782, {}},
-            {"全探索分析", 32800, {}},
-            {"連番当選分析", 32783, {}},
-            {"", 0, {}},
-            {"最良数字削除分析", 32784, {}},
-            {"", 0, {}},
-            {"一時ファイル削除", 32788, {}}}},
+          {"出現回数", kCmdAppearanceCount, {}},
+          {"出力", 0, OutputItems()},
           {"その他",
            0,
-           {{"最新データ取得", 32785, {}},
-            {"CSVファイルから取込...", 32791, {}},
-            {"メール設定", 32780, {}},
-            {"バージョンアップ", 32790, {}},
+           {{"最新データ取得", kCmdFetchResults, {}},
+            {"CSVファイルから取込...", kCmdImportHistory, {}},
+            {"メール設定", kCmdMailSettings, {}},
+            {"バージョンアップ", kCmdCheckForUpdate, {}},
             {"", 0, {}},
-            {"購入番号の当選確認...", 32802, {}},
-            {"検証...", 32801, {}},
+            {"購入番号の当選確認...", kCmdCheckTickets, {}},
+            {"検証...", kCmdVerify, {}},
             {"", 0, {}},
-            {"ヘルプ", 32803, {}},
-            {"Numeraliaについて", 32774, {}}}},
-          {"終了", 0, {{"保存せずに終了", 32777, {}}, {"保存して終了", 32776, {}}}},
+            {"ヘルプ", kCmdHelp, {}},
+            {"Numeraliaについて", kCmdAbout, {}}}},
+          {"終了",
+           0,
+           {{"保存せずに終了", kCmdExitWithoutSaving, {}}, {"保存して終了", kCmdSaveAndExit, {}}}},
       }};
   return menu;
 }

@@ -202,7 +202,12 @@ RunStatus AnalysisSession::Calculate(WinningStatsTable& table, const RunHooks& h
   }
   StopPoll stop(hooks.stop, hooks.clear_stop);
   stop.Clear();
-  table = Score(patterns.value_or(SamePatternForAll(params_.positions)), 0, stop);
+  if (hooks.score) {
+    table.Reset();
+    last_end_ = hooks.score(params_.positions, 0, stop, table);
+  } else {
+    table = Score(patterns.value_or(SamePatternForAll(params_.positions)), 0, stop);
+  }
   // The newest window is shown again.
   ShowNewest();
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;
@@ -253,9 +258,18 @@ void AnalysisSession::ResetDeletion(const RunHooks& hooks) {
   }
 }
 
-void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, int origin,
-                               StopPoll& stop, ReportSink& report) {
-  last_end_ = ScoreSelectionSteps(Steps(), selection, origin, stop, last_table_);
+void AnalysisSession::Evaluate(const std::vector<int>& positions, std::string_view label,
+                               int origin, StopPoll& stop, ReportSink& report,
+                               const RunHooks& hooks) {
+  const PositionMask selection = MaskOfPositions(positions);
+  if (hooks.before_evaluation) hooks.before_evaluation(positions);
+  last_selection_ = selection;
+  if (hooks.score) {
+    last_table_.Reset();
+    last_end_ = hooks.score(selection, origin, stop, last_table_);
+  } else {
+    last_end_ = ScoreSelectionSteps(Steps(), selection, origin, stop, last_table_);
+  }
   // One buffer for the blocks of a run: a block needs no allocation of its own.
   thread_local std::vector<char> block;
   const std::string label_text = ReportLabelText(label);
@@ -263,37 +277,49 @@ void AnalysisSession::Evaluate(PositionMask selection, std::string_view label, i
   if (block.size() < bound) block.resize(bound);
   const char* const end = last_table_.WriteReportBlock(label_text, block.data());
   report.Write(std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
+  if (hooks.after_evaluation) hooks.after_evaluation(positions);
 }
 
-std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
+std::string AnalysisReportHeader(AnalysisKind kind, const AnalysisParams& params) {
   switch (kind) {
     case AnalysisKind::kPastWinning:
       return PastWinningReportHeader();
     case AnalysisKind::kBestSelection:
-      return ReportHeader(std::popcount(params_.positions));
+      return ReportHeader(std::popcount(params.positions));
     case AnalysisKind::kConsecutive:
-      return ReportHeader(params_.run_length);
+      return ReportHeader(params.run_length);
     case AnalysisKind::kBestDeletion:
       break;
   }
-  return ReportHeader(std::popcount(params_.positions) - 1);
+  return ReportHeader(std::popcount(params.positions) - 1);
+}
+
+std::string AnalysisSession::ReportHeaderOf(AnalysisKind kind) const {
+  return AnalysisReportHeader(kind, params_);
 }
 
 RunStatus AnalysisSession::RunPastWinning(ReportSink& report, const RunHooks& hooks) {
   StopPoll stop(hooks.stop, hooks.clear_stop);
-  // Only the hits are read here; their rank counters wait until someone asks for them.
-  CollectHits({});
-  hit_ranks_pending_ = true;
+  std::vector<std::string> rows;
+  if (hooks.pattern_rows) {
+    rows = *hooks.pattern_rows;
+  } else {
+    // Only the hits are read here; their rank counters wait until someone asks for them.
+    CollectHits({});
+    hit_ranks_pending_ = true;
+    rows.reserve(hits_.size());
+    for (const SequenceHit& hit : hits_) rows.push_back(PatternRowText(hit));
+  }
   stop.Clear();
   report.Write(ReportHeaderOf(AnalysisKind::kPastWinning));
   ResetDeletion(hooks);
-  for (std::size_t i = 0; i < hits_.size() && !stop.stopped(); ++i) {
+  for (std::size_t i = 0; i < rows.size() && !stop.stopped(); ++i) {
     stop.Poll();
-    const std::string row = PatternRowText(hits_[i]);
+    const std::string& row = rows[i];
     const PatternRow pattern = ParsePatternRow(row);
     if (hooks.progress) hooks.progress(pattern.tail);
     const int origin = params_.exclude_origin ? OriginDrawOf(ReportLabelText(row)) : 0;
-    Evaluate(MaskOfPositions(pattern.positions), row, origin, stop, report);
+    Evaluate(pattern.positions, row, origin, stop, report, hooks);
   }
   if (hooks.progress) hooks.progress(std::string());
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;
@@ -309,10 +335,12 @@ RunStatus AnalysisSession::RunBestSelection(ReportSink& report, const RunHooks& 
   std::set<PositionSignature> evaluated;
   auto evaluate = [&](PositionMask selection) -> std::optional<SelectionScore> {
     if (!evaluated.insert(SignatureOf(selection)).second) return std::nullopt;
-    Evaluate(selection, SelectionLabel(selection, params_.range, params_.base), 0, stop, report);
+    Evaluate(PositionsOfMask(selection), SelectionLabel(selection, params_.range, params_.base), 0,
+             stop, report, hooks);
     return SelectionScore{last_table_.TotalUnits(), last_table_.GradeDraws()};
   };
   const BestSelectionTrace trace = SearchBestSelectionWith(start, evaluate, stop);
+  evaluated_count_ = evaluated.size();
   ended_on_search_ = trace.ended_on_search;
   params_.positions = trace.ended_on_search ? trace.result.selection : 0;
   return trace.result.completed ? RunStatus::kCompleted : RunStatus::kStopped;
@@ -326,7 +354,7 @@ RunStatus AnalysisSession::RunConsecutive(ReportSink& report, const RunHooks& ho
   ResetDeletion(hooks);
   for (const LabelledSelection& s : ConsecutiveSelections(n, params_.range, params_.base)) {
     if (stop.stopped()) break;
-    Evaluate(s.selection, s.label, 0, stop, report);
+    Evaluate(PositionsOfMask(s.selection), s.label, 0, stop, report, hooks);
   }
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;
 }
@@ -344,9 +372,9 @@ RunStatus AnalysisSession::RunBestDeletion(ReportSink& report, const RunHooks& h
     stop.Poll();
     // A stop seen just now leaves nothing selected for this last evaluation.
     if (stop.stopped()) {
-      Evaluate(0, EmptyLeaveOneOutLabel(params_.range, params_.base), 0, stop, report);
+      Evaluate({}, EmptyLeaveOneOutLabel(params_.range, params_.base), 0, stop, report, hooks);
     } else {
-      Evaluate(sets[x].selection, sets[x].label, 0, stop, report);
+      Evaluate(PositionsOfMask(sets[x].selection), sets[x].label, 0, stop, report, hooks);
     }
   }
   return stop.stopped() ? RunStatus::kStopped : RunStatus::kCompleted;

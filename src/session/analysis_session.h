@@ -70,7 +70,22 @@ struct RunHooks {
   std::function<void(const std::string&)> progress;
   // The analyses switch the deleted numbers off first, with this notice, when some are active.
   std::function<void(const std::string&)> notice;
+  // Around each evaluation of an analysis, with the positions scored in the order the run
+  // takes them (the window shows them in its 選択 list).
+  std::function<void(const std::vector<int>& positions)> before_evaluation;
+  std::function<void(const std::vector<int>& positions)> after_evaluation;
+  // Scores one evaluation into `table` (reset) in place of the session's step table: the
+  // window's step-by-step replay through its views, which shows what a user would watch.
+  std::function<StepRunEnd(PositionMask selection, int origin, StopPoll& stop,
+                           WinningStatsTable& table)>
+      score;
+  // The rows the past-winning analysis scores ("( r1, ..., r7)_dddd_k", as the window's hit
+  // list shows them); unset, it scores every hit of its own sequence-hit analysis.
+  std::optional<std::vector<std::string>> pattern_rows;
 };
+
+// The header line the report of `kind` begins with, for `params`.
+std::string AnalysisReportHeader(AnalysisKind kind, const AnalysisParams& params);
 
 // The notice the analyses give when they switch the deleted numbers off.
 extern const char kDeletionResetNotice[];
@@ -133,8 +148,13 @@ class AnalysisSession {
   // end selection in params().positions when it completed; every analysis switches the deleted
   // numbers off (params().deletion) as its notice says.
   RunStatus Run(AnalysisKind kind, ReportSink& report, const RunHooks& hooks = {});
-  // The step of the last evaluation, for a caller that shows it.
+  // The step of the last evaluation and the selection it scored, for a caller that shows it.
   const StepRunEnd& last_run_end() const { return last_end_; }
+  PositionMask last_selection() const { return last_selection_; }
+  // The table of the last evaluation.
+  const WinningStatsTable& last_table() const { return last_table_; }
+  // The different selections the last best-selection run scored.
+  std::size_t evaluated_count() const { return evaluated_count_; }
   // False when the best-selection search stopped after adopting an exchange it never searched
   // from; the dialog then shows no selection.
   bool search_ended_on_selection() const { return ended_on_search_; }
@@ -151,8 +171,8 @@ class AnalysisSession {
   void CollectHits(const HitWindowHook& each_window);
   void CountHitRanks();
   void ResetDeletion(const RunHooks& hooks);
-  void Evaluate(PositionMask selection, std::string_view label, int origin, StopPoll& stop,
-                ReportSink& report);
+  void Evaluate(const std::vector<int>& positions, std::string_view label, int origin,
+                StopPoll& stop, ReportSink& report, const RunHooks& hooks);
   RunStatus RunPastWinning(ReportSink& report, const RunHooks& hooks);
   RunStatus RunBestSelection(ReportSink& report, const RunHooks& hooks);
   RunStatus RunConsecutive(ReportSink& report, const RunHooks& hooks);
@@ -168,6 +188,8 @@ class AnalysisSession {
   std::optional<StepTable> steps_;
   WinningStatsTable last_table_;
   StepRunEnd last_end_;
+  PositionMask last_selection_ = 0;
+  std::size_t evaluated_count_ = 0;
   bool ended_on_search_ = true;
 };
 

@@ -78,10 +78,4 @@ void CounterSet::BuildAll(int draws) {
   HistoryCounters.Build(draws);
 }
 
-void CounterSet::DestroyAll() {
-  WindowCounters.Destroy();
-  HitRankCounters.Destroy();
-  HistoryCounters.Destroy();
-}
-
 }  // namespace tallyroll

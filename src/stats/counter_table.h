@@ -58,7 +58,6 @@ struct CounterSet {
   CounterTable HistoryCounters;
 
   void BuildAll(int draws);
-  void DestroyAll();
 };
 
 }  // namespace tallyroll

@@ -73,11 +73,6 @@ void AnalysisScreen::SwitchRowFiltersOff() {
   main_.Check(ids::kConsecutiveRowCheck).SetCheck(0);
 }
 
-bool AnalysisScreen::DeletionConditionOn() const {
-  const Dialog& page = views_.deletion_page().page();
-  return Checked(page, deletion_ids::kAndRadio) || Checked(page, deletion_ids::kApplyRadio);
-}
-
 void AnalysisScreen::SwitchDeletionConditionOff() {
   Dialog& page = views_.deletion_page().page();
   for (auto [id, check] :

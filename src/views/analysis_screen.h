@@ -39,8 +39,7 @@ class AnalysisScreen {
   SequencePatterns CombinationPatterns() const;
   // 同一行当選数字のみ表示 and 連続行当選数字のみ表示 unchecked, in that order.
   void SwitchRowFiltersOff();
-  // True when the 削除数字 condition AND or 適応 is on; switching it off checks なし.
-  bool DeletionConditionOn() const;
+  // Switches the 削除数字 condition off: checks なし.
   void SwitchDeletionConditionOff();
 
   // --- The 選択 list: rows 0..42 are positions 1..43. Setting raises no notification; every

@@ -1,5 +1,4 @@
-// The ranked listings of a counter table: singles, pairs and triples by count, and the most
-// frequent 4-, 5- and 6-number combinations.
+// The ranked listings of a counter table (session/history_lists) in the lists of a tab group.
 #pragma once
 
 #include <string>
@@ -18,9 +17,6 @@ struct ListingIds {
 // Rewrites the four lists of a tab group from the table. Pumps one message per pair and triple.
 void ProduceListings(Dialog& dialog, const ListingIds& ids, const CounterTable& table,
                      int highest_arity = 6);
-
-// The lines of the "その他" list alone.
-std::vector<std::string> LargerCombinationLines(const CounterTable& table, int highest_arity);
 
 // The appearance list: 43 lines "(%3d回出現)%2d" added one by one (a sorted list orders them by
 // count, then number); emptied first in any case.

@@ -4,6 +4,7 @@
 
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "session/history_lists.h"
 #include "store/draw_table.h"
 #include "views/combination_listings.h"
 #include "views/control_ids.h"
@@ -93,33 +94,11 @@ void MainViews::FillPositionList(std::span<const int> position_states) {
 
 void MainViews::FillDrawList() {
   const DrawTable& t = session_->table();
-  const int n = t.draw_count();
-  const int columns = t.column_count();
-  std::vector<std::string> rows;
-  rows.reserve(static_cast<std::size_t>(n) + 1);
-  // "%4d_(%2d,%2d,%2d,%2d,%2d,%2d,%2d)", written without printf (a line a draw).
-  auto line_of = [](int draw, const ValueRow& v) {
-    std::string line;
-    line.reserve(32);
-    AppendPadded(line, draw, 4);
-    line += "_(";
-    for (int i = 1; i <= 7; ++i) {
-      AppendPadded(line, v[i], 2);
-      line += i < 7 ? ',' : ')';
-    }
-    return line;
-  };
-  for (int j = 1; j <= n; ++j) {
-    // The window repaints while a long history is read: a message a draw keeps it responsive.
-    if (columns > 0) PumpOneMessage();
-    ValueRow v{};
-    for (int i = 1; i <= 7; ++i) v[i] = t.Number(j, i + 2);
-    rows.push_back(line_of(t.Number(j, 1), v));
-    std::sort(v.begin(), v.end());
-    session_->counters().HistoryCounters.AddGroup(v, 1, 6);
-  }
-  rows.push_back(line_of(n + 1, ValueRow{}));
-  main_.List(ids::kDrawList).SetItems(std::move(rows));
+  // The window repaints while a long history is read: a message a draw keeps it responsive.
+  std::function<void()> tick;
+  if (t.column_count() > 0) tick = PumpOneMessage;
+  CountHistory(t, session_->counters().HistoryCounters, tick);
+  main_.List(ids::kDrawList).SetItems(DrawListRows(t));
 }
 
 void MainViews::OnHistoryLoaded(const DrawTable& table) {

@@ -29,7 +29,7 @@ NumberInputDialog::NumberInputDialog(Prompter& prompter, int minimum, int maximu
 bool NumberInputDialog::OnInitDialog() {
   Edit(kValueEdit).SetText(std::to_string(value_));
   Static(kPromptStatic).SetText(prompt_);
-  Static(kSuffixStatic).SetText(suffix_);
+  Static(kSuffixStatic).SetText(std::string());  // no text after the number
   // The range only; the edit keeps the value as given even outside it.
   Spin(kValueSpin).SetRange(minimum_, maximum_);
   return true;

@@ -25,7 +25,6 @@ class NumberInputDialog : public Dialog {
   int value() const { return value_; }
   void SetValue(int value) { value_ = value; }
   void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
-  void SetSuffix(std::string suffix) { suffix_ = std::move(suffix); }
   // OK then refuses a number outside minimum..maximum and says which numbers it takes.
   void RefuseOutsideRange() { refuse_outside_ = true; }
 
@@ -39,7 +38,6 @@ class NumberInputDialog : public Dialog {
   int value_ = 0;
   bool refuse_outside_ = false;
   std::string prompt_;
-  std::string suffix_;
 };
 
 }  // namespace tallyroll

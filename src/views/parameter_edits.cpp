@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "pages/deletion_page.h"
 #include "platform/text.h"
 #include "res/dlg_130_deletion_page.h"
 #include "scoring/position_signature.h"

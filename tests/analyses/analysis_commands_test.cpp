@@ -231,6 +231,20 @@ TEST(AnalysisCommand, AChosenNameThatIsNoFileIsRefusedBeforeTheRun) {
   EXPECT_FALSE(w.analyses.running());
 }
 
+// A command that is none of the 出力 menu's analyses runs nothing: no save dialog, no message,
+// no report, the views as they were.
+TEST(AnalysisCommand, AnUnknownCommandIsRefused) {
+  TempHome home;
+  MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
+  w.ChoosePositions({4, 9, 13});
+  const std::string before = w.Snapshot();
+  for (int command : {0, 32785, 32799, kDeletion + 1}) w.analyses.AnalysisCommand(command);
+  EXPECT_TRUE(w.prompter.save_requests.empty());
+  EXPECT_TRUE(w.prompter.messages.empty());
+  EXPECT_FALSE(FileExists(home.path() + "Data"));
+  EXPECT_EQ(w.Snapshot(), before);
+}
+
 TEST(AnalysisCommand, CancelledSaveDialogRunsNothing) {
   TempHome home;
   MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);

@@ -168,7 +168,6 @@ TEST_F(Runs, BestSelectionSearch) {
     if (b.positions == result) result_total = b.total;
   }
   EXPECT_EQ(result_total, best);
-  EXPECT_FALSE(w.analyses.evaluated_selections().has_value());
 }
 
 // The second pass starts from the first-pass exchange with the most units; among equal totals

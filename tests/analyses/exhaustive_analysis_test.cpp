@@ -50,8 +50,9 @@ TEST(ExhaustiveAnalysis, ReportEqualsTheOrdinaryEvaluationOfEverySubset) {
   EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
 
   // Every subset evaluated as 計算 and the best-selection analysis evaluate a selection.
+  // The deleted numbers switched off, as every analysis does before it evaluates.
   MainWindow o(History(), settings, ScoringPath::kFast);
-  o.analyses.PreRunReset();
+  o.deletion.SetCondition(2);
   std::vector<RankedSelection> all;
   for (std::size_t a = 0; a < candidates.size(); ++a) {
     for (std::size_t b = a + 1; b < candidates.size(); ++b) {
@@ -59,8 +60,7 @@ TEST(ExhaustiveAnalysis, ReportEqualsTheOrdinaryEvaluationOfEverySubset) {
         const std::vector<int> subset = {candidates[a], candidates[b], candidates[c]};
         o.ChoosePositions(subset);
         RankedSelection r{MaskOfPositions(subset), {}};
-        ASSERT_TRUE(
-            o.analyses.BuildWinningStats(nullptr, &r.totals.total_units, &r.totals.grade_draws));
+        o.analyses.BuildWinningStats(nullptr, &r.totals.total_units, &r.totals.grade_draws);
         all.push_back(r);
       }
     }

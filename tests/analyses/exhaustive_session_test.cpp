@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "analyses/csv_report.h"
 #include "analysis_fixture.h"
 #include "platform/fileio.h"
 #include "session/analysis_session.h"
+#include "session/csv_report.h"
 #include "support/history_fixtures.h"
 #include "support/report_files.h"
 #include "support/temp_home.h"

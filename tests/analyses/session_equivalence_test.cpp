@@ -1,5 +1,6 @@
-// AnalysisSession against the main dialog: for the same parameters 計算 gives the same rows and
-// every analysis the same report, the same notice and the same selection at its end.
+// The main dialog presents the session it runs on: for the same parameters the window's 計算
+// shows the session's rows and every analysis of the window leaves the session's report, its
+// notice and its end selection, also when 計算中止 stops it at the same poll.
 #include <gtest/gtest.h>
 
 #include <algorithm>

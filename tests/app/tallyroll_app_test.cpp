@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "app/tallyroll_dlg.h"
 #include "mail/mail_settings_dialog.h"
 #include "platform/clock.h"
@@ -15,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/text.h"
+#include "res/menu_commands.h"
 #include "store/archive_writer.h"
 #include "store/draw_rows.h"
 #include "support/cpu_time.h"

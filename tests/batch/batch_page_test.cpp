@@ -318,3 +318,41 @@ TEST(BatchPageSettings, DefaultsSaveAndLoad) {
 
 }  // namespace
 }  // namespace tallyroll
+
+namespace tallyroll {
+namespace {
+
+// The command line reads the page's settings without the page: whatever the section "command"
+// holds, it must come to the options the page holds after loading the same file.
+TEST(BatchOptionsOfTheSettings, AreWhatThePageReadsFromTheSameFile) {
+  const char* const sections[] = {
+      "",
+      "[command]\ncalcmode=0\ncalc1=0\ncalc2=1\ncalc3=0\nmail1=1\nmail2=0\nmail3=1\n"
+      "edit1=3\nedit2=12\n",
+      "[command]\ncalcmode=5\nmail2=7\nedit1=abc\nedit2=4x\n",
+      "[command]\ncalcmode=\ncalc1=-1\nedit1=\n",
+  };
+  for (const char* section : sections) {
+    SCOPED_TRACE(section);
+    TempHome home;
+    const std::string ini = home.File("Tallyroll.ini");
+    if (*section) {
+      ASSERT_TRUE(WriteFileAtomically(ini, section));
+    }
+    RecordingPrompter prompter;
+    FakeOwner owner;
+    BatchPage page(prompter, owner);
+    page.Initialize();
+    page.LoadSettings(ini);
+    const BatchOptions expected = page.ReadOptions();
+    const BatchOptions read = LoadBatchOptions(ini);
+    EXPECT_EQ(read.automatic, expected.automatic);
+    EXPECT_EQ(read.sorted, expected.sorted);
+    EXPECT_EQ(read.mail_each, expected.mail_each);
+    EXPECT_EQ(read.mail, expected.mail);
+    EXPECT_EQ(read.plan, expected.plan);
+  }
+}
+
+}  // namespace
+}  // namespace tallyroll

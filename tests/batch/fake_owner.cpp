@@ -37,6 +37,22 @@ int FakeOwner::LargestPatternSize() const {
   return largest;
 }
 
+SequenceRowTable FakeOwner::SequenceRows() const {
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) {
+    for (const std::string& item : sequences[k - 1]->items()) {
+      rows[k].push_back(SequenceRowNumber(item));
+    }
+  }
+  return rows;
+}
+
+SequenceRowTable FakeOwner::PatternRows() const {
+  SequenceRowTable rows;
+  for (int k = 1; k <= 7; ++k) rows[k] = patterns[k - 1]->SelectedItems();
+  return rows;
+}
+
 void FakeOwner::SelectPattern(int k, const std::vector<int>& rows) {
   ListBoxControl& pattern = *patterns[k - 1];
   pattern.SetSel(-1, false);

@@ -26,8 +26,9 @@ class FakeOwner : public BatchPageOwner {
   std::vector<int> GetPositionSelection() const override { return positions; }
   void SetPositionSelection(const std::vector<int>& p) override;
   int LargestPatternSize() const override;
-  const ListBoxControl* SequenceList(int k) const override { return sequences[k - 1].get(); }
-  const ListBoxControl* PatternList(int k) const override { return patterns[k - 1].get(); }
+  // The rows of the list models as the main dialog reads its pages.
+  SequenceRowTable SequenceRows() const override;
+  SequenceRowTable PatternRows() const override;
   void ShowDraw(int draw) override { shown_draws.push_back(draw); }
   MailSettings Mail() const override { return mail; }
   int RunPastWinningAnalysis(std::string& path, int select_all) override;

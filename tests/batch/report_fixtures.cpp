@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "analyses/csv_report.h"
 #include "scoring/winning_stats_table.h"
+#include "session/csv_report.h"
 
 namespace tallyroll {
 

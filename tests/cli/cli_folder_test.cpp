@@ -155,14 +155,8 @@ TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
 
 TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
   TempHome home;
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"draws"},
-                                                  {"listings"},
-                                                  {"hits"},
-                                                  {"calc"},
-                                                  {"check-update"},
-                                                  {"script", "-"},
-                                                  {"export"},
-                                                  {"batch"}}) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"script", "-"}, {"export"}}) {
     CommandResult r = Cli(home, command, "dump 102/1062\n");
     EXPECT_NE(r.exit_code, 0) << command[0];
     EXPECT_NE(r.err, "") << command[0];
@@ -170,6 +164,26 @@ TEST(CliFolder, CommandsOnAHomeWithoutDrawsFailOnStandardError) {
     if (command[0] == "export") continue;
     EXPECT_NE(r.err.find("データがありません"), std::string::npos) << command[0] << ": " << r.err;
   }
+  // The computing commands say plainly what is missing and how to get it, and nothing else.
+  std::string folder = home.path();
+  folder.pop_back();
+  const std::string said =
+      "no draw history in " + folder + ": run `tallyroll-cli import FILE`, or start the window\n";
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"draws"},
+        {"listings"},
+        {"hits"},
+        {"calc"},
+        {"analyze", "past", "--out", home.File("out.csv")},
+        {"analyze", "exhaustive", "--k", "2", "--out", home.File("out.csv")},
+        {"batch"},
+        {"verify"}}) {
+    CommandResult r = Cli(home, command);
+    EXPECT_EQ(r.exit_code, 1) << command[0];
+    EXPECT_EQ(r.err, said) << command[0];
+    EXPECT_EQ(r.out, "") << command[0];
+  }
+  EXPECT_FALSE(FileExists(home.File("out.csv")));
 }
 
 TEST(CliFolder, AFailedUpdateCheckExitsNonZero) {

@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace tallyroll {
 namespace {
 
-// `analyze` keeps the chosen file until a run completes, and reuses only a real report: junk at
-// the report's name in Data/ is computed again, as in the window.
+// `analyze` keeps the chosen file until a run completes, and reuses only the finished report:
+// junk, or a report cut short or forged, at the report's name in Data/ is computed again, as in
+// the window.
 TEST(CliAnalyze, KeepsTheChosenFileAndReusesOnlyAFinishedReport) {
   TempHome home;
   home.InstallShippedArchive();
@@ -178,6 +179,24 @@ TEST(CliAnalyze, KeepsTheChosenFileAndReusesOnlyAFinishedReport) {
   const std::string again = home.File("again.csv");
   ASSERT_EQ(cli({"analyze", "past", "--count", "20", "--out", again}).exit_code, 0);
   EXPECT_TRUE(ReadFileBytes(again) == report);
+
+  // A report with the right header but rows cut off or forged, under a stamp of this history
+  // that records nothing (as a stamp of the draw count alone does), is computed again.
+  const std::string in_data = home.File("Data/1782_0_0_20.csv");
+  const std::string stamp = home.File("Data/rowvalue.bin");
+  const std::string forged[] = {report.substr(0, report.size() / 3),
+                                report.substr(0, report.size() - 7) + "9,9,9\r\n"};
+  for (const std::string& bytes : forged) {
+    for (bool old_stamp : {false, true}) {
+      ASSERT_TRUE(WriteFileAtomically(in_data, bytes));
+      if (old_stamp) {
+        ASSERT_TRUE(WriteFileAtomically(stamp, ReadFileBytes(stamp).value_or("").substr(0, 4)));
+      }
+      ASSERT_EQ(cli({"analyze", "past", "--count", "20", "--out", again}).exit_code, 0);
+      EXPECT_TRUE(ReadFileBytes(again) == report) << "old stamp " << old_stamp;
+      EXPECT_TRUE(ReadFileBytes(in_data) == report);
+    }
+  }
 }
 
 }  // namespace

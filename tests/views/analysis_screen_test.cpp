@@ -41,10 +41,8 @@ TEST(AnalysisScreen, ReadsTheParametersAndSwitchesTheConditionsOff) {
   EXPECT_TRUE(params.deletion.ranks[11]);
   EXPECT_EQ(w.screen.SelectedPositionCount(), 3);
 
-  EXPECT_TRUE(w.screen.DeletionConditionOn());
   w.screen.SwitchDeletionConditionOff();
   w.screen.SwitchRowFiltersOff();
-  EXPECT_FALSE(w.screen.DeletionConditionOn());
   const AnalysisParams reset = w.screen.ReadAnalysisParams();
   EXPECT_EQ(reset.deletion.condition, DeletionRule::kNone);
   EXPECT_FALSE(reset.consecutive_row_filter);

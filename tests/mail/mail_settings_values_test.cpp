@@ -1,4 +1,4 @@
-#include "app/mail_settings_values.h"
+#include "mail/mail_settings_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/update_command.h"
+#include "update/update_command.h"
 
 #include "update/check_for_update.h"
 

@@ -1,4 +1,4 @@
-#include "analyses/csv_report.h"
+#include "session/csv_report.h"
 
 #include "platform/text.h"
 

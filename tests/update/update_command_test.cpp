@@ -1,4 +1,4 @@
-#include "app/update_command.h"
+#include "update/update_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
