@@ -19,7 +19,7 @@ set(tallyroll_layers
   "cli gui")
 # The files of platform/ that make the dialog kit.
 set(tallyroll_dialogkit_files controls dialog pump)
-# The command line runs on the session: only the files of `script` (and `fetch`, which runs the
-# window's 最新データ取得) may include the screens' folders.
+# The command line runs on the session: only the files of `script` may include the screens'
+# folders.
 set(tallyroll_screen_folders app batch pages views)
-set(tallyroll_cli_dialog_files cmd_script script_runner scripted_prompter fetch_run)
+set(tallyroll_cli_dialog_files cmd_script script_runner scripted_prompter)

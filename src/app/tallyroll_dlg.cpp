@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/delete_work_files_command.h"
-#include "app/fetch_command.h"
 #include "app/front_end_windows.h"
 #include "app/history_offer.h"
 #include "app/small_dialogs.h"
@@ -19,6 +18,7 @@
 #include "platform/text.h"
 #include "res/menu_commands.h"
 #include "res/templates.h"
+#include "retrieval/fetch_command.h"
 #include "store/archive_reader.h"
 #include "update/update_command.h"
 #include "views/control_ids.h"

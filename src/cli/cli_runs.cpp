@@ -218,6 +218,14 @@ bool ApplyCliRunOptions(AnalysisSession& session, const CliRunOptions& o, std::o
 
 std::optional<AnalysisSession> OpenCliSession(std::string& problem) {
   const int start_second = OleNow().second();
+  std::optional<LoadedArchive> archive = OpenCliArchive(problem);
+  if (!archive) return std::nullopt;
+  const int n = archive->table.draw_count();
+  AnalysisParams params = LoadAnalysisParams(ProgramFilePath(kFileSettings), n, start_second);
+  return std::optional<AnalysisSession>(std::in_place, std::move(archive->table), params);
+}
+
+std::optional<LoadedArchive> OpenCliArchive(std::string& problem) {
   const std::string archive = ProgramFilePath(kFileArchive);
   if (!NameTaken(archive)) {
     std::string folder = ProgramFolder();
@@ -231,9 +239,7 @@ std::optional<AnalysisSession> OpenCliSession(std::string& problem) {
     problem = read.message;
     return std::nullopt;
   }
-  const int n = read.archive.table.draw_count();
-  AnalysisParams params = LoadAnalysisParams(ProgramFilePath(kFileSettings), n, start_second);
-  return std::optional<AnalysisSession>(std::in_place, std::move(read.archive.table), params);
+  return std::move(read.archive);
 }
 
 std::optional<AnalysisSession> OpenCliSession(std::ostream& err) {

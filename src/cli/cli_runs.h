@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/analysis_session.h"
+#include "store/loaded_archive.h"
 
 namespace tallyroll {
 
@@ -35,6 +36,9 @@ std::string TakeCliRunOptions(std::vector<std::string>& args, CliRunOptions& opt
 // line of its own ("no draw history in DIR: ..." for a folder without an archive), which the
 // second form writes to `err`.
 std::optional<AnalysisSession> OpenCliSession(std::string& problem);
+// The program folder's archive as stored, or nullopt with `problem` saying why (the same plain
+// words as OpenCliSession's).
+std::optional<LoadedArchive> OpenCliArchive(std::string& problem);
 std::optional<AnalysisSession> OpenCliSession(std::ostream& err);
 
 // Puts the options into the session's parameters for good; false (with the reason on `err`,

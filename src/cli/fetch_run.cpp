@@ -1,40 +1,50 @@
 #include "cli/fetch_run.h"
 
-#include <sstream>
+#include <optional>
 
-#include "app/tallyroll_app.h"
-#include "app/tallyroll_dlg.h"
-#include "cli/scripted_prompter.h"
-#include "platform/dialog.h"
-#include "res/menu_commands.h"
+#include "cli/cli_runs.h"
+#include "files/file_names.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "retrieval/fetch_command.h"
+#include "store/archive_reader.h"
 
 namespace tallyroll {
+namespace {
+
+// The fetch asks nothing and opens no dialog; its one message is the report the command prints.
+class FetchPrompter : public Prompter {
+ public:
+  void ShowMessage(std::string_view) override {}
+  bool AskYesNo(std::string_view) override { return false; }
+  std::optional<std::string> AskSaveFile(const FileDialogSpec&) override { return std::nullopt; }
+  std::vector<std::string> AskOpenFiles(const FileDialogSpec&) override { return {}; }
+  int RunModal(Dialog&) override { return kIdCancel; }
+};
+
+}  // namespace
 
 FetchRun RunFetchOnce() {
   FetchRun run;
-  // The fetch's own messages come from its report; the rest of what the dialogs say (a damaged
-  // archive at the start, say) is kept as it is.
-  std::ostringstream shown;
-  ScriptedPrompter prompter(shown);
-  bool fetched = false;
-  prompter.SetMainRunner([&](Dialog& main) {
-    if (!main.Initialize()) return main.end_code();
-    auto& dialog = static_cast<CTallyrollDlg&>(main);
-    if (fetched) {
-      run.draws_after = dialog.draws().draw_count();
-    } else {
-      fetched = true;
-      run.draws_before = dialog.draws().draw_count();
-      run.shown = shown.str();
-      main.Command(kCmdFetchResults);
-      run.report = dialog.last_fetch();
-    }
-    // Leaving without saving, and without asking: the fetch changed no setting.
-    if (!main.ended()) main.EndDialog(kIdCancel);
-    return main.end_code();
-  });
-  RunTallyrollApp(prompter);
-  if (run.report.result == FetchReport::Result::kNotRun) run.shown = shown.str();
+  std::optional<LoadedArchive> archive = OpenCliArchive(run.shown);
+  if (!archive) {
+    run.shown += "\n";
+    return run;
+  }
+  run.draws_before = archive->table.draw_count();
+  FetchPrompter prompter;
+  bool rewritten = false;
+  RetrievalContext context;
+  context.archive = &*archive;
+  context.dialog_start_time = OleNow();
+  context.prompter = &prompter;
+  context.end_dialog = [&rewritten](int) { rewritten = true; };
+  context.report = &run.report;
+  FetchLatestResultsCommand(context);
+  if (rewritten) {
+    const ArchiveReadResult read = ReadArchiveFile(ProgramFilePath(kFileArchive));
+    run.draws_after = read.ok() ? read.archive.table.draw_count() : run.draws_before;
+  }
   return run;
 }
 

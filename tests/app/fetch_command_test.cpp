@@ -1,4 +1,4 @@
-#include "app/fetch_command.h"
+#include "retrieval/fetch_command.h"
 
 #include <gtest/gtest.h>
 

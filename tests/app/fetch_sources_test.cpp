@@ -8,12 +8,12 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/fetch_command.h"
 #include "importer/history_import.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "retrieval/fetch_command.h"
 #include "retrieval/results_pages.h"
 #include "store/archive_reader.h"
 #include "store/archive_writer.h"

@@ -1,4 +1,4 @@
-#include "app/fetch_command.h"
+#include "retrieval/fetch_command.h"
 
 #include "platform/clock.h"
 #include "retrieval/fetch_conclusion.h"
