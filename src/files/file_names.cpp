@@ -143,14 +143,30 @@ std::optional<std::string> ReportFilePath(unsigned report_id, const ReportKey& k
   }
 }
 
+namespace {
+
+// Whether the file begins with `prefix`, reading no more of it than that.
+bool FileStartsWith(const std::string& path, std::string_view prefix) {
+  std::string head;
+  const ReadStatus status = ReadRegularFileInPieces(path, [&](std::string_view piece) {
+    head.append(piece.substr(0, prefix.size() - head.size()));
+    return head.size() < prefix.size();
+  });
+  return status == ReadStatus::kOk && head == prefix;
+}
+
+}  // namespace
+
 bool ReportReusable(const std::string& path, std::string_view header_bytes, int draw_count) {
   if (draw_count <= 0 || header_bytes.empty() || !IsRegularFileNoFollow(path)) return false;
   const auto stamp = ReadFileBytes(StampPath());
   if (!StampSays(stamp, draw_count)) return false;
-  const auto report = ReadFileBytes(path);
-  if (!report || !std::string_view(*report).starts_with(header_bytes)) return false;
+  if (!FileStartsWith(path, header_bytes)) return false;
   // The file must be the very report the run finished: same size, same digest.
-  const std::string record = RecordLine(FileNameOf(path), report->size(), Sha256Hex(*report));
+  std::uint64_t size = 0;
+  const std::optional<std::string> digest = Sha256FileHex(path, &size);
+  if (!digest) return false;
+  const std::string record = RecordLine(FileNameOf(path), static_cast<std::size_t>(size), *digest);
   const std::string_view records = std::string_view(*stamp).substr(4);
   return records.starts_with(record) || records.find("\n" + record) != std::string_view::npos;
 }
@@ -161,11 +177,12 @@ bool RecordFinishedReport(const std::string& path, int draw_count) {
   const auto stamp = ReadFileBytes(stamp_path);
   // A stamp of another history would make the record count for reports it never saw.
   if (!StampSays(stamp, draw_count) || !IsRegularFileNoFollow(path)) return false;
-  const auto report = ReadFileBytes(path);
-  if (!report) return false;
+  std::uint64_t size = 0;
+  const std::optional<std::string> digest = Sha256FileHex(path, &size);
+  if (!digest) return false;
   const std::string name = FileNameOf(path);
   const std::string bytes = stamp->substr(0, 4) + RecordsWithout(stamp->substr(4), name) +
-                            RecordLine(name, report->size(), Sha256Hex(*report));
+                            RecordLine(name, static_cast<std::size_t>(size), *digest);
   return WriteFileAtomically(stamp_path, bytes);
 }
 

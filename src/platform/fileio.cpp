@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "platform/temporary_files.h"
@@ -57,54 +58,61 @@ void SetWriteFailureAfter(long long bytes) {
   FailAfter() = bytes;
 }
 
-FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
-  FileRead result;
+ReadStatus ReadRegularFileInPieces(const std::string& path,
+                                   const std::function<bool(std::string_view)>& piece,
+                                   std::size_t max_bytes, std::uint64_t* file_size) {
   // Non-blocking, so that a FIFO without a writer cannot hold the open; the type is checked on
   // the open descriptor before a single byte is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    result.status =
-        errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
-    return result;
+    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
   }
   struct stat st {};
+  ReadStatus status = ReadStatus::kOk;
   if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    result.status = ReadStatus::kUnreadable;
-    return result;
+    status = ReadStatus::kUnreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::kNotRegular;
+  } else if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    status = ReadStatus::kTooLarge;
+  } else if (file_size) {
+    *file_size = static_cast<std::uint64_t>(st.st_size);
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    result.status = ReadStatus::kNotRegular;
-    return result;
-  }
-  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
-    ::close(fd);
-    result.status = ReadStatus::kTooLarge;
-    return result;
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::size_t total = 0;
   char buffer[65536];
-  for (;;) {
+  while (status == ReadStatus::kOk) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      result.status = ReadStatus::kUnreadable;
-      return result;
+      status = ReadStatus::kUnreadable;
+      break;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    total += static_cast<std::size_t>(n);
     // A file that grows while it is read is still held to the limit.
-    if (bytes.size() > max_bytes) {
-      ::close(fd);
-      result.status = ReadStatus::kTooLarge;
-      return result;
+    if (total > max_bytes) {
+      status = ReadStatus::kTooLarge;
+      break;
     }
+    if (!piece(std::string_view(buffer, static_cast<std::size_t>(n)))) break;
   }
   ::close(fd);
-  result.bytes = std::move(bytes);
+  return status;
+}
+
+FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
+  FileRead result;
+  std::string bytes;
+  std::uint64_t size = 0;
+  result.status = ReadRegularFileInPieces(
+      path,
+      [&bytes, &size](std::string_view piece) {
+        if (bytes.empty()) bytes.reserve(static_cast<std::size_t>(size));
+        bytes.append(piece);
+        return true;
+      },
+      max_bytes, &size);
+  if (result.ok()) result.bytes = std::move(bytes);
   return result;
 }
 
@@ -297,8 +305,16 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {
-  auto bytes = ReadFileBytes(from);
-  return bytes && WriteFileAtomically(to, *bytes);
+  // Piece by piece: a report of hundreds of megabytes is never held whole.
+  AtomicFile out;
+  if (!out.Open(to)) return false;
+  const ReadStatus status =
+      ReadRegularFileInPieces(from, [&out](std::string_view piece) { return out.Write(piece); });
+  if (status != ReadStatus::kOk) {
+    out.Discard();
+    return false;
+  }
+  return out.Commit();
 }
 
 bool MakeDirectories(const std::string& path) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,13 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 
 // Reads a regular file (following links to it) of at most `max_bytes` bytes.
 FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes = kNoSizeLimit);
+// The same, handing the bytes to `piece` as they are read (at most 64 KiB at a time) instead of
+// holding them; `piece` returns false to stop early (still kOk). `file_size`, when given, gets
+// the file's size before the first piece.
+ReadStatus ReadRegularFileInPieces(const std::string& path,
+                                   const std::function<bool(std::string_view)>& piece,
+                                   std::size_t max_bytes = kNoSizeLimit,
+                                   std::uint64_t* file_size = nullptr);
 // Why a read failed, for the user: "通常のファイルではありません" and the like.
 std::string ReadFailureText(ReadStatus status);
 // " (通常のファイルではありません)" and the like, to follow "X を読めません"; empty for a missing

@@ -26,8 +26,9 @@ class Sha256 {
   std::unique_ptr<Context> context_;
 };
 
-// Lower-case hex digest of the bytes, and of a regular file (nullopt when it cannot be read).
+// Lower-case hex digest of the bytes, and of a regular file, read piece by piece (nullopt when
+// it cannot be read; `size`, when given, gets the number of bytes digested).
 std::string Sha256Hex(std::string_view bytes);
-std::optional<std::string> Sha256FileHex(const std::string& path);
+std::optional<std::string> Sha256FileHex(const std::string& path, std::uint64_t* size = nullptr);
 
 }  // namespace tallyroll

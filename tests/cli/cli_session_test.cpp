@@ -1,12 +1,14 @@
 // calc and analyze run on the session, not on the window: for the settings of the window they
 // print the rows and leave the reports the window itself gives when a script drives it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "support/cpu_time.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
 
@@ -159,6 +161,29 @@ namespace {
 // `analyze` keeps the chosen file until a run completes, and reuses only the finished report:
 // junk, or a report cut short or forged, at the report's name in Data/ is computed again, as in
 // the window.
+// 過去当選分析 streams its report into its file, and the copy to the chosen file streams too:
+// the program's memory stays bounded however large the report grows (about 87 MB here).
+TEST(CliAnalyze, APastWinningReportOfAnySizeIsNeverHeldWhole) {
+#if defined(TALLYROLL_TESTS_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' shadow memory grows with every allocation";
+#endif
+  TempHome home;
+  home.InstallShippedArchive();
+  const std::string out = home.File("past.csv");
+  // The first run computes the report, the second reuses it after checking its digest.
+  for (int run = 0; run < 2; ++run) {
+    const CommandResult r =
+        Cli(home, {"analyze", "past", "--count", "2000", "--range", "100", "--base", "0", "--order",
+                   "0", "--select", "1-6", "--out", out});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  constexpr long kBound = 64L * 1024 * 1024;
+  EXPECT_GT(static_cast<long>(std::filesystem::file_size(out)), kBound);
+  rusage children{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss * 1024, kBound) << children.ru_maxrss << " KiB at the peak";
+}
+
 TEST(CliAnalyze, KeepsTheChosenFileAndReusesOnlyAFinishedReport) {
   TempHome home;
   home.InstallShippedArchive();
