@@ -327,8 +327,8 @@ namespace {
 TEST(BatchOptionsOfTheSettings, AreWhatThePageReadsFromTheSameFile) {
   const char* const sections[] = {
       "",
-      "[command]\ncalcmode=0\ncalc1=0\ncalc2=1\ncalc3=0\nmail1=1\nmail2=0\nmail3=1\n"
-      "edit1=3\nedit2=12\n",
+      ("[command]\ncalcmode=0\ncalc1=0\ncalc2=1\ncalc3=0\nmail1=1\nmail2=0\nmail3=1\n"
+       "edit1=3\nedit2=12\n"),
       "[command]\ncalcmode=5\nmail2=7\nedit1=abc\nedit2=4x\n",
       "[command]\ncalcmode=\ncalc1=-1\nedit1=\n",
   };
