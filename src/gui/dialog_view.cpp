@@ -18,7 +18,7 @@ DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
   template_size_ = units_.Size(tpl.width, tpl.height);
   plan_ = PlanFor(tpl.id);
   if (resizable()) {
-    setMinimumSize(template_size_);
+    setMinimumSize(template_size_ - ShrinkableSize(plan_, units_));
     resize(template_size_);
   } else {
     setFixedSize(template_size_);
@@ -57,7 +57,7 @@ void DialogView::resizeEvent(QResizeEvent*) {
 }
 
 void DialogView::Relayout() {
-  const QSize extra = (size() - template_size_).expandedTo(QSize(0, 0));
+  const QSize extra = size() - template_size_;
   const auto& tpl = dialog_.templ().controls;
   for (std::size_t i = 0; i < bindings_.size() && i < tpl.size(); ++i) {
     const QRect rect = bindings_[i]->Fit(StretchedRect(plan_, units_, tpl[i], extra));

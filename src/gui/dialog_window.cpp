@@ -90,7 +90,6 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   const bool resizable = Resizable(dialog);
-  if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
   if (tpl.menu != 0 && tpl.menu == MainMenu().id) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setNativeMenuBar(false);
@@ -115,7 +114,18 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     setMinimumSize(
         QSize(kSmallestWidth, kSmallestHeight).boundedTo(view_->template_size() + QSize(0, menu)));
   } else {
-    layout->addWidget(view_);
+    // The view keeps its template size; a screen too small for it scrolls it, and the window
+    // can be made smaller or as large as the view with room for its scroll bars.
+    content_ = new QScrollArea(this);
+    content_->setFrameShape(QFrame::NoFrame);
+    content_->setWidgetResizable(false);
+    content_->setAlignment(Qt::AlignCenter);
+    content_->setWidget(view_);
+    layout->addWidget(content_);
+    const int bar = content_->verticalScrollBar()->sizeHint().width();
+    setMaximumSize(view_->size() + QSize(bar, bar));
+    setMinimumSize(view_->size().boundedTo(QSize(160, 120)));
+    resize(view_->size());
   }
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
   RegisterWindow(this);
@@ -218,16 +228,20 @@ QSize DialogWindow::sizeHint() const {
   const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
                    (status_bar_ ? status_bar_->sizeHint().height() : 0);
   QSize wanted = view_->template_size() + QSize(0, menu);
-  QSize limit(kFirstWidthLimit, kFirstHeightLimit);
+  QSize limit = wanted;
   if (const QScreen* where = screen()) {
     // The frame comes on top of the window; a shown window knows how large it is.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    limit = limit.boundedTo(where->availableGeometry().size()) - frame;
+    limit = where->availableGeometry().size() - frame;
+    // A large screen gives the lists most of its room, not the template's few rows.
+    wanted = wanted.expandedTo(limit * kFirstScreenShare);
   }
-  // Where one side has to scroll, the other makes room for its scroll bar.
+  // Lower than the template the lists give up rows; below that the view scrolls, and the
+  // other side makes room for its scroll bar.
+  const QSize smallest = view_->minimumSize() + QSize(0, menu);
   const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
-  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  if (smallest.height() > limit.height()) wanted.rwidth() += bar;
+  if (smallest.width() > limit.width()) wanted.rheight() += bar;
   return wanted.boundedTo(limit);
 }
 
@@ -256,9 +270,12 @@ void DialogWindow::StorePlacement() {
   if (!open_ || !scroll_) return;
   // A maximised window keeps the size it had before, to go back to.
   const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  // The place is the frame's top left, where move() puts it back, so that the window does not
+  // creep by its border on every start; the size is the client area's.
+  if (!isMaximized()) frame_offset_ = geometry().topLeft() - frameGeometry().topLeft();
   WindowPlacement place;
-  place.x = normal.x();
-  place.y = normal.y();
+  place.x = normal.x() - frame_offset_.x();
+  place.y = normal.y() - frame_offset_.y();
   place.width = normal.width();
   place.height = normal.height();
   place.maximized = isMaximized();
@@ -266,6 +283,7 @@ void DialogWindow::StorePlacement() {
 }
 
 void DialogWindow::Open() {
+  if (!open_ && content_) FitContent();
   if (!open_ && scroll_ && !parentWidget()) {
     PlaceFirstTime();
     open_ = true;
@@ -279,7 +297,6 @@ void DialogWindow::Open() {
     return;
   } else if (!open_ && !parentWidget()) {
     // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
-    adjustSize();
     QRect area;
     if (DialogWindow* over = ActiveWindow(); over && over != this) {
       area = over->frameGeometry();
@@ -290,6 +307,20 @@ void DialogWindow::Open() {
   }
   open_ = true;
   Sync();
+}
+
+void DialogWindow::FitContent() {
+  QSize wanted = view_->size();
+  QSize limit = maximumSize();
+  if (const QScreen* where = screen()) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    limit = limit.boundedTo(where->availableGeometry().size() - frame);
+  }
+  // Where one side has to scroll, the other makes room for its scroll bar.
+  const int bar = content_->verticalScrollBar()->sizeHint().width();
+  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
+  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  resize(wanted.boundedTo(limit));
 }
 
 void DialogWindow::Sync() {

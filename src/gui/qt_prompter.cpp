@@ -13,6 +13,7 @@
 
 #include "gui/dialog_window.h"
 #include "gui/open_windows.h"
+#include "gui/screen_fit.h"
 #include "gui/task_progress_window.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
@@ -39,6 +40,7 @@ QStringList NameFilters(const FileDialogSpec& spec) {
 
 QtPrompter::QtPrompter() {
   previous_hook_ = SetPumpHook([this] { Pump(); });
+  InstallScreenFit();
 }
 
 QtPrompter::~QtPrompter() {
@@ -54,8 +56,8 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
   if (!fonts_) {
     const QFont desktop = QApplication::font();
     const DialogTemplate& tpl = first.templ();
-    // Room for the window frame and, with a menu, the menu bar.
-    const int menu = tpl.menu != 0 ? QFontMetrics(desktop).height() + 10 : 0;
+    // Room for the window frame and, with a menu, the menu bar and the status bar.
+    const int menu = tpl.menu != 0 ? 2 * (QFontMetrics(desktop).height() + 8) : 0;
     QSize available;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       available = screen->availableGeometry().size();
