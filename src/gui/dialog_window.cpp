@@ -1,7 +1,9 @@
 #include "gui/dialog_window.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/command_ids.h"
@@ -127,6 +130,7 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     setMinimumSize(view_->size().boundedTo(QSize(160, 120)));
     resize(view_->size());
   }
+  view_->installEventFilter(this);
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
   RegisterWindow(this);
   Sync();
@@ -206,6 +210,24 @@ void DialogWindow::BuildMenu(const MenuTemplate& menu) {
     button->setMenu(popup);
     menu_bar_->setCornerWidget(button, Qt::TopRightCorner);
   }
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_ || event->type() != QEvent::Wheel)
+    return QDialog::eventFilter(watched, event);
+  // A list, edit or spin box under the pointer that has scrolled as far as it goes passes the
+  // wheel on to the view; the window's own scroll bar must not take it, or the next click would
+  // land on another control.
+  const auto* wheel = static_cast<QWheelEvent*>(event);
+  for (QWidget* w = view_->childAt(wheel->position().toPoint()); w && w != view_;
+       w = w->parentWidget()) {
+    if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QComboBox*>(w)) {
+      event->accept();
+      return true;
+    }
+  }
+  return false;
 }
 
 void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {

@@ -73,6 +73,8 @@ class DialogWindow : public QDialog {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Keeps the wheel over a control of the view from scrolling the whole window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public slots:
   void reject() override;

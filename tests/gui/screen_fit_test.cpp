@@ -1,0 +1,319 @@
+// Every window, frame included, opens inside the screen's available area on small and large
+// screens at several scale factors: offscreen, and on a virtual X server with a real window
+// manager that puts frames around the windows. Each screen is a child run of this program, since
+// a Qt application has its screens and scale for life. CI runs these under both locales.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/tallyroll_app.h"
+#include "gui/dialog_view.h"
+#include "gui/dialog_window.h"
+#include "gui/qt_prompter.h"
+#include "gui/screen_fit.h"
+#include "gui/tickets_window.h"
+#include "gui/verify_dialog.h"
+#include "gui_test_support.h"
+#include "platform/profile.h"
+#include "support/run_command.h"
+#include "support/temp_home.h"
+
+namespace tallyroll {
+namespace {
+
+// The window manager's frames come after the windows show: waits until no window has moved or
+// changed size for a while (a few seconds at most).
+void SettleWindows() {
+  auto frames = [] {
+    std::vector<QRect> all;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) all.push_back(w->frameGeometry());
+    }
+    return all;
+  };
+  std::vector<QRect> last = frames();
+  int steady = 0;
+  for (int waited = 0; waited < 4000 && steady < 250; waited += 50) {
+    Spin(50);
+    const std::vector<QRect> now = frames();
+    steady = now == last ? steady + 50 : 0;
+    last = now;
+  }
+}
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
+         std::to_string(r.x()) + "+" + std::to_string(r.y());
+}
+
+void CheckInsideScreen(const std::string& when, std::vector<std::string>& faults) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
+      continue;
+    const QRect area = w->screen()->availableGeometry();
+    if (!area.contains(w->frameGeometry())) {
+      faults.push_back(when + ": \"" + w->windowTitle().toStdString() + "\" " +
+                       Text(w->frameGeometry()) + " outside " + Text(area));
+    }
+  }
+}
+
+void CheckNoWindowScrollBar(DialogWindow& window, const std::string& when,
+                            std::vector<std::string>& faults) {
+  QScrollArea* scroll = window.scroll_area();
+  if (scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible()) {
+    faults.push_back(when + ": the window scrolls, " + Text(window.geometry()) + " for a view of " +
+                     std::to_string(window.view()->minimumWidth()) + "x" +
+                     std::to_string(window.view()->minimumHeight()));
+  }
+}
+
+// Ends whatever modal window is on top, as Esc or the close box would.
+void CloseTopWindow() {
+  QWidget* top = QApplication::activeModalWidget();
+  if (auto* window = qobject_cast<DialogWindow*>(top)) {
+    window->view()->Act([](Dialog& d) { d.PressCancel(); });
+  } else if (auto* dialog = qobject_cast<QDialog*>(top)) {
+    dialog->reject();
+  }
+}
+
+// The child run: TALLYROLL_FIT_CHILD is "scroll" where the screen may be too small for the
+// main window without its scroll bar, "no-scroll" where it must do without.
+TEST(ScreenFitChild, EveryWindowOpensInsideTheScreen) {
+  const char* mode = std::getenv("TALLYROLL_FIT_CHILD");
+  if (!mode) GTEST_SKIP() << "a child run of the ScreenFit tests";
+  const bool no_scroll = std::string(mode) == "no-scroll";
+  TestApp();
+  TempHome home;
+  home.InstallShippedArchive();
+  InstallTicketsWindow();
+  InstallVerifyWindow();
+  QtPrompter prompter;
+  std::vector<std::string> faults;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    SettleWindows();
+    CheckInsideScreen("main window", faults);
+    if (no_scroll) CheckNoWindowScrollBar(window, "main window", faults);
+    // Laid out to the window's real width: the view is as wide as what shows it.
+    if (window.view()->width() < window.scroll_area()->viewport()->width())
+      faults.push_back("the view is narrower than the window");
+    window.showMaximized();
+    SettleWindows();
+    if (no_scroll) CheckNoWindowScrollBar(window, "maximised", faults);
+    window.showNormal();
+    SettleWindows();
+    for (const char* item : {"メール設定", "検証...", "購入番号の当選確認..."}) {
+      Later([&faults, item] {
+        SettleWindows();
+        CheckInsideScreen(item, faults);
+        CloseTopWindow();
+      });
+      if (!TriggerMenuItem(window, QString::fromUtf8(item))) faults.push_back(item);
+    }
+    window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
+  });
+  RunTallyrollApp(prompter);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+struct ScreenCase {
+  int width, height;
+  const char* scale;
+  bool no_scroll;  // scale 1 at 1366x768 and larger
+};
+
+const std::vector<ScreenCase> kScreenCases = {
+    {1024, 600, "1", false}, {1366, 768, "1", true},     {1366, 768, "1.5", false},
+    {1920, 1080, "1", true}, {1920, 1080, "1.5", false}, {1920, 1080, "2", false},
+};
+
+std::string CaseName(const ScreenCase& c) {
+  return std::to_string(c.width) + "x" + std::to_string(c.height) + " scale " + c.scale;
+}
+
+// Runs the child test of this program with `env` added; its output when it failed.
+std::string RunChild(const std::vector<std::pair<std::string, std::string>>& env) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const auto& [name, value] : env) {
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  const CommandResult run = RunCommand(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                       {"--gtest_filter=ScreenFitChild.*"});
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  const bool passed =
+      run.exit_code == 0 && run.out.find("[  PASSED  ] 1 test") != std::string::npos;
+  return passed ? std::string() : run.out + run.err;
+}
+
+TEST(ScreenFit, EveryWindowFitsOffscreenScreensAtEveryScale) {
+  TempHome scratch;
+  for (const ScreenCase& c : kScreenCases) {
+    const std::string config = scratch.File("screen.json");
+    std::ofstream(config) << "{ \"screens\": [ { \"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": "
+                          << c.width << ", \"height\": " << c.height
+                          << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }";
+    const std::string failed =
+        RunChild({{"QT_QPA_PLATFORM", "offscreen:configfile=" + config},
+                  {"QT_SCALE_FACTOR", c.scale},
+                  {"TALLYROLL_FIT_CHILD", c.no_scroll ? "no-scroll" : "scroll"}});
+    EXPECT_TRUE(failed.empty()) << CaseName(c) << "\n" << failed;
+  }
+}
+
+// A process this test started, ended by its id when the test is done.
+class Started {
+ public:
+  Started(const std::vector<std::string>& argv, const std::string& display, int report_fd = -1) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      (void)report_fd;
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~Started() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Starts a virtual X server of the given size; its display name, or empty when it did not start.
+std::string StartXServer(const ScreenCase& c, std::unique_ptr<Started>& server) {
+  int report[2];
+  if (pipe(report) != 0) return {};
+  server = std::make_unique<Started>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(report[1]), "-nolisten", "tcp",
+                               "-screen", "0",
+                               std::to_string(c.width) + "x" + std::to_string(c.height) + "x24"},
+      "", report[1]);
+  close(report[1]);
+  std::string number;
+  char ch;
+  while (read(report[0], &ch, 1) == 1 && ch != '\n') number += ch;
+  close(report[0]);
+  return number.empty() ? std::string() : ":" + number;
+}
+
+// True once a window manager has announced itself on `display`.
+bool WindowManagerRuns(const std::string& display) {
+  for (int tries = 0; tries < 100; ++tries) {
+    const CommandResult seen =
+        RunCommand("/usr/bin/xprop", {"-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (seen.exit_code == 0 && seen.out.find("window id") != std::string::npos) return true;
+    usleep(50 * 1000);
+  }
+  return false;
+}
+
+TEST(ScreenFit, EveryWindowFitsXScreensWithAWindowManagerAtEveryScale) {
+  for (const ScreenCase& c : kScreenCases) {
+    std::unique_ptr<Started> server;
+    const std::string display = StartXServer(c, server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Started manager({"openbox", "--sm-disable"}, display);
+    ASSERT_TRUE(WindowManagerRuns(display)) << "openbox did not start on " << display;
+    const std::string failed =
+        RunChild({{"QT_QPA_PLATFORM", "xcb"},
+                  {"DISPLAY", display},
+                  {"QT_SCALE_FACTOR", c.scale},
+                  {"TALLYROLL_FIT_CHILD", c.no_scroll ? "no-scroll" : "scroll"}});
+    EXPECT_TRUE(failed.empty()) << CaseName(c) << "\n" << failed;
+  }
+}
+
+// Frames larger than the area are made smaller, never below their smallest size; frames
+// partly outside are moved in.
+TEST(ScreenFit, FittedFrameMovesInAndShrinksToTheArea) {
+  const QRect area(0, 30, 1366, 738);
+  struct Case {
+    const char* name;
+    QRect frame;
+    QSize smallest;
+    QRect fitted;
+  };
+  const std::vector<Case> cases = {
+      {"inside stays", {100, 100, 800, 600}, {10, 10}, {100, 100, 800, 600}},
+      {"taller than the area", {0, 30, 1000, 790}, {10, 10}, {0, 30, 1000, 738}},
+      {"off the right and bottom", {900, 500, 800, 600}, {10, 10}, {566, 168, 800, 600}},
+      {"above the panel", {-40, 0, 800, 600}, {10, 10}, {0, 30, 800, 600}},
+      {"cannot shrink enough", {0, 30, 1400, 900}, {1400, 800}, {0, 30, 1400, 800}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittedFrame(c.frame, c.smallest, area), c.fitted) << c.name;
+  }
+}
+
+// The wheel over a list that has reached its end goes on to the list's parents (Qt passes on
+// what a widget ignores); the view keeps it from the window's scroll bar. Over the view's
+// background it goes on to the window, which scrolls.
+TEST(ScreenFit, TheWheelOverAListNeverScrollsTheWindow) {
+  TestApp();
+  TempHome home;
+  home.InstallShippedArchive();
+  QtPrompter prompter;
+  struct Seen {
+    bool accepted = false;
+    int scrolled = -1;
+  } over_list, over_background;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    window.showNormal();
+    window.resize(820, 500);  // smaller than the view: the window scrolls
+    QApplication::processEvents();
+    QScrollBar* bar = window.scroll_area()->verticalScrollBar();
+    DialogView* view = window.view();
+    auto wheel = [&](QPoint at) {
+      bar->setValue(0);
+      QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      event.ignore();  // as the list left it
+      QApplication::sendEvent(view, &event);
+      return Seen{event.isAccepted(), bar->value()};
+    };
+    QWidget* list = view->WidgetFor(1028);
+    over_list = wheel(list->mapTo(view, list->rect().center()));
+    over_background = wheel(QPoint(2, 2));
+    window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
+  });
+  RunTallyrollApp(prompter);
+  EXPECT_TRUE(over_list.accepted);
+  EXPECT_EQ(over_list.scrolled, 0);
+  EXPECT_FALSE(over_background.accepted);
+}
+
+}  // namespace
+}  // namespace tallyroll
