@@ -113,23 +113,17 @@ std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogSpec& spec) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // Qt's own confirmation asks before an existing file is replaced; a new one is asked about
-  // below when the caller wants it.
+  // Qt's own confirmation asks before an existing file is replaced. A new name typed into a
+  // save dialog is its own answer: nobody is asked whether to create it.
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
+  // The dialogs open in the folder the last one was left in.
+  if (!last_folder_.isEmpty()) dialog.setDirectory(last_folder_);
   if (!spec.initial_name.empty()) dialog.selectFile(ToQt(spec.initial_name));
-  for (;;) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-      return std::nullopt;
-    }
-    const QString path = dialog.selectedFiles().first();
-    if (spec.prompt_create && !QFileInfo::exists(path)) {
-      const std::string question = QFileInfo(path).fileName().toStdString() +
-                                   "\nこのファイルは存在しません。\nファイルを作成しますか?";
-      if (!AskYesNo(question)) continue;
-    }
-    return path.toStdString();
-  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().first();
+  last_folder_ = QFileInfo(path).absolutePath();
+  return path.toStdString();
 }
 
 std::vector<std::string> QtPrompter::AskOpenFiles(const FileDialogSpec& spec) {
@@ -140,9 +134,11 @@ std::vector<std::string> QtPrompter::AskOpenFiles(const FileDialogSpec& spec) {
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
+  if (!last_folder_.isEmpty()) dialog.setDirectory(last_folder_);
   std::vector<std::string> files;
   if (dialog.exec() == QDialog::Accepted) {
     for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+    if (!files.empty()) last_folder_ = QFileInfo(dialog.selectedFiles().first()).absolutePath();
   }
   return files;
 }

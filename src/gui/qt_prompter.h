@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ class QtPrompter : public Prompter {
   int modal_depth_ = 0;
   PumpHook previous_hook_;
   QElapsedTimer since_pump_;
+  QString last_folder_;  // where the last file dialog was left; empty until one was
 };
 
 }  // namespace tallyroll
