@@ -348,8 +348,11 @@ void CTallyrollDlg::OnClose() {
 std::string CTallyrollDlg::StatusText() const {
   if (!archive_.table.loaded()) return {};
   const AnalysisWindow& w = views_->session().window();
-  return Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
-                Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+  const std::string shown =
+      Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
+             Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+  const std::string& notice = views_->edit_notice();
+  return notice.empty() ? shown : shown + "    " + notice;
 }
 
 void CTallyrollDlg::ShowHelp() {

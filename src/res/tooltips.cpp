@@ -31,6 +31,8 @@ const char* ControlToolTip(int template_id, int control_id) {
       {{102, 1004}, "有効制御を最小値にします"},
       {{102, 1005}, "有効制御を最大値にします"},
       {{102, 1006}, "有効制御を奇数列にします"},
+      {{129, 1015},
+       "7つの数列で、[選択] の数列番号の行を選択します。もう一度押すと前の選択に戻します"},
   };
   auto it = tips.find({template_id, control_id});
   return it == tips.end() ? "" : it->second;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -293,6 +296,13 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
       if (acts && window.view()->WidgetFor(tpl.id)->toolTip().isEmpty())
         seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
     }
+    // The buttons of the sequence page (切替) too.
+    Dialog& sequence_page = *window.dialog().children()[0].dialog;
+    for (const ControlTemplate& tpl : sequence_page.templ().controls) {
+      if (tpl.kind == ControlKind::kButton &&
+          window.view()->PageView(sequence_page)->WidgetFor(tpl.id)->toolTip().isEmpty())
+        seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
+    }
     seen.status_after_load = window.status_bar()->currentMessage();
     // F1 shows the help; its box is closed, and its first line stays in the status bar.
     Later(
@@ -328,8 +338,12 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
   ASSERT_NE(japanese, nullptr);
   QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::Cancel);
   QString cancel = box.button(QMessageBox::Cancel)->text();
-  QCoreApplication::removeTranslator(japanese);
+  // The kind of a folder in the file dialog's list, which Qt's own translation leaves English.
+  const QString folder_kind = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+  delete japanese;  // takes itself and what it brought out of the application
   EXPECT_NE(cancel.remove('&'), QStringLiteral("Cancel"));
+  EXPECT_EQ(folder_kind, QStringLiteral("フォルダ"));
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Folder"));
 }
 
 }  // namespace
