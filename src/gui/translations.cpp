@@ -23,9 +23,9 @@ class FileKindsInJapanese : public QTranslator {
       return {};
     }
     static const std::pair<const char*, const char*> kTexts[] = {
-        {"Folder", "フォルダ"},       {"File Folder", "ファイル フォルダ"},
-        {"File", "ファイル"},         {"%1 File", "%1 ファイル"},
-        {"Drive", "ドライブ"},        {"Alias", "エイリアス"},
+        {"Folder", "フォルダ"},         {"File Folder", "ファイル フォルダ"},
+        {"File", "ファイル"},           {"%1 File", "%1 ファイル"},
+        {"Drive", "ドライブ"},          {"Alias", "エイリアス"},
         {"Shortcut", "ショートカット"}, {"Unknown", "不明"},
     };
     for (const auto& [english, japanese] : kTexts) {

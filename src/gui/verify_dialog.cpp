@@ -45,11 +45,11 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, Q
   method_->addItem(QStringLiteral("選択のまま (fixed)"));
   method_->addItem(QStringLiteral("最良選択分析 (best)"));
   method_->setCurrentIndex(params.method == VerifyMethod::kBest ? 1 : 0);
-  form->addRow(QStringLiteral("方法"), method_);
+  form->addRow(QStringLiteral("方法(&M)"), method_);
   draws_ = new QSpinBox(this);
   draws_->setRange(1, std::max(1, table_.draw_count() - 1));
   draws_->setValue(std::min(params.test_draws, draws_->maximum()));
-  form->addRow(QStringLiteral("検証回数 K"), draws_);
+  form->addRow(QStringLiteral("検証回数 K(&K)"), draws_);
   form->addRow(QStringLiteral("条件"),
                new QLabel(QStringLiteral("選択 %1 / 対象の抽選回数 %2 / 個数計算範囲 %3 / "
                                          "数列の基準値 %4 / 順番変更 %5")
@@ -66,9 +66,9 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, Q
   progress_->setRange(0, draws_->value());
   progress_->setValue(0);
   row->addWidget(progress_, 1);
-  run_ = new QPushButton(QStringLiteral("実行"), this);
-  stop_ = new QPushButton(QStringLiteral("中止"), this);
-  close_ = new QPushButton(QStringLiteral("閉じる"), this);
+  run_ = new QPushButton(QStringLiteral("実行(&R)"), this);
+  stop_ = new QPushButton(QStringLiteral("中止(&S)"), this);
+  close_ = new QPushButton(QStringLiteral("閉じる(&C)"), this);
   stop_->setEnabled(false);
   row->addWidget(run_);
   row->addWidget(stop_);

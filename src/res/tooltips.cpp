@@ -38,4 +38,16 @@ const char* ControlToolTip(int template_id, int control_id) {
   return it == tips.end() ? "" : it->second;
 }
 
+char ControlMnemonic(int template_id, int control_id) {
+  // The mail settings dialog: its fields, the security choices and テスト送信; OK and キャンセル
+  // are Enter and Esc.
+  static const std::map<std::pair<int, int>, char> keys = {
+      {{135, 1062}, 'S'}, {{135, 1065}, 'N'}, {{135, 1063}, 'F'}, {{135, 1064}, 'A'},
+      {{135, 1066}, 'P'}, {{135, 1069}, 'R'}, {{135, 1070}, 'L'}, {{135, 1071}, 'Z'},
+      {{135, 1067}, 'U'}, {{135, 1068}, 'W'}, {{135, 1072}, 'T'},
+  };
+  auto it = keys.find({template_id, control_id});
+  return it == keys.end() ? 0 : it->second;
+}
+
 }  // namespace tallyroll

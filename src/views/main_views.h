@@ -87,7 +87,7 @@ class MainViews {
   // What the checks of the parameter edits last rewrote ("入力値を直しました: ..."), empty when
   // the last check kept what was typed; the window shows it in its status bar.
   const std::string& edit_notice() const { return edit_notice_; }
-  int FirstWindowStart();        // N - W - C from the edits; keeps C as the window's target count
+  int FirstWindowStart();  // N - W - C from the edits; keeps C as the window's target count
 
   // --- Navigation -----------------------------------------------------------------------------
   void First();

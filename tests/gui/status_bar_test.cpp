@@ -71,8 +71,7 @@ TEST(MainWindowStatus, ARestartShowsTheNewDialogsTexts) {
     }
     after = StatusOf(window);
     expected_after = QString::fromStdString(window.dialog().StatusText());
-    caption_after =
-        qobject_cast<QLabel*>(window.view()->WidgetFor(ids::kPositionCaption))->text();
+    caption_after = qobject_cast<QLabel*>(window.view()->WidgetFor(ids::kPositionCaption))->text();
     expected_caption = QString::fromStdString(window.dialog().Static(ids::kPositionCaption).text());
     window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
   };
