@@ -24,6 +24,7 @@
 #include "app/command_ids.h"
 #include "gui/dialog_view.h"
 #include "gui/open_windows.h"
+#include "gui/screen_fit.h"
 #include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
@@ -308,13 +309,23 @@ void DialogWindow::Open() {
   if (!open_ && content_) FitContent();
   if (!open_ && scroll_ && !parentWidget()) {
     PlaceFirstTime();
+    // Showing the window stores where it comes to stand: the place it was left at is kept.
+    const WindowPlacement left_at = dialog_.placement();
     open_ = true;
     Sync();
+    // A window moved before it was shown may have put its client area there, not its frame:
+    // the frame goes where it was left, as far as the screen allows.
+    if (left_at.valid() && !left_at.maximized && isVisible() &&
+        frameGeometry().topLeft() != QPoint(left_at.x, left_at.y)) {
+      move(left_at.x, left_at.y);
+      FitIntoScreen(this);
+    }
     // Only a shown window knows its frame; the first size leaves room for it.
-    if (!dialog_.placement().valid() && frameGeometry().size() != size()) {
+    if (!left_at.valid() && frameGeometry().size() != size()) {
       const QPoint centre = frameGeometry().center();
       resize(sizeHint());
       move(centre - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+      FitIntoScreen(this);
     }
     return;
   } else if (!open_ && !parentWidget()) {

@@ -27,7 +27,9 @@
 #include "gui/tickets_window.h"
 #include "gui/verify_dialog.h"
 #include "gui_test_support.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
+#include "support/report_files.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
 
@@ -104,13 +106,23 @@ TEST(ScreenFitChild, EveryWindowOpensInsideTheScreen) {
   InstallVerifyWindow();
   QtPrompter prompter;
   std::vector<std::string> faults;
-  WhenMainWindowReady([&](DialogWindow& window) {
+  auto check_main = [&](DialogWindow& window, const std::string& when) {
     SettleWindows();
-    CheckInsideScreen("main window", faults);
-    if (no_scroll) CheckNoWindowScrollBar(window, "main window", faults);
+    CheckInsideScreen(when, faults);
+    if (no_scroll) CheckNoWindowScrollBar(window, when, faults);
     // Laid out to the window's real width: the view is as wide as what shows it.
     if (window.view()->width() < window.scroll_area()->viewport()->width())
-      faults.push_back("the view is narrower than the window");
+      faults.push_back(when + ": the view is narrower than the window");
+  };
+  QPoint left_at;
+  auto check_place = [&](DialogWindow& window, const std::string& when) {
+    if (window.frameGeometry().topLeft() != left_at) {
+      faults.push_back(when + ": the window moved from " + std::to_string(left_at.x()) + "," +
+                       std::to_string(left_at.y()) + " to " + Text(window.frameGeometry()));
+    }
+  };
+  WhenMainWindowReady([&](DialogWindow& window) {
+    check_main(window, "main window");
     window.showMaximized();
     SettleWindows();
     if (no_scroll) CheckNoWindowScrollBar(window, "maximised", faults);
@@ -124,6 +136,31 @@ TEST(ScreenFitChild, EveryWindowOpensInsideTheScreen) {
       });
       if (!TriggerMenuItem(window, QString::fromUtf8(item))) faults.push_back(item);
     }
+    // A restart (new draws) opens the new window where the old one stood, and so does the
+    // next start after a save.
+    left_at = window.frameGeometry().topLeft();
+    WhenMainWindowReady([&](DialogWindow& again) {
+      SettleWindows();
+      check_place(again, "after a restart");
+      TriggerMenuItem(again, QStringLiteral("保存して終了"));
+    });
+    window.view()->Act([](Dialog& d) { d.EndDialog(kEndRestart); });
+  });
+  RunTallyrollApp(prompter);
+  WhenMainWindowReady([&](DialogWindow& window) {
+    SettleWindows();
+    check_place(window, "after a save and a start");
+    window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
+  });
+  RunTallyrollApp(prompter);
+  // A size saved on a larger screen is fitted to this one.
+  const std::string ini = home.File("Tallyroll.ini");
+  WriteProfileText(ini, "window", "Left", "-40");
+  WriteProfileText(ini, "window", "Top", "-40");
+  WriteProfileText(ini, "window", "Width", "2500");
+  WriteProfileText(ini, "window", "Height", "1400");
+  WhenMainWindowReady([&](DialogWindow& window) {
+    check_main(window, "a size from a larger screen");
     window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
   });
   RunTallyrollApp(prompter);
@@ -313,6 +350,45 @@ TEST(ScreenFit, TheWheelOverAListNeverScrollsTheWindow) {
   EXPECT_TRUE(over_list.accepted);
   EXPECT_EQ(over_list.scrolled, 0);
   EXPECT_FALSE(over_background.accepted);
+}
+
+// A window moved and then left with Ctrl+Q (保存せずに終了) opens where it was left; nothing
+// else of the settings file changes, and a window that was not moved writes nothing.
+TEST(MainWindowPlace, MovedThenLeftWithCtrlQKeepsItsPlace) {
+  TestApp();
+  TempHome home;
+  home.InstallShippedArchive();
+  QtPrompter prompter;
+  const std::string ini = home.File("Tallyroll.ini");
+  WhenMainWindowReady([&](DialogWindow& window) {
+    // The offscreen screen is 800 pixels wide: as wide as the window may get.
+    window.resize(800, 500);
+    window.move(0, 10);
+    TriggerMenuItem(window, QStringLiteral("保存して終了"));
+  });
+  ASSERT_EQ(RunTallyrollApp(prompter), kIdOk);
+  WriteProfileText(ini, "expectation", "count", "123");  // as a setting of the file
+  const std::string before = FileText(ini);
+  // Not moved: Ctrl+Q leaves the file as it was.
+  WhenMainWindowReady(
+      [&](DialogWindow& window) { TriggerMenuItem(window, QStringLiteral("保存せずに終了")); });
+  EXPECT_EQ(RunTallyrollApp(prompter), kIdCancel);
+  EXPECT_EQ(FileText(ini), before);
+  WhenMainWindowReady([&](DialogWindow& window) {
+    window.move(0, 60);
+    TriggerMenuItem(window, QStringLiteral("保存せずに終了"));  // Ctrl+Q
+  });
+  EXPECT_EQ(RunTallyrollApp(prompter), kIdCancel);
+  EXPECT_EQ(GetProfileInteger(ini, "window", "Top", 0), 60);
+  EXPECT_EQ(GetProfileInteger(ini, "window", "Height", 0), 500);
+  EXPECT_EQ(GetProfileInteger(ini, "expectation", "count", 0), 123);
+  QPoint reopened;
+  WhenMainWindowReady([&](DialogWindow& window) {
+    reopened = window.frameGeometry().topLeft();
+    window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
+  });
+  RunTallyrollApp(prompter);
+  EXPECT_EQ(reopened, QPoint(0, 60));
 }
 
 }  // namespace
