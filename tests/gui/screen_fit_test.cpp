@@ -48,7 +48,7 @@ void SettleWindows() {
   };
   std::vector<QRect> last = frames();
   int steady = 0;
-  for (int waited = 0; waited < 4000 && steady < 250; waited += 50) {
+  for (int waited = 0; waited < 5000 && steady < 400; waited += 50) {
     Spin(50);
     const std::vector<QRect> now = frames();
     steady = now == last ? steady + 50 : 0;

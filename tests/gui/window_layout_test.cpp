@@ -185,15 +185,20 @@ TEST(MainWindowLayout, FitsGrowsAndShowsWholeLinesOnCommonScreens) {
   home.InstallShippedArchive();
   QtPrompter prompter;
   std::vector<LayoutSeen> seen(kScreens.size());
-  QSize first_size;
+  QSize first_size, smallest_frame;
   WhenMainWindowReady([&](DialogWindow& window) {
     first_size = window.frameGeometry().size();
+    smallest_frame = window.minimumSize() + first_size - window.size();
     for (std::size_t i = 0; i < kScreens.size(); ++i) CheckLayout(window, kScreens[i], seen[i]);
     window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
   });
   RunTallyrollApp(prompter);
-  EXPECT_LE(first_size.width(), 1366);
-  EXPECT_LE(first_size.height(), 740);
+  // The first size fits the screen, frame included (the default offscreen screen is only as
+  // wide as the smallest window).
+  const QSize screen =
+      QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(smallest_frame);
+  EXPECT_LE(first_size.width(), screen.width());
+  EXPECT_LE(first_size.height(), screen.height());
   for (std::size_t i = 0; i < kScreens.size(); ++i) {
     for (const std::string& fault : seen[i].faults) ADD_FAILURE() << fault;
     EXPECT_GT(seen[i].sequence_rows, 0) << kScreens[i].name;
