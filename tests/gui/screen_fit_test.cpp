@@ -22,13 +22,16 @@
 #include "app/tallyroll_app.h"
 #include "gui/dialog_view.h"
 #include "gui/dialog_window.h"
+#include "gui/gui_fonts.h"
 #include "gui/qt_prompter.h"
 #include "gui/screen_fit.h"
 #include "gui/tickets_window.h"
 #include "gui/verify_dialog.h"
 #include "gui_test_support.h"
+#include "mail/mail_settings_dialog.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
+#include "support/recording_prompter.h"
 #include "support/report_files.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
@@ -389,6 +392,37 @@ TEST(MainWindowPlace, MovedThenLeftWithCtrlQKeepsItsPlace) {
   });
   RunTallyrollApp(prompter);
   EXPECT_EQ(reopened, QPoint(0, 60));
+}
+
+// A dialog of a fixed template opens as large as its content where the screen has room, can be
+// made smaller (its content then scrolls, and OK can be scrolled to) but not larger than its
+// content with room for the scroll bars.
+TEST(FixedDialogs, TheMailDialogCanBeResizedAndScrollsWhenSmall) {
+  TestApp();
+  RecordingPrompter prompter;
+  const GuiFonts fonts = ChooseFonts(QApplication::font(), QSize(), QSize(), QSize());
+  MailSettingsDialog dialog(MailSettings{"smtp.example", "a@example", "b@example", "A"}, prompter);
+  DialogWindow window(dialog, fonts, DialogWindow::Mode::kModal);
+  dialog.Initialize();
+  window.Open();
+  QApplication::processEvents();
+  QScrollArea* content = window.content_area();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(window.size(), window.view()->size()) << "the whole dialog where it fits";
+  EXPECT_FALSE(content->verticalScrollBar()->isVisible());
+  window.resize(window.view()->width(), window.view()->height() / 2);
+  QApplication::processEvents();
+  EXPECT_EQ(window.height(), window.view()->height() / 2) << "it can be made lower";
+  EXPECT_TRUE(content->verticalScrollBar()->isVisible());
+  QWidget* ok = window.view()->WidgetFor(kIdOk);
+  content->ensureWidgetVisible(ok);
+  const QRect ok_in_window(ok->mapTo(&window, QPoint(0, 0)), ok->size());
+  EXPECT_TRUE(window.rect().contains(ok_in_window)) << "OK can be scrolled to";
+  window.resize(window.view()->size() * 2);
+  QApplication::processEvents();
+  EXPECT_LE(window.width(),
+            window.view()->width() + content->verticalScrollBar()->sizeHint().width());
+  dialog.EndDialog(kIdCancel);
 }
 
 }  // namespace

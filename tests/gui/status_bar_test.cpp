@@ -11,6 +11,7 @@
 #include "gui/dialog_window.h"
 #include "gui/qt_prompter.h"
 #include "gui_test_support.h"
+#include "platform/profile.h"
 #include "support/temp_home.h"
 #include "views/control_ids.h"
 
@@ -75,9 +76,13 @@ TEST(MainWindowStatus, ARestartShowsTheNewDialogsTexts) {
     expected_caption = QString::fromStdString(window.dialog().Static(ids::kPositionCaption).text());
     window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
   };
+  // The settings select three positions: the caption counts them from the start.
+  for (int i : {3, 9, 30})
+    WriteProfileText(home.File("Tallyroll.ini"), "expectation", "select" + std::to_string(i), "1");
   WhenMainWindowReady(act);
   RunTallyrollApp(prompter);
   EXPECT_EQ(runs, 2);
+  EXPECT_EQ(caption_after, QStringLiteral("3選択"));
   EXPECT_TRUE(before.contains(QStringLiteral("取り込みました")));
   EXPECT_EQ(after, expected_after);
   EXPECT_EQ(caption_after, expected_caption);
