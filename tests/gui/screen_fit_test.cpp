@@ -225,7 +225,7 @@ TEST(ScreenFit, EveryWindowFitsOffscreenScreensAtEveryScale) {
 // A process this test started, ended by its id when the test is done.
 class Started {
  public:
-  Started(const std::vector<std::string>& argv, const std::string& display, int report_fd = -1) {
+  Started(const std::vector<std::string>& argv, const std::string& display) {
     pid_ = fork();
     if (pid_ == 0) {
       if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
@@ -235,7 +235,6 @@ class Started {
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
-      (void)report_fd;
       execvp(args[0], args.data());
       _exit(127);
     }
@@ -256,11 +255,13 @@ class Started {
 std::string StartXServer(const ScreenCase& c, std::unique_ptr<Started>& server) {
   int report[2];
   if (pipe(report) != 0) return {};
+  // The server writes its display number into the pipe; only the writing end goes to it.
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
   server = std::make_unique<Started>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(report[1]), "-nolisten", "tcp",
                                "-screen", "0",
                                std::to_string(c.width) + "x" + std::to_string(c.height) + "x24"},
-      "", report[1]);
+      "");
   close(report[1]);
   std::string number;
   char ch;
