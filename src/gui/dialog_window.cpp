@@ -276,9 +276,8 @@ void DialogWindow::PlaceFirstTime() {
     // The place it was left at, as far as it lies on this screen.
     QRect rect(place.x, place.y, place.width, place.height);
     if (area.isValid()) {
-      rect.setSize(rect.size().boundedTo(area.size()).expandedTo(minimumSize()));
-      rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
-      rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+      // A size from a larger screen is made to fit this one; the user's own smaller size stays.
+      rect = FittedFrame(rect, minimumSize(), area);
     }
     resize(rect.size());
     move(rect.topLeft());

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -48,6 +49,16 @@ class ScreenFitFilter : public QObject {
     if (type != QEvent::Show && seen.isValid() && seen.toSize() == extent) return false;
     window->setProperty(kFrameProperty, extent);
     FitIntoScreen(window);
+    if (type == QEvent::Show) {
+      // A window manager may frame the window without moving its client area, and so without
+      // an event: look again while the frame is likely to come.
+      QPointer<QWidget> shown(window);
+      for (int ms : {50, 250, 1000}) {
+        QTimer::singleShot(ms, window, [shown] {
+          if (shown && shown->isVisible()) FitIntoScreen(shown);
+        });
+      }
+    }
     return false;
   }
 };
