@@ -32,6 +32,26 @@ QSize FrameExtent(const QWidget* window) {
   return window->frameGeometry().size() - window->geometry().size();
 }
 
+bool Unmanaged(const QWidget* window) {
+  return (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+// Fits `window` again a little later, a few times: a window manager may frame a window, or give
+// back its normal size after a maximised spell, without moving its client area, and so without
+// an event. `always` fits even when the frame looks as it did.
+void FitLater(QWidget* window, bool always) {
+  QPointer<QWidget> shown(window);
+  for (int ms : {50, 250, 1000}) {
+    QTimer::singleShot(ms, window, [shown, always] {
+      if (!shown || !shown->isVisible() || Unmanaged(shown)) return;
+      const QSize now = FrameExtent(shown);
+      if (!always && shown->property(kFrameProperty).toSize() == now) return;
+      shown->setProperty(kFrameProperty, now);
+      FitIntoScreen(shown);
+    });
+  }
+}
+
 class ScreenFitFilter : public QObject {
  public:
   using QObject::QObject;
@@ -39,9 +59,17 @@ class ScreenFitFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize &&
+        type != QEvent::WindowStateChange) {
+      return false;
+    }
     auto* window = qobject_cast<QWidget*>(watched);
-    if (!window || !window->isVisible() || !Fits(window)) return false;
+    if (!window || !window->isVisible() || !Fits(window) || Unmanaged(window)) return false;
+    if (type == QEvent::WindowStateChange) {
+      // Back from maximised or minimised: the normal size is fitted once it is there.
+      FitLater(window, true);
+      return false;
+    }
     const QSize extent = FrameExtent(window);
     const QVariant seen = window->property(kFrameProperty);
     // A move or resize by the user or the program is theirs; only a frame that has changed
@@ -49,16 +77,7 @@ class ScreenFitFilter : public QObject {
     if (type != QEvent::Show && seen.isValid() && seen.toSize() == extent) return false;
     window->setProperty(kFrameProperty, extent);
     FitIntoScreen(window);
-    if (type == QEvent::Show) {
-      // A window manager may frame the window without moving its client area, and so without
-      // an event: look again while the frame is likely to come.
-      QPointer<QWidget> shown(window);
-      for (int ms : {50, 250, 1000}) {
-        QTimer::singleShot(ms, window, [shown] {
-          if (shown && shown->isVisible()) FitIntoScreen(shown);
-        });
-      }
-    }
+    if (type == QEvent::Show) FitLater(window, false);
     return false;
   }
 };
