@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -270,13 +271,16 @@ std::string StartXServer(const ScreenCase& c, std::unique_ptr<Started>& server) 
   return number.empty() ? std::string() : ":" + number;
 }
 
-// True once a window manager has announced itself on `display`.
+// True once a window manager has announced itself on `display` (a loaded machine may take a
+// while; half a minute at most).
 bool WindowManagerRuns(const std::string& display) {
-  for (int tries = 0; tries < 100; ++tries) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 30000) {
     const CommandResult seen =
         RunCommand("/usr/bin/xprop", {"-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"});
     if (seen.exit_code == 0 && seen.out.find("window id") != std::string::npos) return true;
-    usleep(50 * 1000);
+    usleep(100 * 1000);
   }
   return false;
 }
@@ -286,8 +290,14 @@ TEST(ScreenFit, EveryWindowFitsXScreensWithAWindowManagerAtEveryScale) {
     std::unique_ptr<Started> server;
     const std::string display = StartXServer(c, server);
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    Started manager({"openbox", "--sm-disable"}, display);
-    ASSERT_TRUE(WindowManagerRuns(display)) << "openbox did not start on " << display;
+    auto manager =
+        std::make_unique<Started>(std::vector<std::string>{"openbox", "--sm-disable"}, display);
+    if (!WindowManagerRuns(display)) {
+      // Once more: a window manager that lost a race at the server's start gives up.
+      manager =
+          std::make_unique<Started>(std::vector<std::string>{"openbox", "--sm-disable"}, display);
+      ASSERT_TRUE(WindowManagerRuns(display)) << "openbox did not start on " << display;
+    }
     const std::string failed =
         RunChild({{"QT_QPA_PLATFORM", "xcb"},
                   {"DISPLAY", display},
