@@ -331,7 +331,34 @@ void CTallyrollDlg::OnCancel() {
 
 void CTallyrollDlg::LeaveWithoutSaving() {
   flags_.StopRequested = 1;
+  KeepWindowPlace();
   EndDialog(kIdCancel);
+}
+
+void CTallyrollDlg::KeepWindowPlace() {
+  // Where the window stands is no setting the user is asked about: a window moved and then
+  // left without saving opens there next time. Only into a settings file the user already has
+  // and that was read, and only when the place changed.
+  const std::string path = ProgramFilePath(kFileSettings);
+  const WindowPlacement& place = placement();
+  if (!place.valid() || !settings_unreadable_.empty() ||
+      ProfileFileStatus(path) != ReadStatus::kOk) {
+    return;
+  }
+  MainSettings saved = values_;
+  LoadMainSettings(path, saved);
+  if (saved.window_x == place.x && saved.window_y == place.y && saved.window_width == place.width &&
+      saved.window_height == place.height && (saved.window_maximized != 0) == place.maximized) {
+    return;
+  }
+  saved.window_x = place.x;
+  saved.window_y = place.y;
+  saved.window_width = place.width;
+  saved.window_height = place.height;
+  saved.window_maximized = place.maximized ? 1 : 0;
+  ProfileBatch batch(path);
+  SaveWindowPlace(path, saved);
+  batch.Commit();
 }
 
 void CTallyrollDlg::OnClose() {
@@ -341,8 +368,11 @@ void CTallyrollDlg::OnClose() {
 std::string CTallyrollDlg::StatusText() const {
   if (!archive_.table.loaded()) return {};
   const AnalysisWindow& w = views_->session().window();
-  return Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
-                Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+  const std::string shown =
+      Format("第%d回〜第%d回  個数計算範囲 %s  数列の基準値 %s", std::max(w.start, 1), w.end,
+             Edit(ids::kRangeEdit).text().c_str(), Edit(ids::kBaseEdit).text().c_str());
+  const std::string& notice = views_->edit_notice();
+  return notice.empty() ? shown : shown + "    " + notice;
 }
 
 void CTallyrollDlg::ShowHelp() {

@@ -90,6 +90,8 @@ class CTallyrollDlg : public Dialog, private BatchPageOwner {
   // Copies what the controls show into the values that a save writes.
   void CollectSettings();
   void LeaveWithoutSaving();
+  // Writes the window's place alone into the settings file, when it moved since the file had it.
+  void KeepWindowPlace();
   bool Load();
   void ShowLowerList(int tab_id);
   void CopyValuesToControls();

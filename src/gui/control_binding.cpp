@@ -41,6 +41,11 @@ void ControlBinding::Act(const std::function<void(Dialog&)>& action) {
   view_.Act(action);
 }
 
+QString ControlBinding::Shown(const QString& caption) const {
+  if (mnemonic_ == 0 || caption.isEmpty()) return caption;
+  return caption + QStringLiteral("(&") + QLatin1Char(mnemonic_) + QLatin1Char(')');
+}
+
 void ControlBinding::Sync() {
   if (synced_revision_ == model_.revision()) return;
   synced_revision_ = model_.revision();
@@ -112,7 +117,7 @@ class StaticBinding : public ControlBinding {
 
  protected:
   void SyncContent() override {
-    const QString text = ToQtLines(model().text());
+    const QString text = Shown(ToQtLines(model().text()));
     if (label_->text() != text) label_->setText(text);
   }
 
@@ -168,7 +173,7 @@ class ButtonBinding : public ControlBinding {
 
  protected:
   void SyncContent() override {
-    const QString text = ToQt(model().text());
+    const QString text = Shown(ToQt(model().text()));
     if (button_->text() != text) button_->setText(text);
   }
 
@@ -199,7 +204,7 @@ class CheckBinding : public ControlBinding {
 
  protected:
   void SyncContent() override {
-    const QString text = ToQt(check_.text());
+    const QString text = Shown(ToQt(check_.text()));
     if (button_->text() != text) button_->setText(text);
     if (auto* box = qobject_cast<QCheckBox*>(button_)) {
       const Qt::CheckState state = check_.check() == 0   ? Qt::Unchecked
@@ -588,6 +593,10 @@ std::unique_ptr<ControlBinding> MakeBinding(DialogView& view, Control& model,
   binding->widget()->setGeometry(view.units().Rect(tpl.x, tpl.y, tpl.width, tpl.height));
   if (const char* tip = ControlToolTip(view.dialog().template_id(), tpl.id); *tip) {
     binding->widget()->setToolTip(QString::fromUtf8(tip));
+  }
+  // An edit's key is shown by its label (DialogView links the two).
+  if (tpl.kind != ControlKind::kEdit) {
+    binding->set_mnemonic(ControlMnemonic(view.dialog().template_id(), tpl.id));
   }
   return binding;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -34,6 +35,9 @@ class ControlBinding {
   // The rectangle the widget takes when the layout offers `rect` (a list drops the part of a
   // row that would show cut in half).
   virtual QRect Fit(const QRect& rect) const { return rect; }
+  // The key that Alt takes to the control: shown as "(&K)" after its caption. A label gets the
+  // key of the control it names.
+  void set_mnemonic(char key) { mnemonic_ = key; }
 
  protected:
   virtual void SyncContent() = 0;
@@ -41,12 +45,15 @@ class ControlBinding {
   // A user action on this control. The widget is synced afterwards even when the dialog left
   // the model as it was, so that a refused change does not stay on screen.
   void Act(const std::function<void(Dialog&)>& action);
+  // A caption as the widget shows it, with the mnemonic when the control has one.
+  QString Shown(const QString& caption) const;
 
  private:
   DialogView& view_;
   Control& model_;
   QWidget* widget_;
   std::uint64_t synced_revision_ = 0;
+  char mnemonic_ = 0;
 };
 
 // Makes the widget for a control (a child of the view) and its binding.

@@ -1,5 +1,6 @@
 #include "gui/dialog_view.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <exception>
@@ -8,6 +9,7 @@
 #include "gui/open_windows.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
+#include "res/templates.h"
 
 namespace tallyroll {
 
@@ -18,7 +20,7 @@ DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
   template_size_ = units_.Size(tpl.width, tpl.height);
   plan_ = PlanFor(tpl.id);
   if (resizable()) {
-    setMinimumSize(template_size_);
+    setMinimumSize(template_size_ - ShrinkableSize(plan_, units_));
     resize(template_size_);
   } else {
     setFixedSize(template_size_);
@@ -30,8 +32,22 @@ DialogView::DialogView(Dialog& dialog, const GuiFonts& fonts, QWidget* parent)
     if (controls[i]->id() > 0) by_id_.emplace(controls[i]->id(), binding.get());
     bindings_.push_back(std::move(binding));
   }
+  LinkMnemonics();
   Relayout();
   LinkScrolling();
+}
+
+void DialogView::LinkMnemonics() {
+  // A label just before an edit in the template names it: Alt and the edit's key go there.
+  const auto& tpl = dialog_.templ().controls;
+  for (std::size_t i = 0; i + 1 < bindings_.size() && i + 1 < tpl.size(); ++i) {
+    if (tpl[i].kind != ControlKind::kStatic || tpl[i + 1].kind != ControlKind::kEdit) continue;
+    const char key = ControlMnemonic(dialog_.template_id(), tpl[i + 1].id);
+    auto* label = qobject_cast<QLabel*>(bindings_[i]->widget());
+    if (key == 0 || !label) continue;
+    bindings_[i]->set_mnemonic(key);
+    label->setBuddy(bindings_[i + 1]->widget());
+  }
 }
 
 void DialogView::LinkScrolling() {
@@ -57,7 +73,7 @@ void DialogView::resizeEvent(QResizeEvent*) {
 }
 
 void DialogView::Relayout() {
-  const QSize extra = (size() - template_size_).expandedTo(QSize(0, 0));
+  const QSize extra = size() - template_size_;
   const auto& tpl = dialog_.templ().controls;
   for (std::size_t i = 0; i < bindings_.size() && i < tpl.size(); ++i) {
     const QRect rect = bindings_[i]->Fit(StretchedRect(plan_, units_, tpl[i], extra));

@@ -58,6 +58,7 @@ class DialogView : public QWidget {
   // Puts every control where the stretch plan wants it for the current size.
   void Relayout();
   void LinkScrolling();
+  void LinkMnemonics();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

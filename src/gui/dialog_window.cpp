@@ -1,7 +1,9 @@
 #include "gui/dialog_window.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -16,11 +18,13 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "gui/dialog_view.h"
 #include "gui/guide_window.h"
 #include "gui/open_windows.h"
+#include "gui/screen_fit.h"
 #include "gui/stretch_layout.h"
 #include "gui/tab_frame.h"
 #include "platform/dialog.h"
@@ -91,7 +95,6 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   const bool resizable = Resizable(dialog);
-  if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
   if (tpl.menu != 0 && tpl.menu == MainMenu().id) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setNativeMenuBar(false);
@@ -116,8 +119,20 @@ DialogWindow::DialogWindow(Dialog& dialog, const GuiFonts& fonts, Mode mode, QWi
     setMinimumSize(
         QSize(kSmallestWidth, kSmallestHeight).boundedTo(view_->template_size() + QSize(0, menu)));
   } else {
-    layout->addWidget(view_);
+    // The view keeps its template size; a screen too small for it scrolls it, and the window
+    // can be made smaller or as large as the view with room for its scroll bars.
+    content_ = new QScrollArea(this);
+    content_->setFrameShape(QFrame::NoFrame);
+    content_->setWidgetResizable(false);
+    content_->setAlignment(Qt::AlignCenter);
+    content_->setWidget(view_);
+    layout->addWidget(content_);
+    const int bar = content_->verticalScrollBar()->sizeHint().width();
+    setMaximumSize(view_->size() + QSize(bar, bar));
+    setMinimumSize(view_->size().boundedTo(QSize(160, 120)));
+    resize(view_->size());
   }
+  view_->installEventFilter(this);
   setWindowModality(mode == Mode::kModal ? Qt::ApplicationModal : Qt::NonModal);
   // The main window's F1 is its menu's ヘルプ; every other dialog opens its own guide page.
   if (!menu_bar_) AddGuideShortcut(this, GuidePageForTemplate(dialog.template_id()));
@@ -201,6 +216,24 @@ void DialogWindow::BuildMenu(const MenuTemplate& menu) {
   }
 }
 
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_ || event->type() != QEvent::Wheel)
+    return QDialog::eventFilter(watched, event);
+  // A list, edit or spin box under the pointer that has scrolled as far as it goes passes the
+  // wheel on to the view; the window's own scroll bar must not take it, or the next click would
+  // land on another control.
+  const auto* wheel = static_cast<QWheelEvent*>(event);
+  for (QWidget* w = view_->childAt(wheel->position().toPoint()); w && w != view_;
+       w = w->parentWidget()) {
+    if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QComboBox*>(w)) {
+      event->accept();
+      return true;
+    }
+  }
+  return false;
+}
+
 void DialogWindow::ShowSystemMenu(const QPoint& global_pos) {
   QMenu menu(this);
   QAction* about = menu.addAction(system_item_caption());
@@ -221,16 +254,20 @@ QSize DialogWindow::sizeHint() const {
   const int menu = (menu_bar_ ? menu_bar_->sizeHint().height() : 0) +
                    (status_bar_ ? status_bar_->sizeHint().height() : 0);
   QSize wanted = view_->template_size() + QSize(0, menu);
-  QSize limit(kFirstWidthLimit, kFirstHeightLimit);
+  QSize limit = wanted;
   if (const QScreen* where = screen()) {
     // The frame comes on top of the window; a shown window knows how large it is.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    limit = limit.boundedTo(where->availableGeometry().size()) - frame;
+    limit = where->availableGeometry().size() - frame;
+    // A large screen gives the lists most of its room, not the template's few rows.
+    wanted = wanted.expandedTo(limit * kFirstScreenShare);
   }
-  // Where one side has to scroll, the other makes room for its scroll bar.
+  // Lower than the template the lists give up rows; below that the view scrolls, and the
+  // other side makes room for its scroll bar.
+  const QSize smallest = view_->minimumSize() + QSize(0, menu);
   const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
-  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  if (smallest.height() > limit.height()) wanted.rwidth() += bar;
+  if (smallest.width() > limit.width()) wanted.rheight() += bar;
   return wanted.boundedTo(limit);
 }
 
@@ -242,9 +279,8 @@ void DialogWindow::PlaceFirstTime() {
     // The place it was left at, as far as it lies on this screen.
     QRect rect(place.x, place.y, place.width, place.height);
     if (area.isValid()) {
-      rect.setSize(rect.size().boundedTo(area.size()).expandedTo(minimumSize()));
-      rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
-      rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+      // A size from a larger screen is made to fit this one; the user's own smaller size stays.
+      rect = FittedFrame(rect, minimumSize(), area);
     }
     resize(rect.size());
     move(rect.topLeft());
@@ -259,9 +295,12 @@ void DialogWindow::StorePlacement() {
   if (!open_ || !scroll_) return;
   // A maximised window keeps the size it had before, to go back to.
   const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  // The place is the frame's top left, where move() puts it back, so that the window does not
+  // creep by its border on every start; the size is the client area's.
+  if (!isMaximized()) frame_offset_ = geometry().topLeft() - frameGeometry().topLeft();
   WindowPlacement place;
-  place.x = normal.x();
-  place.y = normal.y();
+  place.x = normal.x() - frame_offset_.x();
+  place.y = normal.y() - frame_offset_.y();
   place.width = normal.width();
   place.height = normal.height();
   place.maximized = isMaximized();
@@ -269,20 +308,30 @@ void DialogWindow::StorePlacement() {
 }
 
 void DialogWindow::Open() {
+  if (!open_ && content_) FitContent();
   if (!open_ && scroll_ && !parentWidget()) {
     PlaceFirstTime();
+    // Showing the window stores where it comes to stand: the place it was left at is kept.
+    const WindowPlacement left_at = dialog_.placement();
     open_ = true;
     Sync();
+    // A window moved before it was shown may have put its client area there, not its frame:
+    // the frame goes where it was left, as far as the screen allows.
+    if (left_at.valid() && !left_at.maximized && isVisible() &&
+        frameGeometry().topLeft() != QPoint(left_at.x, left_at.y)) {
+      move(left_at.x, left_at.y);
+      FitIntoScreen(this);
+    }
     // Only a shown window knows its frame; the first size leaves room for it.
-    if (!dialog_.placement().valid() && frameGeometry().size() != size()) {
+    if (!left_at.valid() && frameGeometry().size() != size()) {
       const QPoint centre = frameGeometry().center();
       resize(sizeHint());
       move(centre - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+      FitIntoScreen(this);
     }
     return;
   } else if (!open_ && !parentWidget()) {
     // Dialogs open centred over their owner (Qt places owned ones), else on the screen.
-    adjustSize();
     QRect area;
     if (DialogWindow* over = ActiveWindow(); over && over != this) {
       area = over->frameGeometry();
@@ -293,6 +342,20 @@ void DialogWindow::Open() {
   }
   open_ = true;
   Sync();
+}
+
+void DialogWindow::FitContent() {
+  QSize wanted = view_->size();
+  QSize limit = maximumSize();
+  if (const QScreen* where = screen()) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    limit = limit.boundedTo(where->availableGeometry().size() - frame);
+  }
+  // Where one side has to scroll, the other makes room for its scroll bar.
+  const int bar = content_->verticalScrollBar()->sizeHint().width();
+  if (wanted.height() > limit.height()) wanted.rwidth() += bar;
+  if (wanted.width() > limit.width()) wanted.rheight() += bar;
+  resize(wanted.boundedTo(limit));
 }
 
 void DialogWindow::Sync() {

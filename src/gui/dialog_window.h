@@ -17,9 +17,10 @@ class Dialog;
 class DialogView;
 struct MenuTemplate;
 
-// A resizable window opens at most this large (frame included), so that it fits a 1366x768
-// screen with a panel, and can be made no smaller than kSmallestWindow, which fits 1024x600.
-inline constexpr int kFirstWidthLimit = 1366, kFirstHeightLimit = 740;
+// A resizable window first opens at its template size or this share of the screen's available
+// area, whichever is larger, never larger than that area (frame included); it can be made no
+// smaller than kSmallestWidth x kSmallestHeight, which fits 1024x600.
+inline constexpr double kFirstScreenShare = 0.85;
 inline constexpr int kSmallestWidth = 800, kSmallestHeight = 480;
 
 class DialogWindow : public QDialog {
@@ -57,8 +58,9 @@ class DialogWindow : public QDialog {
 
   // The scroll area around a view that grows with the window, or null for a fixed dialog.
   QScrollArea* scroll_area() const { return scroll_; }
-  // A resizable window's first size: the whole template when the screen has room for it, never
-  // more than kFirstSizeLimit, scrolling the rest.
+  // The scroll area around the view of a fixed dialog, or null for one that grows.
+  QScrollArea* content_area() const { return content_; }
+  // A resizable window's first size: see kFirstScreenShare.
   QSize sizeHint() const override;
   // Writes where the window stands into its dialog, for the settings.
   void StorePlacement();
@@ -71,6 +73,8 @@ class DialogWindow : public QDialog {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Keeps the wheel over a control of the view from scrolling the whole window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public slots:
   void reject() override;
@@ -78,6 +82,8 @@ class DialogWindow : public QDialog {
  private:
   void BuildMenu(const MenuTemplate& menu);
   void PlaceFirstTime();
+  // A dialog of a fixed template: as large as its view, as far as the screen has room.
+  void FitContent();
   void ShowSystemMenu(const QPoint& global_pos);
 
   Dialog& dialog_;
@@ -85,8 +91,10 @@ class DialogWindow : public QDialog {
   DialogView* view_;
   QMenuBar* menu_bar_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QScrollArea* content_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   QString outcome_;
+  QPoint frame_offset_;  // the client area's top left within the frame
   QEventLoop* loop_ = nullptr;
   bool open_ = false;
   std::uint64_t synced_revision_ = 0;

@@ -14,6 +14,7 @@
 #include "gui/dialog_window.h"
 #include "gui/guide_window.h"
 #include "gui/open_windows.h"
+#include "gui/screen_fit.h"
 #include "gui/task_progress_window.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
@@ -40,6 +41,7 @@ QStringList NameFilters(const FileDialogSpec& spec) {
 
 QtPrompter::QtPrompter() {
   previous_hook_ = SetPumpHook([this] { Pump(); });
+  InstallScreenFit();
 }
 
 QtPrompter::~QtPrompter() {
@@ -55,8 +57,8 @@ const GuiFonts& QtPrompter::FontsFor(const Dialog& first) {
   if (!fonts_) {
     const QFont desktop = QApplication::font();
     const DialogTemplate& tpl = first.templ();
-    // Room for the window frame and, with a menu, the menu bar.
-    const int menu = tpl.menu != 0 ? QFontMetrics(desktop).height() + 10 : 0;
+    // Room for the window frame and, with a menu, the menu bar and the status bar.
+    const int menu = tpl.menu != 0 ? 2 * (QFontMetrics(desktop).height() + 8) : 0;
     QSize available;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       available = screen->availableGeometry().size();
@@ -117,23 +119,17 @@ std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogSpec& spec) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // Qt's own confirmation asks before an existing file is replaced; a new one is asked about
-  // below when the caller wants it.
+  // Qt's own confirmation asks before an existing file is replaced. A new name typed into a
+  // save dialog is its own answer: nobody is asked whether to create it.
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
+  // The dialogs open in the folder the last one was left in.
+  if (!last_folder_.isEmpty()) dialog.setDirectory(last_folder_);
   if (!spec.initial_name.empty()) dialog.selectFile(ToQt(spec.initial_name));
-  for (;;) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-      return std::nullopt;
-    }
-    const QString path = dialog.selectedFiles().first();
-    if (spec.prompt_create && !QFileInfo::exists(path)) {
-      const std::string question = QFileInfo(path).fileName().toStdString() +
-                                   "\nこのファイルは存在しません。\nファイルを作成しますか?";
-      if (!AskYesNo(question)) continue;
-    }
-    return path.toStdString();
-  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().first();
+  last_folder_ = QFileInfo(path).absolutePath();
+  return path.toStdString();
 }
 
 std::vector<std::string> QtPrompter::AskOpenFiles(const FileDialogSpec& spec) {
@@ -144,9 +140,11 @@ std::vector<std::string> QtPrompter::AskOpenFiles(const FileDialogSpec& spec) {
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilters(NameFilters(spec));
   dialog.setDefaultSuffix(ToQt(spec.default_extension));
+  if (!last_folder_.isEmpty()) dialog.setDirectory(last_folder_);
   std::vector<std::string> files;
   if (dialog.exec() == QDialog::Accepted) {
     for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+    if (!files.empty()) last_folder_ = QFileInfo(dialog.selectedFiles().first()).absolutePath();
   }
   return files;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ class QtPrompter : public Prompter {
   QString last_outcome_;
   PumpHook previous_hook_;
   QElapsedTimer since_pump_;
+  QString last_folder_;  // where the last file dialog was left; empty until one was
 };
 
 }  // namespace tallyroll

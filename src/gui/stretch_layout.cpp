@@ -24,9 +24,26 @@ bool Grows(const ControlTemplate& tpl) {
 
 // Pixels a point at `at` (dialog units) moves along one axis; `unit` converts dialog units of
 // the axis to pixels.
+int Shrink(const std::vector<StretchBand>& bands, int missing, int at, int top,
+           const std::function<int(int)>& unit) {
+  int total_units = 0;
+  for (const StretchBand& band : bands) total_units += band.shrink_units;
+  if (total_units <= 0) return 0;
+  const long long taken = std::min(missing, unit(total_units));
+  long long shift = 0;
+  for (const StretchBand& band : bands) {
+    if (top < band.from_top || band.to <= band.from || band.shrink_units <= 0) continue;
+    const long long share = taken * band.shrink_units / total_units;
+    const int inside = std::clamp(at, band.from, band.to) - band.from;
+    shift -= share * inside / (band.to - band.from);
+  }
+  return static_cast<int>(shift);
+}
+
 int Shift(const std::vector<StretchBand>& bands, int extra, int at, int top,
           const std::function<int(int)>& unit) {
-  if (extra <= 0) return 0;
+  if (extra < 0) return Shrink(bands, -extra, at, top, unit);
+  if (extra == 0) return 0;
   int total_weight = 0;
   for (const StretchBand& band : bands) total_weight += band.weight;
   if (total_weight <= 0) return 0;
@@ -59,7 +76,9 @@ StretchPlan PlanFor(int template_id) {
       // tool rows above y 30 stay put. The upper part takes the first height, until the seven
       // sequence lists have room for all 43 ranks, then most of the rest.
       plan.horizontal = {{4, 442, 3, 30}, {484, 628, 1, 30}};
-      plan.vertical = {{48, 268, 3, INT_MIN, 160}, {288, 388, 1}};
+      // On a screen lower than the template the lower lists give up rows, down to four or
+      // five; the pages of the tab have a fixed height and keep theirs.
+      plan.vertical = {{48, 268, 3, INT_MIN, 160}, {288, 388, 1, INT_MIN, 0, 60}};
       break;
     case 129:
       plan.vertical = {{14, 206, 1}};
@@ -81,6 +100,15 @@ std::vector<std::vector<int>> ScrollGroupsFor(int template_id) {
     return {group};
   }
   return {};
+}
+
+QSize ShrinkableSize(const StretchPlan& plan, const DialogUnits& units) {
+  auto total = [](const std::vector<StretchBand>& bands) {
+    int sum = 0;
+    for (const StretchBand& band : bands) sum += band.shrink_units;
+    return sum;
+  };
+  return QSize(units.X(total(plan.horizontal)), units.Y(total(plan.vertical)));
 }
 
 QRect StretchedRect(const StretchPlan& plan, const DialogUnits& units, const ControlTemplate& tpl,

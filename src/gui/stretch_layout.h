@@ -1,8 +1,8 @@
 // How a template grows when its window is larger than the template: bands of dialog units
-// that take a share of the extra pixels. A control that spans a band grows with it, a control
-// beyond it moves by its share, so the controls keep their order and never overlap. Only lists,
-// tab controls, frames and multi-line edits grow; buttons, edits and labels keep their size and
-// move with the point they start at.
+// that take a share of the extra pixels (and give some up when it is smaller). A control that spans
+// a band grows with it, a control beyond it moves by its share, so the controls keep their order
+// and never overlap. Only lists, tab controls, frames and multi-line edits grow; buttons, edits and
+// labels keep their size and move with the point they start at.
 #pragma once
 
 #include <QRect>
@@ -24,6 +24,9 @@ struct StretchBand {
   // The first this many dialog units of extra room go to this band alone, before the bands
   // share the rest by weight.
   int first_units = 0;
+  // Dialog units the band gives up when the dialog is smaller than its template (its lists
+  // then show fewer rows), shared out among the bands by these amounts.
+  int shrink_units = 0;
 };
 
 struct StretchPlan {
@@ -39,7 +42,11 @@ StretchPlan PlanFor(int template_id);
 // Lists of a template that scroll together, so that one row stays on one line across them.
 std::vector<std::vector<int>> ScrollGroupsFor(int template_id);
 
-// Where a control of `tpl` lies when its dialog has `extra` pixels more than the template.
+// Pixels the plan lets a dialog be smaller than its template, along each axis.
+QSize ShrinkableSize(const StretchPlan& plan, const DialogUnits& units);
+
+// Where a control of `tpl` lies when its dialog has `extra` pixels more than the template
+// (fewer, down to ShrinkableSize, where `extra` is negative).
 QRect StretchedRect(const StretchPlan& plan, const DialogUnits& units, const ControlTemplate& tpl,
                     QSize extra);
 

@@ -107,7 +107,7 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, s
   save_->setToolTip(QStringLiteral("グラフを PNG か SVG で、表を CSV で保存します"));
   copy_ = new QPushButton(QStringLiteral("コピー(&C)"), this);
   copy_->setToolTip(QStringLiteral("数値と表を文字で、表示中のグラフを画像でコピーします"));
-  close_ = new QPushButton(QStringLiteral("閉じる"), this);
+  close_ = new QPushButton(QStringLiteral("閉じる(&X)"), this);
   stop_->setEnabled(false);
   save_->setEnabled(false);
   copy_->setEnabled(false);

@@ -19,6 +19,8 @@ const MenuTemplate& MainMenu();
 std::string LoadResourceString(int id);
 // What a control does, in a sentence for its tooltip; empty for controls without one.
 const char* ControlToolTip(int template_id, int control_id);
+// The key Alt takes to a control of a template (an edit: through the label before it), or 0.
+char ControlMnemonic(int template_id, int control_id);
 
 // One definition per template, each in its own file.
 const DialogTemplate& AboutTemplate();            // 100

@@ -31,9 +31,24 @@ const char* ControlToolTip(int template_id, int control_id) {
       {{102, 1004}, "有効制御を最小値にします"},
       {{102, 1005}, "有効制御を最大値にします"},
       {{102, 1006}, "有効制御を奇数列にします"},
+      {{129, 1015},
+       "7つの数列で、[選択] の数列番号の行を選択します。もう一度押すと前の選択に戻します"},
   };
   auto it = tips.find({template_id, control_id});
   return it == tips.end() ? "" : it->second;
+}
+
+char ControlMnemonic(int template_id, int control_id) {
+  // The mail settings dialog: its fields, the security choices and テスト送信; OK and キャンセル
+  // are Enter and Esc.
+  static const std::map<std::pair<int, int>, char> keys = {
+      {{135, 1062}, 'S'}, {{135, 1065}, 'N'}, {{135, 1063}, 'F'}, {{135, 1064}, 'A'},
+      {{135, 1066}, 'P'}, {{135, 1069}, 'R'}, {{135, 1070}, 'L'}, {{135, 1071}, 'Z'},
+      {{135, 1067}, 'U'}, {{135, 1068}, 'W'}, {{135, 1072}, 'T'}, {{135, 1073}, 'C'},
+      {{135, 1074}, 'B'}, {{135, 1075}, 'M'},
+  };
+  auto it = keys.find({template_id, control_id});
+  return it == keys.end() ? 0 : it->second;
 }
 
 }  // namespace tallyroll

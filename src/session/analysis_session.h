@@ -163,6 +163,9 @@ class AnalysisSession {
   // for K below 1.
   RunStatus RunExhaustive(const ExhaustiveScope& scope, ReportSink& report,
                           const RunHooks& hooks = {}, const ExhaustiveProgressFn& progress = {});
+  // How long RunExhaustive of `scope` would take here, from a sample of about `sample_seconds`
+  // (SampleExhaustiveSeconds).
+  std::optional<double> SampleExhaustive(const ExhaustiveScope& scope, double sample_seconds = 0.3);
 
  private:
   const StepTable& Steps();

@@ -1,8 +1,11 @@
 #include "session/exhaustive_report.h"
 
+#include <chrono>
+
 #include "platform/text.h"
 #include "scoring/winning_stats_table.h"
 #include "session/analysis_session.h"
+#include "session/time_left.h"
 
 namespace tallyroll {
 namespace {
@@ -35,6 +38,35 @@ bool WriteExhaustiveReport(const StepTable& steps, const ExhaustiveScope& scope,
     report.Write(table.ReportBlock(label_text));
   }
   return true;
+}
+
+std::optional<double> SampleExhaustiveSeconds(const StepTable& steps, const ExhaustiveScope& scope,
+                                              int range, bool exclude_origin,
+                                              double sample_seconds) {
+  ExhaustiveOptions options;
+  options.k = scope.k;
+  options.positions = scope.positions;
+  options.top = scope.top;
+  if (exclude_origin) options.excluded_origin = range;
+  const auto began = std::chrono::steady_clock::now();
+  auto elapsed = [&began] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  ExhaustiveProgress last;
+  const ExhaustiveResult sampled =
+      RunExhaustiveSearch(steps, options, [&](const ExhaustiveProgress& p) {
+        last = p;
+        // A sample that has scored nothing yet goes on a little longer.
+        return elapsed() < sample_seconds || (p.done == 0 && elapsed() < 10 * sample_seconds);
+      });
+  if (sampled.completed) return elapsed();
+  return EstimatedSeconds(elapsed(), last.done, last.total);
+}
+
+std::optional<double> AnalysisSession::SampleExhaustive(const ExhaustiveScope& scope,
+                                                        double sample_seconds) {
+  return SampleExhaustiveSeconds(Steps(), scope, params_.range, params_.exclude_origin,
+                                 sample_seconds);
 }
 
 RunStatus AnalysisSession::RunExhaustive(const ExhaustiveScope& scope, ReportSink& report,

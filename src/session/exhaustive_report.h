@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "scoring/exhaustive_search.h"
 #include "scoring/step_table.h"
@@ -26,5 +27,12 @@ struct ExhaustiveScope {
 bool WriteExhaustiveReport(const StepTable& steps, const ExhaustiveScope& scope, int range,
                            int base, bool exclude_origin, ReportSink& report,
                            const ExhaustiveProgressFn& progress = {});
+
+// How long the whole search of `scope` would take, measured on a sample of it: the search runs
+// for about `sample_seconds` and its rate is carried over to every selection. The time it took
+// when it finished within the sample; nullopt when the sample scored nothing.
+std::optional<double> SampleExhaustiveSeconds(const StepTable& steps, const ExhaustiveScope& scope,
+                                              int range, bool exclude_origin,
+                                              double sample_seconds = 0.3);
 
 }  // namespace tallyroll

@@ -85,13 +85,17 @@ void SaveMainSettings(const std::string& path, const MainSettings& s) {
     WriteProfileText(path, "expectation", Format("select%d", i), Format("%d", s.positions[i - 1]));
   }
   if (s.window_width > 0 && s.window_height > 0) {
-    WriteProfileText(path, "window", "Left", Format("%d", s.window_x));
-    WriteProfileText(path, "window", "Top", Format("%d", s.window_y));
-    WriteProfileText(path, "window", "Width", Format("%d", s.window_width));
-    WriteProfileText(path, "window", "Height", Format("%d", s.window_height));
-    WriteProfileText(path, "window", "Maximized", Format("%d", s.window_maximized));
+    SaveWindowPlace(path, s);
     WriteProfileText(path, "window", "Tab", Format("%d", s.main_tab));
   }
+}
+
+void SaveWindowPlace(const std::string& path, const MainSettings& s) {
+  WriteProfileText(path, "window", "Left", Format("%d", s.window_x));
+  WriteProfileText(path, "window", "Top", Format("%d", s.window_y));
+  WriteProfileText(path, "window", "Width", Format("%d", s.window_width));
+  WriteProfileText(path, "window", "Height", Format("%d", s.window_height));
+  WriteProfileText(path, "window", "Maximized", Format("%d", s.window_maximized));
 }
 
 }  // namespace tallyroll

@@ -32,5 +32,7 @@ void LoadMainSettings(const std::string& ini_path, MainSettings& settings);
 
 // Writes every key, creating file and sections as needed.
 void SaveMainSettings(const std::string& ini_path, const MainSettings& settings);
+// Writes only where the window stands: Left, Top, Width, Height and Maximized of [window].
+void SaveWindowPlace(const std::string& ini_path, const MainSettings& settings);
 
 }  // namespace tallyroll

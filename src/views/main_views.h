@@ -84,7 +84,10 @@ class MainViews {
   // 選択 list, the two row filters, exclude-origin and the 削除数字 page's rule.
   const AnalysisParams& ReadParams();
   void UpdateWindowFromStart();  // re-reads 1066
-  int FirstWindowStart();        // N - W - C from the edits; keeps C as the window's target count
+  // What the checks of the parameter edits last rewrote ("入力値を直しました: ..."), empty when
+  // the last check kept what was typed; the window shows it in its status bar.
+  const std::string& edit_notice() const { return edit_notice_; }
+  int FirstWindowStart();  // N - W - C from the edits; keeps C as the window's target count
 
   // --- Navigation -----------------------------------------------------------------------------
   void First();
@@ -128,6 +131,8 @@ class MainViews {
 
  private:
   class Scope;
+  // Runs a check of the parameter edits and notes in edit_notice() what it rewrote.
+  void CheckEdits(void (MainViews::*check)());
   // The session's sequence-hit analysis with the progress window, button 1000 on each
   // window's target and 計算中止 honoured while hits_stoppable_.
   void RunHitAnalysis();
@@ -159,6 +164,7 @@ class MainViews {
   Dialog* batch_ = nullptr;
 
   int deleted_count_ = 0;
+  std::string edit_notice_;
   std::array<std::array<char, 43>, 7> saved_selections_{};
   std::unique_ptr<ProgressDialog> progress_;
   int depth_ = 0;                // > 0 while a refresh or analysis of the views runs

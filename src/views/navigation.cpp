@@ -44,9 +44,12 @@ void MainViews::Bind() {
   for (int spin : {ids::kCountSpin, ids::kBaseSpin, ids::kRangeSpin}) {
     main_.On(spin, Notification::kDeltaPos, [this](Event& e) { OnSpin(e); });
   }
-  main_.On(ids::kCountEdit, Notification::kKillFocus, [this] { OnCountKillFocus(); });
-  main_.On(ids::kBaseEdit, Notification::kKillFocus, [this] { OnBaseKillFocus(); });
-  main_.On(ids::kRangeEdit, Notification::kKillFocus, [this] { OnRangeKillFocus(); });
+  main_.On(ids::kCountEdit, Notification::kKillFocus,
+           [this] { CheckEdits(&MainViews::OnCountKillFocus); });
+  main_.On(ids::kBaseEdit, Notification::kKillFocus,
+           [this] { CheckEdits(&MainViews::OnBaseKillFocus); });
+  main_.On(ids::kRangeEdit, Notification::kKillFocus,
+           [this] { CheckEdits(&MainViews::OnRangeKillFocus); });
   main_.On(ids::kMainTab, Notification::kSelChange,
            [this] { ShowPage(main_.Tab(ids::kMainTab).cur_sel()); });
   main_.On(ids::kPositionList, Notification::kSelChange, [this] {

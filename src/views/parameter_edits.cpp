@@ -148,6 +148,31 @@ void MainViews::CheckWidth() {
   }
 }
 
+void MainViews::CheckEdits(void (MainViews::*check)()) {
+  struct Watched {
+    int id;
+    const char* caption;
+    std::string before;
+  };
+  std::vector<Watched> edits = {{ids::kCountEdit, "対象の抽選回数", {}},
+                                {ids::kBaseEdit, "数列の基準値", {}},
+                                {ids::kRangeEdit, "個数計算範囲", {}}};
+  for (Watched& e : edits) e.before = main_.Edit(e.id).text();
+  (this->*check)();
+  std::string changed;
+  for (const Watched& e : edits) {
+    const std::string& after = main_.Edit(e.id).text();
+    if (after == e.before) continue;
+    if (!changed.empty()) changed += "、";
+    changed += Format("%s %s → %s", e.caption, e.before.c_str(), after.c_str());
+  }
+  // A rewrite the user did not type is said where it is seen; a check that kept everything
+  // takes the last notice away.
+  edit_notice_ = changed.empty() ? std::string()
+                                 : Format("入力値を直しました: %s (抽選は %d 回分です)",
+                                          changed.c_str(), draw_count());
+}
+
 void MainViews::OnCountKillFocus() {
   const int n = draw_count();
   if (TargetCountValue() > n) main_.Edit(ids::kCountEdit).SetText(Format("%d", n - 2));

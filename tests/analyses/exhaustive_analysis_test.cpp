@@ -45,6 +45,7 @@ TEST(ExhaustiveAnalysis, ReportEqualsTheOrdinaryEvaluationOfEverySubset) {
   w.prompter.save_answers = {home.File("exhaustive.csv")};
   w.Menu(kExhaustive);
   EXPECT_EQ(w.prompter.LastMessage(), "終了しました");
+  EXPECT_TRUE(w.prompter.questions.empty()) << "a short search starts without asking";
   EXPECT_EQ(w.prompter.modeless_opened, std::vector<int>{137});
   EXPECT_EQ(w.Positions(), (std::vector<int>{4, 9, 30}));
   EXPECT_FALSE(w.main.Button(ids::kStopButton).enabled());
@@ -85,6 +86,7 @@ TEST(ExhaustiveAnalysis, StopLeavesTheFileAlone) {
   w.ChoosePositions({1, 2, 3, 4, 5, 6, 7, 8, 9});  // K = 9: billions of selections
   ASSERT_TRUE(WriteFileAtomically(home.File("kept.csv"), "old"));
   w.prompter.save_answers = {home.File("kept.csv")};
+  w.prompter.yes_no_answers = {true};  // where it would take long: go ahead all the same
   const PumpHook previous = SetPumpHook([&w] {
     if (w.main.Button(ids::kStopButton).enabled()) w.main.UserClick(ids::kStopButton);
   });
@@ -93,6 +95,28 @@ TEST(ExhaustiveAnalysis, StopLeavesTheFileAlone) {
   EXPECT_EQ(w.prompter.LastMessage(), "中止しました");
   EXPECT_EQ(FileText(home.File("kept.csv")), "old");
   EXPECT_EQ(w.prompter.modeless_open_now, 0);
+}
+
+// A search that would take more than a minute says how large it is and asks first; No runs
+// nothing and writes nothing.
+TEST(ExhaustiveAnalysis, ALongSearchSaysItsSizeAndAsksFirst) {
+  TempHome home;
+  MainWindow w(History(), {40, 60, 0, false}, ScoringPath::kFast);
+  // Hundreds of billions: hours even on many cores.
+  const std::vector<int> chosen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  w.ChoosePositions(chosen);
+  w.prompter.save_answers = {home.File("new.csv")};
+  w.prompter.yes_no_answers = {false};
+  w.Menu(kExhaustive);
+  ASSERT_EQ(w.prompter.questions.size(), 1u);
+  const std::string& asked = w.prompter.questions[0];
+  EXPECT_NE(asked.find("43 個から 18 個を選ぶ 608,359,048,206 通り"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("見込み時間は約"), std::string::npos) << asked;
+  EXPECT_NE(w.prompter.LastMessage(), "終了しました");
+  EXPECT_NE(w.prompter.LastMessage(), "中止しました");
+  EXPECT_TRUE(w.prompter.modeless_opened.empty());
+  EXPECT_FALSE(FileExists(home.File("new.csv")));
+  EXPECT_EQ(w.Positions(), chosen);
 }
 
 TEST(ExhaustiveAnalysis, WantsASelection) {

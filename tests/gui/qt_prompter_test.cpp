@@ -214,7 +214,7 @@ TEST_F(QtPrompterTest, MessageBoxesShowTheTextAndAnswer) {
   EXPECT_FALSE(prompter_.AskYesNo("閉じると?")) << "a box closed without an answer is No";
 }
 
-TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingAndReplacing) {
+TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAsksBeforeReplacingAndRemembersItsFolder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FileDialogSpec spec;
@@ -222,19 +222,12 @@ TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingAndRepl
   spec.filters = {{"CSV ファイル (*.csv)", "*.csv"}, {"すべてのファイル (*.*)", "*.*"}};
   spec.prompt_create = true;
   QStringList filters;
-  QString question;
   Later([&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
     dialog->setDirectory(dir.path());
     dialog->selectFile(dir.filePath("report"));
-    Later([&] {
-      QMessageBox* box = OpenMessageBox();
-      ASSERT_NE(box, nullptr);
-      question = box->text();
-      box->button(QMessageBox::Yes)->click();
-    });
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     for (QAbstractButton* button : buttons->buttons()) {
@@ -245,7 +238,8 @@ TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingAndRepl
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(QString::fromStdString(*chosen), dir.filePath("report.csv"));
   EXPECT_EQ(filters, QStringList({"CSV ファイル (*.csv)", "すべてのファイル (*.*)"}));
-  EXPECT_TRUE(question.contains("report.csv")) << question.toStdString();
+  // A new name is not asked about again: the save dialog was the question.
+  EXPECT_EQ(OpenMessageBox(), nullptr);
 
   // An existing file: Qt's confirmation asks before it is replaced. No keeps the dialog open,
   // Yes takes the file; the file itself is not touched by the dialog.
@@ -295,8 +289,15 @@ TEST_F(QtPrompterTest, TheSaveDialogAddsTheExtensionAndAsksBeforeCreatingAndRepl
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("old"));
 
-  Later([] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
+  // The next dialog opens in the folder the last one was left in.
+  QString opened_in;
+  Later([&opened_in] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    opened_in = dialog->directory().absolutePath();
+    dialog->reject();
+  });
   EXPECT_FALSE(prompter_.AskSaveFile(spec).has_value());
+  EXPECT_EQ(opened_in, QDir(dir.path()).absolutePath());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -183,15 +186,20 @@ TEST(MainWindowLayout, FitsGrowsAndShowsWholeLinesOnCommonScreens) {
   home.InstallShippedArchive();
   QtPrompter prompter;
   std::vector<LayoutSeen> seen(kScreens.size());
-  QSize first_size;
+  QSize first_size, smallest_frame;
   WhenMainWindowReady([&](DialogWindow& window) {
     first_size = window.frameGeometry().size();
+    smallest_frame = window.minimumSize() + first_size - window.size();
     for (std::size_t i = 0; i < kScreens.size(); ++i) CheckLayout(window, kScreens[i], seen[i]);
     window.view()->Act([](Dialog& d) { d.EndDialog(kIdCancel); });
   });
   RunTallyrollApp(prompter);
-  EXPECT_LE(first_size.width(), 1366);
-  EXPECT_LE(first_size.height(), 740);
+  // The first size fits the screen, frame included (the default offscreen screen is only as
+  // wide as the smallest window).
+  const QSize screen =
+      QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(smallest_frame);
+  EXPECT_LE(first_size.width(), screen.width());
+  EXPECT_LE(first_size.height(), screen.height());
   for (std::size_t i = 0; i < kScreens.size(); ++i) {
     for (const std::string& fault : seen[i].faults) ADD_FAILURE() << fault;
     EXPECT_GT(seen[i].sequence_rows, 0) << kScreens[i].name;
@@ -294,6 +302,13 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
       if (acts && window.view()->WidgetFor(tpl.id)->toolTip().isEmpty())
         seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
     }
+    // The buttons of the sequence page (切替) too.
+    Dialog& sequence_page = *window.dialog().children()[0].dialog;
+    for (const ControlTemplate& tpl : sequence_page.templ().controls) {
+      if (tpl.kind == ControlKind::kButton &&
+          window.view()->PageView(sequence_page)->WidgetFor(tpl.id)->toolTip().isEmpty())
+        seen.without_tooltip.push_back(std::to_string(tpl.id) + " " + tpl.caption);
+    }
     seen.status_after_load = window.status_bar()->currentMessage();
     // F1 opens the guide at the page of the main window.
     FocusWidget(window.view()->WidgetFor(1021));
@@ -324,8 +339,12 @@ TEST(MainWindowConventions, KeysTooltipsStatusBarAndQtTranslations) {
   ASSERT_NE(japanese, nullptr);
   QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::Cancel);
   QString cancel = box.button(QMessageBox::Cancel)->text();
-  QCoreApplication::removeTranslator(japanese);
+  // The kind of a folder in the file dialog's list, which Qt's own translation leaves English.
+  const QString folder_kind = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+  delete japanese;  // takes itself and what it brought out of the application
   EXPECT_NE(cancel.remove('&'), QStringLiteral("Cancel"));
+  EXPECT_EQ(folder_kind, QStringLiteral("フォルダ"));
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Folder"));
 }
 
 }  // namespace
