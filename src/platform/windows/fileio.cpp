@@ -298,10 +298,19 @@ bool FolderWritable(const std::string& folder) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  const std::filesystem::path pa(Widen(a)), pb(Widen(b));
-  return std::filesystem::exists(pa, ec) && std::filesystem::exists(pb, ec) &&
-         std::filesystem::equivalent(pa, pb, ec);
+  // The volume and the file index name a file or a folder however the path is written.
+  const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE file =
+        CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  return identity(a, ia) && identity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 }  // namespace tallyroll

@@ -14,6 +14,13 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
+// Single bytes code page 932 gives characters that the program's conversion on Linux refuses
+// (Windows maps them to U+0080 and private-use characters): refused here as well, so that a
+// file reads the same on both systems.
+bool RefusedSingleByte(unsigned char c) {
+  return c == 0x80 || c == 0xA0 || c >= 0xFD;
+}
+
 bool IsName(const char* name, std::string_view want) {
   std::string_view n(name);
   if (n.size() != want.size()) return false;
@@ -37,26 +44,27 @@ std::size_t CharLength(bool utf8, unsigned char lead) {
 
 }  // namespace
 
+// The converters keep no state: one of each direction serves every caller.
 iconv_t iconv_open(const char* to, const char* from) {
-  if (IsName(from, "UTF-8") && IsName(to, "CP932")) return new TallyrollIconv{true};
-  if (IsName(from, "CP932") && IsName(to, "UTF-8")) return new TallyrollIconv{false};
+  static TallyrollIconv to_cp932{true}, to_utf8{false};
+  if (IsName(from, "UTF-8") && IsName(to, "CP932")) return &to_cp932;
+  if (IsName(from, "CP932") && IsName(to, "UTF-8")) return &to_utf8;
   errno = EINVAL;
   return reinterpret_cast<iconv_t>(-1);
 }
 
-int iconv_close(iconv_t cd) {
-  delete cd;
+int iconv_close(iconv_t) {
   return 0;
 }
 
-std::size_t iconv(iconv_t cd, char** in, std::size_t* in_left, char** out, std::size_t* out_left) {
+size_t iconv(iconv_t cd, char** in, size_t* in_left, char** out, size_t* out_left) {
   // Neither side keeps a shift state: a reset or a flush has nothing to do.
   if (!in || !*in) return 0;
   const UINT from_page = cd->from_utf8 ? CP_UTF8 : kCp932;
   const UINT to_page = cd->from_utf8 ? kCp932 : CP_UTF8;
   while (*in_left > 0) {
     const std::size_t length = CharLength(cd->from_utf8, static_cast<unsigned char>(**in));
-    if (length == 0) {
+    if (length == 0 || (!cd->from_utf8 && length == 1 && RefusedSingleByte(**in))) {
       errno = EILSEQ;
       return static_cast<std::size_t>(-1);
     }
@@ -78,7 +86,7 @@ std::size_t iconv(iconv_t cd, char** in, std::size_t* in_left, char** out, std::
             ? WideCharToMultiByte(CP_UTF8, 0, wide, units, bytes, sizeof bytes, nullptr, nullptr)
             : WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide, units, bytes, sizeof bytes,
                                   nullptr, &lost);
-    if (n <= 0 || lost) {
+    if (n <= 0 || lost || (n == 1 && cd->from_utf8 && RefusedSingleByte(bytes[0]))) {
       errno = EILSEQ;
       return static_cast<std::size_t>(-1);
     }
