@@ -38,6 +38,12 @@ TEST(WindowsCommandOutput, TheFirstLineOfASuccessfulCommand) {
   EXPECT_EQ(FirstOutputLine("no-such-command-anywhere", 20000), std::nullopt);
 }
 
+TEST(WindowsCommandOutput, ACommandThatDoesNotEndIsEndedAtTheTimeout) {
+  // cmd.exe counting with step 0 never ends; with its line printed or without one.
+  EXPECT_EQ(FirstOutputLine("echo first& for /l %i in (1,0,2) do @rem", 1500), std::nullopt);
+  EXPECT_EQ(FirstOutputLine("for /l %i in (1,0,2) do @rem", 1500), std::nullopt);
+}
+
 TEST(WindowsPaths, HomeFirstThenTheEnvironmentThenTheUsersAppData) {
   TempHome explicit_home, env_home;
   _wputenv_s(L"TALLYROLL_HOME", windows::Widen(env_home.path()).c_str());
