@@ -87,6 +87,23 @@ TEST(WindowsFiles, AFreshFileIsCreatedInTheNamesPlace) {
   EXPECT_EQ(ReadFileBytes(home.File("report.txt")), "a\nb\r\n");
 }
 
+// Paths are UTF-8 in the program and UTF-16 for Windows: a Japanese folder name works as on
+// Linux (the ANSI functions would take it for another code page).
+TEST(WindowsFiles, JapaneseNamesAreNamesLikeAnyOther) {
+  TempHome home;
+  const std::string folder = home.File("当選データ");
+  ASSERT_TRUE(MakeDirectories(folder + "/第2131回"));
+  const std::string path = folder + "/第2131回/予想.txt";
+  ASSERT_TRUE(WriteFileAtomically(path, "ロト６"));
+  EXPECT_EQ(ReadFileBytes(path), "ロト６");
+  EXPECT_TRUE(IsRegularFile(path));
+  EXPECT_TRUE(SameFile(path, folder + "\\第2131回\\予想.txt"));
+  FolderLock lock;
+  EXPECT_TRUE(lock.Take(folder, FolderLock::Mode::kExclusive)) << lock.message();
+  EXPECT_TRUE(RemoveFile(path));
+  EXPECT_FALSE(FileExists(path));
+}
+
 TEST(WindowsFolderLock, AWriterExcludesEveryOtherUserAndReadersShare) {
   using Mode = FolderLock::Mode;
   TempHome home;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "platform/command_output.h"
 #include "platform/fileio.h"
@@ -18,7 +19,9 @@ namespace {
 
 TEST(WindowsSecretStore, APasswordIsStoredAndFoundAgainByServerAndUser) {
   const std::string server = "smtp.example.test";
-  const std::string user = "user-" + std::to_string(GetCurrentProcessId());
+  // A name no earlier run has used: the Credential Manager outlives the test.
+  const std::string user =
+      "user-" + std::to_string(std::random_device{}()) + "-" + std::to_string(GetTickCount64());
   EXPECT_EQ(LookupMailPassword(server, user).status, SecretStatus::kNotFound);
   std::string error;
   ASSERT_EQ(StoreMailPassword(server, user, "pässwörd 1", error), SecretStatus::kOk) << error;

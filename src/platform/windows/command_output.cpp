@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <vector>
 
 #include "platform/windows/wide.h"
 
@@ -46,18 +47,44 @@ std::optional<std::string> FirstOutputLine(const std::string& command_line, int 
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
+  // Our standard error, as an inheritable handle of its own (none when there is none).
+  Handle error_out;
+  if (HANDLE err = GetStdHandle(STD_ERROR_HANDLE); err && err != INVALID_HANDLE_VALUE) {
+    DuplicateHandle(GetCurrentProcess(), err, GetCurrentProcess(), &error_out.h, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
+  }
+
+  // The child inherits these handles and no other one of ours.
+  HANDLE inherited[3] = {null_in.h, write_end.h, error_out.h};
+  const DWORD inherited_count = error_out.h ? 3 : 2;
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<char> list_memory(list_size);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_memory.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &list_size)) return std::nullopt;
+  struct ListEnd {
+    LPPROC_THREAD_ATTRIBUTE_LIST list;
+    ~ListEnd() { DeleteProcThreadAttributeList(list); }
+  } list_end{attributes};
+  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                 inherited_count * sizeof(HANDLE), nullptr, nullptr)) {
+    return std::nullopt;
+  }
+
   // The command line as the user typed it, run by the command interpreter.
   const std::wstring shell = Shell();
   std::wstring line = L"\"" + shell + L"\" /d /s /c \"" + windows::Widen(command_line) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null_in.h;
-  startup.hStdOutput = write_end.h;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = null_in.h;
+  startup.StartupInfo.hStdOutput = write_end.h;
+  startup.StartupInfo.hStdError = error_out.h ? error_out.h : null_in.h;
+  startup.lpAttributeList = attributes;
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(shell.c_str(), line.data(), nullptr, nullptr, TRUE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+                      CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                      nullptr, &startup.StartupInfo, &info)) {
     return std::nullopt;
   }
   Handle process, thread;
