@@ -6,6 +6,7 @@
 #include "mail/jis_encode.h"
 #include "mail/kana_width.h"
 #include "platform/text.h"
+#include "platform/utc_offset.h"
 
 namespace tallyroll {
 
@@ -15,7 +16,7 @@ std::string MailDate(std::time_t when) {
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::tm local{};
   localtime_r(&when, &local);
-  const long offset_minutes = local.tm_gmtoff / 60;
+  const long offset_minutes = UtcOffsetSeconds(when) / 60;
   const long magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   return Format("%s, %d %s %d %02d:%02d:%02d %c%02ld%02ld", kDays[local.tm_wday % 7], local.tm_mday,
                 kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour, local.tm_min,
