@@ -304,6 +304,13 @@ bool RemoveFile(const std::string& path) {
   return std::remove(path.c_str()) == 0 || !NameTaken(path);
 }
 
+bool CreateOwnFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool CopyFileBytes(const std::string& from, const std::string& to) {
   // Piece by piece: a report of hundreds of megabytes is never held whole.
   AtomicFile out;

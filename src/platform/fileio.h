@@ -92,6 +92,11 @@ class AtomicFile {
 // Returns false (and leaves any old file untouched) when the file cannot be written completely.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Creates an empty file at `path` that only its owner may write, whatever the umask (a rewrite
+// keeps the mode of the file it replaces). False when anything stands there or it cannot be
+// made; no link is followed.
+bool CreateOwnFile(const std::string& path);
+
 // A working file created new at exactly `path`: whatever stood there (a file, a link) is
 // removed first, and the new file is created exclusively, so no link is ever followed. `mode`
 // is "wb" or "w+b". nullptr when it cannot be created.

@@ -1,8 +1,5 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -182,14 +179,9 @@ bool Save(const std::string& path, const LoadedProfile& profile) {
   if (bytes.size() > kMaxProfileBytes) return false;
   // A new file is made writable by its owner only, whatever the umask, so that the program
   // never refuses the settings it wrote itself; the rewrite keeps the mode of the file.
-  bool created = false;
-  if (!NameTaken(path)) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    created = fd >= 0;
-    if (created) ::close(fd);
-  }
+  const bool created = !NameTaken(path) && CreateOwnFile(path);
   if (WriteFileAtomically(path, bytes)) return true;
-  if (created) ::unlink(path.c_str());
+  if (created) RemoveFile(path);
   return false;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/smtp_session.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/socket_wait.h"
 
 namespace tallyroll {
 namespace {
@@ -38,10 +38,10 @@ bool SmtpSession::Wait(bool for_write, Clock::time_point deadline, Outcome& outc
     outcome = Outcome::kLost;
     return false;
   }
-  pollfd fd{socket, static_cast<short>(for_write ? POLLOUT : POLLIN), 0};
   const auto wait = std::min<Clock::duration>(kSlice, deadline - now);
-  poll(&fd, 1,
-       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
+  WaitForSocket(
+      socket, for_write,
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
   return true;
 }
 

@@ -1,9 +1,6 @@
 #include "platform/smtp_transport.h"
 
 #include <curl/curl.h>
-#include <unistd.h>
-
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +9,7 @@
 
 #include "platform/curl_easy.h"
 #include "platform/smtp_session.h"
+#include "platform/socket_wait.h"
 
 namespace tallyroll {
 namespace {
@@ -139,9 +137,7 @@ bool IsHostText(const std::string& host) {
 
 // The name we give in EHLO: this machine's name when it is a plain host name.
 std::string LocalName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) == 0 && name[0]) {
-    std::string text(name);
+  if (const std::string text = MachineName(); !text.empty()) {
     if (std::all_of(text.begin(), text.end(), [](char c) {
           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
         }))
@@ -331,7 +327,7 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
   // ended already.
   curl_socket_t socket = CURL_SOCKET_BAD;
   if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
-    shutdown(socket, SHUT_RDWR);
+    ShutDownSocket(socket);
   return result;
 }
 

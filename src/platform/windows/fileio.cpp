@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
+#include "platform/temporary_files.h"
 #include "platform/windows/wide.h"
 
 namespace tallyroll {
@@ -53,61 +55,67 @@ void SetWriteFailureAfter(long long bytes) {
   FailAfter() = bytes;
 }
 
-FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
-  FileRead result;
+ReadStatus ReadRegularFileInPieces(const std::string& path,
+                                   const std::function<bool(std::string_view)>& piece,
+                                   std::size_t max_bytes, std::uint64_t* file_size) {
   const DWORD attributes = Attributes(path);
-  if (attributes != kNone && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    result.status = ReadStatus::kNotRegular;
-    return result;
-  }
+  if (attributes != kNone && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return ReadStatus::kNotRegular;
   HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    result.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-                            error == ERROR_INVALID_NAME
-                        ? ReadStatus::kMissing
-                        : ReadStatus::kUnreadable;
-    return result;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                   error == ERROR_INVALID_NAME
+               ? ReadStatus::kMissing
+               : ReadStatus::kUnreadable;
   }
   LARGE_INTEGER size{};
+  ReadStatus status = ReadStatus::kOk;
   if (GetFileType(file) != FILE_TYPE_DISK) {
-    CloseHandle(file);
-    result.status = ReadStatus::kNotRegular;
-    return result;
+    status = ReadStatus::kNotRegular;
+  } else if (!GetFileSizeEx(file, &size)) {
+    status = ReadStatus::kUnreadable;
+  } else if (static_cast<unsigned long long>(size.QuadPart) > max_bytes) {
+    status = ReadStatus::kTooLarge;
+  } else if (file_size) {
+    *file_size = static_cast<std::uint64_t>(size.QuadPart);
   }
-  if (!GetFileSizeEx(file, &size)) {
-    CloseHandle(file);
-    result.status = ReadStatus::kUnreadable;
-    return result;
-  }
-  if (static_cast<unsigned long long>(size.QuadPart) > max_bytes) {
-    CloseHandle(file);
-    result.status = ReadStatus::kTooLarge;
-    return result;
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  std::size_t total = 0;
   char buffer[65536];
-  for (;;) {
+  while (status == ReadStatus::kOk) {
     DWORD n = 0;
     if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
-      CloseHandle(file);
-      result.status = ReadStatus::kUnreadable;
-      return result;
+      status = ReadStatus::kUnreadable;
+      break;
     }
     if (n == 0) break;
-    bytes.append(buffer, n);
+    total += n;
     // A file that grows while it is read is still held to the limit.
-    if (bytes.size() > max_bytes) {
-      CloseHandle(file);
-      result.status = ReadStatus::kTooLarge;
-      return result;
+    if (total > max_bytes) {
+      status = ReadStatus::kTooLarge;
+      break;
     }
+    if (!piece(std::string_view(buffer, n))) break;
   }
   CloseHandle(file);
-  result.bytes = std::move(bytes);
+  return status;
+}
+
+FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
+  FileRead result;
+  std::string bytes;
+  std::uint64_t size = 0;
+  result.status = ReadRegularFileInPieces(
+      path,
+      [&bytes, &size](std::string_view piece) {
+        if (bytes.empty()) bytes.reserve(static_cast<std::size_t>(size));
+        bytes.append(piece);
+        return true;
+      },
+      max_bytes, &size);
+  if (result.ok()) result.bytes = std::move(bytes);
   return result;
 }
 
@@ -125,6 +133,35 @@ std::string ReadFailureText(ReadStatus status) {
       break;
   }
   return "ファイルを読めません";
+}
+
+ReadStatus CheckRegularFile(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == kNone) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadStatus::kMissing
+                                                                          : ReadStatus::kUnreadable;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ReadStatus::kNotRegular;
+  HANDLE file =
+      CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ReadStatus::kUnreadable;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return disk ? ReadStatus::kOk : ReadStatus::kNotRegular;
+}
+
+bool ReplaceableName(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == kNone) return true;  // nothing there (or no folder: Open says so)
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;  // a link: replaced, not followed
+  return CheckRegularFile(path) == ReadStatus::kOk;
+}
+
+std::string WriteRefusalNote(const std::string& path) {
+  return ReplaceableName(path) ? std::string()
+                               : " (" + ReadFailureText(ReadStatus::kNotRegular) + ")";
 }
 
 std::string ReadFailureNote(ReadStatus status) {
@@ -146,6 +183,9 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Open(const std::string& path) {
   Discard();
+  // Only a regular file is replaced: a folder or a device at the name is refused.
+  if (!ReplaceableName(path)) return false;
+  RemoveStaleTemporariesOf(path);
   // ".name.XXXXXX" beside the file, created only where no name stands (CREATE_NEW), so that
   // nothing else is ever opened in its place.
   const std::size_t slash = path.find_last_of("/\\");
@@ -173,6 +213,7 @@ bool AtomicFile::Open(const std::string& path) {
     failed_ = false;
     path_ = path;
     temp_ = std::move(temp);
+    temp_slot_ = RememberTemporaryFile(temp_);
     written_ = 0;
     started_writeback_ = 0;
     return true;
@@ -191,6 +232,8 @@ bool AtomicFile::Commit() {
   bool ok = !failed_ && FlushFileBuffers(HandleOf(fd_));
   ok = _close(fd_) == 0 && ok;
   fd_ = -1;
+  // What took the name meanwhile, if it is no file, stays.
+  ok = ok && ReplaceableName(path_);
   if (ok) {
     const std::wstring target = Widen(path_);
     const std::wstring temp = Widen(temp_);
@@ -203,6 +246,8 @@ bool AtomicFile::Commit() {
     ok = replaced || MoveFileExW(temp.c_str(), target.c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }
+  ForgetTemporaryFile(temp_slot_);
+  temp_slot_ = -1;
   if (!ok) {
     DeleteFileW(Widen(temp_).c_str());
     temp_.clear();
@@ -221,6 +266,8 @@ void AtomicFile::Discard() {
     DeleteFileW(Widen(temp_).c_str());
     temp_.clear();
   }
+  ForgetTemporaryFile(temp_slot_);
+  temp_slot_ = -1;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -274,8 +321,25 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {
-  auto bytes = ReadFileBytes(from);
-  return bytes && WriteFileAtomically(to, *bytes);
+  // Piece by piece: a report of hundreds of megabytes is never held whole.
+  AtomicFile out;
+  if (!out.Open(to)) return false;
+  const ReadStatus status =
+      ReadRegularFileInPieces(from, [&out](std::string_view piece) { return out.Write(piece); });
+  if (status != ReadStatus::kOk) {
+    out.Discard();
+    return false;
+  }
+  return out.Commit();
+}
+
+bool CreateOwnFile(const std::string& path) {
+  // The folder's access list decides who may write the file; there is no mode to set.
+  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
 }
 
 bool MakeDirectories(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/fileio.h"
+#include "platform/folder_trust.h"
 #include "platform/windows/wide.h"
 
 namespace tallyroll {
@@ -88,8 +89,9 @@ std::string UserDataFolder() {
   return WithSlash(WithSlash(data) + "Tallyroll");
 }
 
-std::string ResolveProgramFolder(const std::string& explicit_home) {
+std::string ResolveProgramFolder(const std::string& explicit_home, std::string* problem) {
   std::string chosen;
+  std::string failure;
   ChosenByDefault() = false;
   if (!explicit_home.empty()) {
     chosen = explicit_home;
@@ -101,13 +103,22 @@ std::string ResolveProgramFolder(const std::string& explicit_home) {
     ChosenByDefault() = true;
   }
   MakeDirectories(chosen);
-  // Absolute once, so that nothing started later (the update program) depends on the
-  // working folder.
-  std::error_code ec;
-  const std::filesystem::path given(Widen(chosen));
-  std::filesystem::path absolute = std::filesystem::weakly_canonical(given, ec);
-  if (ec) absolute = std::filesystem::absolute(given, ec);
-  if (!ec) chosen = Narrow(absolute.wstring());
+  if (!IsDirectory(chosen)) {
+    failure = "プログラムフォルダ " + chosen + " を作成できません。";
+  } else {
+    // Absolute once, so that nothing started later (the update program) depends on the
+    // working folder.
+    std::error_code ec;
+    const std::filesystem::path given(Widen(chosen));
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(given, ec);
+    if (ec) absolute = std::filesystem::absolute(given, ec);
+    if (!ec) chosen = Narrow(absolute.wstring());
+    failure = UntrustedFolderReason(WithSlash(chosen));
+    if (failure.empty())
+      failure = UntrustedSettingsReason(WithSlash(chosen) + ProgramName() + ".ini");
+  }
+  if (problem) *problem = failure;
+  if (!failure.empty()) return {};
   SetProgramFolder(chosen);
   return ProgramFolder();
 }

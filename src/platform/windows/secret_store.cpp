@@ -18,6 +18,11 @@ std::wstring TargetName(const std::string& server, const std::string& user) {
 
 }  // namespace
 
+// The Credential Manager is part of every Windows session.
+bool SecretServiceReachable() {
+  return true;
+}
+
 SecretLookup LookupMailPassword(const std::string& server, const std::string& user) {
   SecretLookup result;
   PCREDENTIALW credential = nullptr;

@@ -74,10 +74,18 @@ std::string Sha256Hex(std::string_view bytes) {
   return Hex(hash.Finish());
 }
 
-std::optional<std::string> Sha256FileHex(const std::string& path) {
-  const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
-  return Sha256Hex(*bytes);
+std::optional<std::string> Sha256FileHex(const std::string& path, std::uint64_t* size) {
+  // Piece by piece, so that a report of hundreds of megabytes is never held whole.
+  Sha256 digest;
+  std::uint64_t read = 0;
+  const ReadStatus status = ReadRegularFileInPieces(path, [&](std::string_view piece) {
+    digest.Update(piece);
+    read += piece.size();
+    return true;
+  });
+  if (status != ReadStatus::kOk) return std::nullopt;
+  if (size) *size = read;
+  return Hex(digest.Finish());
 }
 
 }  // namespace tallyroll
