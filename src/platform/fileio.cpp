@@ -100,49 +100,6 @@ ReadStatus ReadRegularFileInPieces(const std::string& path,
   return status;
 }
 
-FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
-  FileRead result;
-  std::string bytes;
-  std::uint64_t size = 0;
-  result.status = ReadRegularFileInPieces(
-      path,
-      [&bytes, &size](std::string_view piece) {
-        if (bytes.empty()) bytes.reserve(static_cast<std::size_t>(size));
-        bytes.append(piece);
-        return true;
-      },
-      max_bytes, &size);
-  if (result.ok()) result.bytes = std::move(bytes);
-  return result;
-}
-
-std::string ReadFailureText(ReadStatus status) {
-  switch (status) {
-    case ReadStatus::kOk:
-      return {};
-    case ReadStatus::kMissing:
-      return "ファイルがありません";
-    case ReadStatus::kNotRegular:
-      return "通常のファイルではありません";
-    case ReadStatus::kTooLarge:
-      return "ファイルが大きすぎます";
-    case ReadStatus::kUnreadable:
-      break;
-  }
-  return "ファイルを読めません";
-}
-
-std::string ReadFailureNote(ReadStatus status) {
-  if (status == ReadStatus::kOk || status == ReadStatus::kMissing) return {};
-  return " (" + ReadFailureText(status) + ")";
-}
-
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  FileRead read = ReadRegularFile(path);
-  if (!read.ok()) return std::nullopt;
-  return std::move(read.bytes);
-}
-
 ReadStatus CheckRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0)
@@ -158,11 +115,6 @@ bool ReplaceableName(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return true;  // nothing there (or no folder: Open says so)
   return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
-}
-
-std::string WriteRefusalNote(const std::string& path) {
-  return ReplaceableName(path) ? std::string()
-                               : " (" + ReadFailureText(ReadStatus::kNotRegular) + ")";
 }
 
 // --- AtomicFile -------------------------------------------------------------------------------
@@ -258,11 +210,6 @@ void AtomicFile::Discard() {
   ForgetTemporaryFile(std::exchange(temp_slot_, -1));
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file;
-  return file.Open(path) && file.Write(bytes) && file.Commit();
-}
-
 std::FILE* CreateFreshFile(const std::string& path, const char* mode) {
   const bool read_too = std::string_view(mode).find('+') != std::string_view::npos;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return nullptr;
@@ -309,19 +256,6 @@ bool CreateOwnFile(const std::string& path) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
-}
-
-bool CopyFileBytes(const std::string& from, const std::string& to) {
-  // Piece by piece: a report of hundreds of megabytes is never held whole.
-  AtomicFile out;
-  if (!out.Open(to)) return false;
-  const ReadStatus status =
-      ReadRegularFileInPieces(from, [&out](std::string_view piece) { return out.Write(piece); });
-  if (status != ReadStatus::kOk) {
-    out.Discard();
-    return false;
-  }
-  return out.Commit();
 }
 
 bool MakeDirectories(const std::string& path) {

@@ -103,38 +103,6 @@ ReadStatus ReadRegularFileInPieces(const std::string& path,
   return status;
 }
 
-FileRead ReadRegularFile(const std::string& path, std::size_t max_bytes) {
-  FileRead result;
-  std::string bytes;
-  std::uint64_t size = 0;
-  result.status = ReadRegularFileInPieces(
-      path,
-      [&bytes, &size](std::string_view piece) {
-        if (bytes.empty()) bytes.reserve(static_cast<std::size_t>(size));
-        bytes.append(piece);
-        return true;
-      },
-      max_bytes, &size);
-  if (result.ok()) result.bytes = std::move(bytes);
-  return result;
-}
-
-std::string ReadFailureText(ReadStatus status) {
-  switch (status) {
-    case ReadStatus::kOk:
-      return {};
-    case ReadStatus::kMissing:
-      return "ファイルがありません";
-    case ReadStatus::kNotRegular:
-      return "通常のファイルではありません";
-    case ReadStatus::kTooLarge:
-      return "ファイルが大きすぎます";
-    case ReadStatus::kUnreadable:
-      break;
-  }
-  return "ファイルを読めません";
-}
-
 ReadStatus CheckRegularFile(const std::string& path) {
   const DWORD attributes = Attributes(path);
   if (attributes == kNone) {
@@ -157,22 +125,6 @@ bool ReplaceableName(const std::string& path) {
   if (attributes == kNone) return true;  // nothing there (or no folder: Open says so)
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;  // a link: replaced, not followed
   return CheckRegularFile(path) == ReadStatus::kOk;
-}
-
-std::string WriteRefusalNote(const std::string& path) {
-  return ReplaceableName(path) ? std::string()
-                               : " (" + ReadFailureText(ReadStatus::kNotRegular) + ")";
-}
-
-std::string ReadFailureNote(ReadStatus status) {
-  if (status == ReadStatus::kOk || status == ReadStatus::kMissing) return {};
-  return " (" + ReadFailureText(status) + ")";
-}
-
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  FileRead read = ReadRegularFile(path);
-  if (!read.ok()) return std::nullopt;
-  return std::move(read.bytes);
 }
 
 // --- AtomicFile -------------------------------------------------------------------------------
@@ -270,11 +222,6 @@ void AtomicFile::Discard() {
   temp_slot_ = -1;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file;
-  return file.Open(path) && file.Write(bytes) && file.Commit();
-}
-
 std::FILE* CreateFreshFile(const std::string& path, const char* mode) {
   const bool read_too = std::string_view(mode).find('+') != std::string_view::npos;
   const std::wstring name = Widen(path);
@@ -318,19 +265,6 @@ bool IsRegularFileNoFollow(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   return DeleteFileW(Widen(path).c_str()) || !NameTaken(path);
-}
-
-bool CopyFileBytes(const std::string& from, const std::string& to) {
-  // Piece by piece: a report of hundreds of megabytes is never held whole.
-  AtomicFile out;
-  if (!out.Open(to)) return false;
-  const ReadStatus status =
-      ReadRegularFileInPieces(from, [&out](std::string_view piece) { return out.Write(piece); });
-  if (status != ReadStatus::kOk) {
-    out.Discard();
-    return false;
-  }
-  return out.Commit();
 }
 
 bool CreateOwnFile(const std::string& path) {

@@ -153,10 +153,6 @@ bool SeedShippedArchive(const std::string& folder) {
   return ok;
 }
 
-const char* ProgramName() {
-  return "Tallyroll";
-}
-
 const char* ProgramExtension() {
   return ".exe";
 }
@@ -170,26 +166,6 @@ std::string UniqueTempName(const std::string& folder) {
     for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
     if (!FileExists(base + name)) return name;
   }
-}
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 int DeleteMatching(const std::string& folder, const std::string& pattern) {
