@@ -53,12 +53,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_LICENSE GPL-3.0-or-later)
-# The libraries' packages come from dpkg-shlibdeps; Qt's platform plugins (the window's
-# display connection), the Japanese fonts the window needs and the desktop hand-over are named
-# here.
+# The linked libraries' packages come from dpkg-shlibdeps. The libraries opened at run time
+# (libcurl, libxml2, libsecret, libcrypto), Qt's platform plugins (the window's display
+# connection), the Japanese fonts the window needs and the desktop hand-over are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libxml2, libsecret-1-0, libssl3")
 if(TALLYROLL_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, qt6-qpa-plugins, fonts-noto-cjk")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 endif()
 include(CPack)

@@ -1,6 +1,6 @@
 #include "platform/http.h"
 
-#include <curl/curl.h>
+#include "platform/curl_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,7 @@ namespace {
 
 void GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Sink {
@@ -64,23 +64,24 @@ struct UrlParts {
 };
 
 std::optional<UrlParts> SplitUrl(const std::string& url) {
-  CURLU* parsed = curl_url();
+  if (!LoadCurl()) return std::nullopt;
+  CURLU* parsed = Curl().url();
   if (!parsed) return std::nullopt;
   std::optional<UrlParts> parts;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
       parts = UrlParts{scheme, host, port};
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
+    Curl().free(scheme);
+    Curl().free(host);
+    Curl().free(port);
   }
-  curl_url_cleanup(parsed);
+  Curl().url_cleanup(parsed);
   return parts;
 }
 
@@ -126,7 +127,7 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
   CurlEasy easy;
   if (!easy.handle) {
     result.code = CURLE_FAILED_INIT;
-    result.error = "cannot start a transfer";
+    result.error = easy.api ? "cannot start a transfer" : easy.load_error;
     return;
   }
   long connect_ms = options.connect_timeout_ms;
@@ -158,35 +159,35 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
   const char* protocols = options.https_only ? "https" : "http,https";
   const std::string no_proxy = NoProxyList();
   const std::string user_agent = UserAgent();
-  easy.list = curl_slist_append(easy.list, "Cache-Control: no-cache");
-  easy.list = curl_slist_append(easy.list, "Pragma: no-cache");
+  easy.list = Curl().slist_append(easy.list, "Cache-Control: no-cache");
+  easy.list = Curl().slist_append(easy.list, "Pragma: no-cache");
   CURL* h = easy.handle;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
+  Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   // Redirects are followed by DownloadToFile, which checks every hop.
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.list);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_NOPROXY, no_proxy.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total_ms);
+  Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easy_setopt(h, CURLOPT_HTTPHEADER, easy.list);
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_NOPROXY, no_proxy.c_str());
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, total_ms);
   if (options.stall_timeout_s > 0) {
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.stall_timeout_s);
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.stall_timeout_s);
   }
-  if (!options.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckStop);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &stop);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+  if (!options.ca_file.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
+  Curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckStop);
+  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &stop);
+  Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+  Curl().easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
 
-  const CURLcode code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  const CURLcode code = Curl().easy_perform(h);
+  Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
   const bool closed = std::fclose(sink.file) == 0;
 
   if (code != CURLE_OK) {
@@ -206,16 +207,16 @@ void PerformOnce(const std::string& url, const std::string& path, const Download
       result.error = "the answer is larger than the size cap";
     } else if (IsCertificateFailure(code)) {
       result.code = kDownloadCertificate;
-      result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+      result.error = error_buffer[0] ? error_buffer : Curl().easy_strerror(code);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       result.code = kDownloadTimedOut;
-      result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+      result.error = error_buffer[0] ? error_buffer : Curl().easy_strerror(code);
     } else {
-      result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+      result.error = error_buffer[0] ? error_buffer : Curl().easy_strerror(code);
     }
   } else if (IsRedirectStatus(result.status)) {
     char* target = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) {
+    if (Curl().easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) {
       location = target;
     }
     result.code = kDownloadHttpStatus;
@@ -248,8 +249,12 @@ bool IsTrustedRedirect(const std::string& from, const std::string& to, bool http
 
 DownloadResult DownloadToFile(const std::string& url, const std::string& path,
                               const DownloadOptions& options) {
-  GlobalInit();
   DownloadResult result;
+  if (!LoadCurl(&result.error)) {
+    result.code = CURLE_FAILED_INIT;
+    return result;
+  }
+  GlobalInit();
   RemoveFile(path);
   std::string current = url;
   for (int hop = 0;; ++hop) {
@@ -272,22 +277,23 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& path,
 }
 
 bool IsLoopbackUrl(const std::string& url) {
-  CURLU* parsed = curl_url();
+  if (!LoadCurl()) return false;
+  CURLU* parsed = Curl().url();
   if (!parsed) return false;
   bool loopback = false;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
       const std::string s = scheme, n = host;
       loopback =
           (s == "http" || s == "https") && (n == "127.0.0.1" || n == "[::1]" || n == "localhost");
     }
-    curl_free(scheme);
-    curl_free(host);
+    Curl().free(scheme);
+    Curl().free(host);
   }
-  curl_url_cleanup(parsed);
+  Curl().url_cleanup(parsed);
   return loopback;
 }
 

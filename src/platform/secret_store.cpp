@@ -1,9 +1,10 @@
 #include "platform/secret_store.h"
 
-#include <libsecret/secret.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+
+#include "platform/secret_api.h"
 
 namespace tallyroll {
 namespace {
@@ -41,9 +42,9 @@ bool SessionBusKnown(std::string& error) {
   return false;
 }
 
-std::string TakeError(GError* error) {
+std::string TakeError(const SecretApi& api, GError* error) {
   std::string text = error && error->message ? error->message : "unknown error";
-  if (error) g_error_free(error);
+  if (error) api.error_free(error);
   return text;
 }
 
@@ -52,24 +53,28 @@ std::string TakeError(GError* error) {
 bool SecretServiceReachable() {
   std::string error_text;
   if (!SessionBusKnown(error_text)) return false;
+  const SecretApi* api = LoadSecret();
+  if (!api) return false;
   GError* error = nullptr;
   // Opening a session is a call the service itself must answer.
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-  if (error) g_error_free(error);
+  SecretService* service = api->service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  if (error) api->error_free(error);
   if (!service) return false;
-  g_object_unref(service);
+  api->object_unref(service);
   return true;
 }
 
 SecretLookup LookupMailPassword(const std::string& server, const std::string& user) {
   SecretLookup result;
   if (!SessionBusKnown(result.error)) return result;
+  const SecretApi* api = LoadSecret(&result.error);
+  if (!api) return result;
   GError* error = nullptr;
-  gchar* password = secret_password_lookup_sync(MailSchema(), nullptr, &error, "server",
-                                                server.c_str(), "user", user.c_str(), nullptr);
+  gchar* password = api->password_lookup_sync(MailSchema(), nullptr, &error, "server",
+                                              server.c_str(), "user", user.c_str(), nullptr);
   if (error) {
-    result.error = TakeError(error);
-    if (password) secret_password_free(password);
+    result.error = TakeError(*api, error);
+    if (password) api->password_free(password);
     return result;
   }
   if (!password) {
@@ -78,20 +83,22 @@ SecretLookup LookupMailPassword(const std::string& server, const std::string& us
   }
   result.status = SecretStatus::kOk;
   result.password = password;
-  secret_password_free(password);
+  api->password_free(password);
   return result;
 }
 
 SecretStatus StoreMailPassword(const std::string& server, const std::string& user,
                                const std::string& password, std::string& error_text) {
   if (!SessionBusKnown(error_text)) return SecretStatus::kUnavailable;
+  const SecretApi* api = LoadSecret(&error_text);
+  if (!api) return SecretStatus::kUnavailable;
   const std::string label = "Tallyroll mail password for " + user + " on " + server;
   GError* error = nullptr;
-  const gboolean stored = secret_password_store_sync(
+  const gboolean stored = api->password_store_sync(
       MailSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr, &error,
       "server", server.c_str(), "user", user.c_str(), nullptr);
   if (error || !stored) {
-    error_text = TakeError(error);
+    error_text = TakeError(*api, error);
     return SecretStatus::kUnavailable;
   }
   return SecretStatus::kOk;

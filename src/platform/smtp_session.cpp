@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/curl_api.h"
 #include "platform/socket_wait.h"
 
 namespace tallyroll {
@@ -33,7 +34,7 @@ bool SmtpSession::Wait(bool for_write, Clock::time_point deadline, Outcome& outc
     return false;
   }
   curl_socket_t socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(handle_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+  if (Curl().easy_getinfo(handle_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
       socket == CURL_SOCKET_BAD) {
     outcome = Outcome::kLost;
     return false;
@@ -49,7 +50,7 @@ SmtpSession::Outcome SmtpSession::Send(std::string_view bytes, Clock::time_point
   Outcome outcome = Outcome::kOk;
   while (!bytes.empty()) {
     std::size_t sent = 0;
-    const CURLcode code = curl_easy_send(handle_, bytes.data(), bytes.size(), &sent);
+    const CURLcode code = Curl().easy_send(handle_, bytes.data(), bytes.size(), &sent);
     if (code == CURLE_AGAIN) {
       if (!Wait(true, deadline, outcome)) return outcome;
       continue;
@@ -84,7 +85,7 @@ SmtpSession::Outcome SmtpSession::Read(Reply& reply, Clock::time_point deadline)
     if (pending_.size() > 64 * 1024) return Outcome::kLost;
     char buffer[4096];
     std::size_t got = 0;
-    const CURLcode code = curl_easy_recv(handle_, buffer, sizeof buffer, &got);
+    const CURLcode code = Curl().easy_recv(handle_, buffer, sizeof buffer, &got);
     if (code == CURLE_AGAIN) {
       if (!Wait(false, deadline, outcome)) return outcome;
       continue;

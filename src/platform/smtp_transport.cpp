@@ -1,6 +1,6 @@
 #include "platform/smtp_transport.h"
 
-#include <curl/curl.h>
+#include "platform/curl_api.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@ namespace {
 
 void GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // What the dialogue has reached, gathered from libcurl's trace of the lines sent and received.
@@ -252,6 +252,10 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
     result.failure = SmtpFailure::kHostNotFound;
     return result;
   }
+  if (!LoadCurl(&result.error)) {
+    result.failure = SmtpFailure::kOther;
+    return result;
+  }
   GlobalInit();
   CurlEasy easy;
   if (!easy.handle) {
@@ -268,40 +272,40 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
 
   Dialogue dialogue;
   char error_buffer[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  curl_easy_setopt(h, CURLOPT_PROXY, "");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  Curl().easy_setopt(h, CURLOPT_PROXY, "");
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   // libcurl greets, says EHLO, STARTTLS and the login; the transaction is ours.
-  curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeouts.connect_ms));
+  Curl().easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeouts.connect_ms));
   const int reply_seconds = WholeSeconds(request.timeouts.reply_ms);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(reply_seconds));
+  Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(reply_seconds));
   if (request.security == SmtpSecurity::kStartTls)
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    Curl().easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (request.security != SmtpSecurity::kNone) {
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, request.ca_file.c_str());
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.ca_file.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, request.ca_file.c_str());
     // The login is given to libcurl only when the connection is encrypted: implicit TLS, or
     // STARTTLS that libcurl must complete before anything else is said.
     if (!request.user.empty()) {
-      curl_easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
-      curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
+      Curl().easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
+      Curl().easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
     }
   }
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Trace);
-  curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogue);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &request.stop_requested);
+  Curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+  Curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, Trace);
+  Curl().easy_setopt(h, CURLOPT_DEBUGDATA, &dialogue);
+  Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &request.stop_requested);
 
   const auto started = SmtpSession::Clock::now();
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = Curl().easy_perform(h);
   curl_off_t connect_time = 0;
-  curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connect_time);
+  Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connect_time);
   result.failure = Classify(code, dialogue);
   result.stage = dialogue.stage;
   result.tls_started = dialogue.tls_started;
@@ -310,7 +314,7 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
   result.reply_code = dialogue.reply_code;
   result.reply = dialogue.reply;
   if (code != CURLE_OK) {
-    result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+    result.error = error_buffer[0] ? error_buffer : Curl().easy_strerror(code);
     if (result.failure == SmtpFailure::kTimeout) {
       // Until the login is done the connection limit, counted from the start, holds as well as
       // the reply limit: whichever ran out first is the one to name.
@@ -326,7 +330,8 @@ SmtpResult SendSmtp(const SmtpRequest& request) {
   // libcurl would say QUIT again when the handle goes, and wait for its answer: the session has
   // ended already.
   curl_socket_t socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+  if (Curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+      socket != CURL_SOCKET_BAD)
     ShutDownSocket(socket);
   return result;
 }

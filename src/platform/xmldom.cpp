@@ -1,14 +1,12 @@
 #include "platform/xmldom.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <mutex>
 
 #include "platform/fileio.h"
+#include "platform/xml_api.h"
 
 namespace tallyroll {
 namespace {
@@ -16,13 +14,15 @@ namespace {
 void QuietErrors(void*, const char*, ...) {}
 void QuietStructuredErrors(void*, xmlErrorPtr) {}
 
+// Called only once libxml2 is loaded.
 void InitOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
-    xmlInitParser();
+    const XmlApi& xml = *LoadXml();
+    xml.init_parser();
     // Parse errors are an ordinary outcome here (a page that is not XML); keep stderr quiet.
-    xmlSetGenericErrorFunc(nullptr, QuietErrors);
-    xmlSetStructuredErrorFunc(nullptr, QuietStructuredErrors);
+    xml.set_generic_error_func(nullptr, QuietErrors);
+    xml.set_structured_error_func(nullptr, QuietStructuredErrors);
   });
 }
 
@@ -72,7 +72,7 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
 // Builds our own tree once, so that nothing outside this file sees libxml2.
 class XmlTreeBuilder {
  public:
-  static std::unique_ptr<XmlNode> Build(const xmlNode* source) {
+  static std::unique_ptr<XmlNode> Build(const XmlApi& xml, const xmlNode* source) {
     auto node = std::make_unique<XmlNode>();
     switch (source->type) {
       case XML_ELEMENT_NODE:
@@ -82,9 +82,9 @@ class XmlTreeBuilder {
           XmlAttribute attribute;
           attribute.name = QualifiedName(a->name, a->ns);
           attribute.base_name = Utf8(a->name);
-          xmlChar* value = xmlNodeListGetString(source->doc, a->children, 1);
+          xmlChar* value = xml.node_list_get_string(source->doc, a->children, 1);
           attribute.text = Utf8(value);
-          xmlFree(value);
+          (*xml.free)(value);
           node->attributes_.push_back(std::move(attribute));
         }
         break;
@@ -115,7 +115,7 @@ class XmlTreeBuilder {
         return node;
     }
     for (const xmlNode* child = source->children; child; child = child->next) {
-      node->children_.push_back(Build(child));
+      node->children_.push_back(Build(xml, child));
     }
     return node;
   }
@@ -151,6 +151,8 @@ std::unique_ptr<XmlDocument> XmlDocument::LoadFile(const std::string& path) {
 }
 
 std::unique_ptr<XmlDocument> XmlDocument::LoadBytes(const std::string& bytes) {
+  const XmlApi* xml = LoadXml();
+  if (!xml) return nullptr;
   InitOnce();
   // No network, no DTD loading, no entity substitution: a page can make the parser fetch or
   // expand nothing.
@@ -162,14 +164,14 @@ std::unique_ptr<XmlDocument> XmlDocument::LoadBytes(const std::string& bytes) {
   }
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   xmlDocPtr doc =
-      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+      xml->read_memory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
   if (!doc) return nullptr;
   std::unique_ptr<XmlDocument> result;
-  if (const xmlNode* root = xmlDocGetRootElement(doc)) {
+  if (const xmlNode* root = xml->doc_get_root_element(doc)) {
     result.reset(new XmlDocument());
-    result->root_ = XmlTreeBuilder::Build(root);
+    result->root_ = XmlTreeBuilder::Build(*xml, root);
   }
-  xmlFreeDoc(doc);
+  xml->free_doc(doc);
   return result;
 }
 

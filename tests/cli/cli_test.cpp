@@ -222,6 +222,22 @@ TEST(CliTest, MailSettingsAnswerReachesTheSettingsFile) {
 namespace tallyroll {
 namespace {
 
+// libcurl, libxml2, libsecret (with GLib) and libcrypto are mapped only by the commands that
+// use them: a plain listing loads none of them, as the dynamic loader's own trace shows.
+TEST(CliTest, DrawsLoadsNoNetworkXmlSecretOrCryptoLibrary) {
+  TempHome home;
+  home.InstallShippedArchive();
+  ASSERT_EQ(setenv("LD_DEBUG", "libs", 1), 0);
+  CommandResult r = Cli(home, {"draws"});
+  unsetenv("LD_DEBUG");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_NE(r.err.find("libstdc++.so.6"), std::string::npos) << "no trace of the loader";
+  for (const char* library :
+       {"libcurl.so", "libxml2.so", "libsecret-1.so", "libglib-2.0.so", "libcrypto.so"}) {
+    EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded";
+  }
+}
+
 TEST(CliTest, DrawsListsEveryDrawAndTheComingOne) {
   TempHome home;
   home.InstallShippedArchive();
