@@ -13,6 +13,10 @@
 namespace tallyroll {
 namespace {
 
+// Often enough that the picture is taken as soon as the window is ready, so that a timed run of
+// --screenshot measures the window's start.
+constexpr int kPollMs = 5;
+
 // The main window once it is shown, loaded and not covered by another dialog.
 DialogWindow* ReadyMainWindow() {
   DialogWindow* active = ActiveWindow();
@@ -36,7 +40,7 @@ void TakeScreenshotWhenReady(const QString& path, bool* done) {
     DialogWindow* window = ReadyMainWindow();
     if (!window) {
       // Give up after a minute, so that a script never waits for ever.
-      if (++*waited > 600) {
+      if (++*waited > 60000 / kPollMs) {
         std::fprintf(stderr, "tallyroll: the main window did not open for the screenshot\n");
         timer->stop();
       }
@@ -49,7 +53,7 @@ void TakeScreenshotWhenReady(const QString& path, bool* done) {
     delete waited;
     timer->deleteLater();
   });
-  timer->start(100);
+  timer->start(kPollMs);
 }
 
 }  // namespace tallyroll
