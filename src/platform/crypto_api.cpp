@@ -5,13 +5,8 @@
 namespace tallyroll {
 namespace {
 
-struct Loaded {
-  CryptoApi api{};
-  std::string error;
-};
-
-Loaded Load() {
-  Loaded loaded;
+LoadedApi<CryptoApi> Load() {
+  LoadedApi<CryptoApi> loaded;
   CryptoApi& api = loaded.api;
   SharedLibrary library("libcrypto", "libcrypto.so.3");
   library.Bind(api.md_ctx_new, "EVP_MD_CTX_new");
@@ -27,12 +22,8 @@ Loaded Load() {
 }  // namespace
 
 const CryptoApi* LoadCrypto(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.error.empty()) {
-    if (error) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.api;
+  static const LoadedApi<CryptoApi> loaded = Load();
+  return ApiOrFailure(loaded, error);
 }
 
 }  // namespace tallyroll

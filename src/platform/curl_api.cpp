@@ -5,13 +5,8 @@
 namespace tallyroll {
 namespace {
 
-struct Loaded {
-  CurlApi api{};
-  std::string error;
-};
-
-Loaded Load() {
-  Loaded loaded;
+LoadedApi<CurlApi> Load() {
+  LoadedApi<CurlApi> loaded;
   CurlApi& api = loaded.api;
   SharedLibrary library("libcurl", "libcurl.so.4");
   library.Bind(api.global_init, "curl_global_init");
@@ -37,12 +32,8 @@ Loaded Load() {
 }  // namespace
 
 const CurlApi* LoadCurl(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.error.empty()) {
-    if (error) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.api;
+  static const LoadedApi<CurlApi> loaded = Load();
+  return ApiOrFailure(loaded, error);
 }
 
 }  // namespace tallyroll

@@ -5,13 +5,8 @@
 namespace tallyroll {
 namespace {
 
-struct Loaded {
-  SecretApi api{};
-  std::string error;
-};
-
-Loaded Load() {
-  Loaded loaded;
+LoadedApi<SecretApi> Load() {
+  LoadedApi<SecretApi> loaded;
   SecretApi& api = loaded.api;
   SharedLibrary secret("libsecret", "libsecret-1.so.0");
   secret.Bind(api.service_get_sync, "secret_service_get_sync");
@@ -31,12 +26,8 @@ Loaded Load() {
 }  // namespace
 
 const SecretApi* LoadSecret(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.error.empty()) {
-    if (error) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.api;
+  static const LoadedApi<SecretApi> loaded = Load();
+  return ApiOrFailure(loaded, error);
 }
 
 }  // namespace tallyroll

@@ -30,4 +30,19 @@ class SharedLibrary {
   std::string error_;
 };
 
+// A library's table of functions as first loaded, and what went wrong, if anything.
+template <class Api>
+struct LoadedApi {
+  Api api{};
+  std::string error;
+};
+
+// The table, or nullptr with the failure in `error` (when given).
+template <class Api>
+const Api* ApiOrFailure(const LoadedApi<Api>& loaded, std::string* error) {
+  if (loaded.error.empty()) return &loaded.api;
+  if (error) *error = loaded.error;
+  return nullptr;
+}
+
 }  // namespace tallyroll

@@ -5,13 +5,8 @@
 namespace tallyroll {
 namespace {
 
-struct Loaded {
-  XmlApi api{};
-  std::string error;
-};
-
-Loaded Load() {
-  Loaded loaded;
+LoadedApi<XmlApi> Load() {
+  LoadedApi<XmlApi> loaded;
   XmlApi& api = loaded.api;
   SharedLibrary library("libxml2", "libxml2.so.2");
   library.Bind(api.init_parser, "xmlInitParser");
@@ -29,12 +24,8 @@ Loaded Load() {
 }  // namespace
 
 const XmlApi* LoadXml(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.error.empty()) {
-    if (error) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.api;
+  static const LoadedApi<XmlApi> loaded = Load();
+  return ApiOrFailure(loaded, error);
 }
 
 }  // namespace tallyroll
