@@ -32,15 +32,6 @@ void OnTerminatingSignal(int signal_number) {
   ::raise(signal_number);
 }
 
-bool IsMkstempSuffix(std::string_view text) {
-  if (text.size() != 6) return false;
-  for (char c : text) {
-    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!alnum) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int RememberTemporaryFile(const std::string& path) {
@@ -82,7 +73,7 @@ int RemoveStaleTemporariesOf(const std::string& target) {
   int removed = 0;
   while (dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || !IsMkstempSuffix(name.substr(prefix.size()))) continue;
+    if (!name.starts_with(prefix) || !IsTemporarySuffix(name.substr(prefix.size()))) continue;
     const std::string file = folder + "/" + std::string(name);
     struct stat st {};
     // Only this user's regular files, never through a link, and only those of a past run.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tallyroll {
 
@@ -21,5 +22,8 @@ void RemoveTemporaryFilesOnSignals();
 // them) that are regular files of this user, last changed before this program started.
 // Returns the number removed.
 int RemoveStaleTemporariesOf(const std::string& target);
+
+// Whether `text` is the six letters or digits mkstemp puts at the end of a temporary's name.
+bool IsTemporarySuffix(std::string_view text);
 
 }  // namespace tallyroll

@@ -65,27 +65,6 @@ int RemoveIn(const std::string& folder, std::time_t before, bool any_name) {
 
 }  // namespace
 
-FolderLock::~FolderLock() {
-  Release();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      taken_at_(other.taken_at_),
-      unlocked_(std::exchange(other.unlocked_, false)),
-      message_(std::move(other.message_)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-    taken_at_ = other.taken_at_;
-    unlocked_ = std::exchange(other.unlocked_, false);
-    message_ = std::move(other.message_);
-  }
-  return *this;
-}
-
 bool FolderLock::Take(const std::string& folder, Mode mode) {
   Release();
   message_.clear();

@@ -32,15 +32,6 @@ void OnTerminatingSignal(int signal_number) {
   std::raise(signal_number);
 }
 
-bool IsMkstempSuffix(std::string_view text) {
-  if (text.size() != 6) return false;
-  for (char c : text) {
-    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!alnum) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int RememberTemporaryFile(const std::string& path) {
@@ -81,7 +72,7 @@ int RemoveStaleTemporariesOf(const std::string& target) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = windows::Narrow(entry.path().filename().wstring());
     if (!std::string_view(name).starts_with(prefix) ||
-        !IsMkstempSuffix(std::string_view(name).substr(prefix.size()))) {
+        !IsTemporarySuffix(std::string_view(name).substr(prefix.size()))) {
       continue;
     }
     // Only regular files, never through a link, and only those of a past run. The folder is the
