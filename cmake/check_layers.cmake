@@ -39,6 +39,19 @@ foreach(file IN LISTS sources)
     continue()
   endif()
   file(STRINGS ${SOURCE_DIR}/src/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+  # The toolkits', the systems' and the network libraries' headers belong to platform/ and the
+  # windows; everything else is built alike for every system from the standard library alone.
+  if(NOT from IN_LIST tallyroll_system_header_units)
+    file(STRINGS ${SOURCE_DIR}/src/${file} system_includes
+      REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]+>")
+    foreach(line IN LISTS system_includes)
+      string(REGEX REPLACE "^[^<]*<([^>]+)>.*$" "\\1" header "${line}")
+      if(header MATCHES "${tallyroll_system_headers}")
+        string(APPEND problems
+          "src/${file} includes <${header}>: only ${tallyroll_system_header_units} may use the system's, the toolkit's or the network libraries' headers\n")
+      endif()
+    endforeach()
+  endif()
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
     unit_of("${header}" to)

@@ -23,3 +23,8 @@ set(tallyroll_dialogkit_files controls dialog pump)
 # folders.
 set(tallyroll_screen_folders app batch pages views)
 set(tallyroll_cli_dialog_files cmd_script script_runner scripted_prompter)
+# The folders that may include the headers of a toolkit (Qt), of a system (POSIX, Win32) or of
+# the libraries behind the network and the secrets; and those headers, as one expression.
+set(tallyroll_system_header_units platform gui win32)
+set(tallyroll_system_headers
+  "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|windows\\.h|win[a-z0-9]*\\.h|ws2[a-z0-9]*\\.h|commctrl\\.h|commdlg\\.h|shellapi\\.h|shlobj\\.h|wincodec\\.h|bcrypt\\.h|curl/.*|libxml/.*|libsecret/.*|openssl/.*|glib.*|unistd\\.h|fcntl\\.h|dlfcn\\.h|pwd\\.h|dirent\\.h|poll\\.h|termios\\.h|iconv\\.h|sys/.*|netinet/.*|arpa/.*|net/.*)$")

@@ -59,8 +59,7 @@ bool HasOption(const std::vector<std::string>& args, const std::string& name) {
   return std::find(args.begin(), args.end(), name) != args.end();
 }
 
-int RunCli(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int RunCli(std::vector<std::string> args) {
   std::string home;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {

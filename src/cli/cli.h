@@ -1,8 +1,12 @@
 // tallyroll-cli: the headless front end.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace tallyroll {
 
-int RunCli(int argc, char** argv);
+// The arguments after the program's name, in UTF-8.
+int RunCli(std::vector<std::string> args);
 
 }  // namespace tallyroll

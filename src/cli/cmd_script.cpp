@@ -1,11 +1,12 @@
 // tallyroll-cli script FILE|-: starts the application as the window does and runs the actions.
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/tallyroll_app.h"
 #include "cli/commands.h"
 #include "cli/script_runner.h"
 #include "cli/scripted_prompter.h"
+#include "platform/fileio.h"
 
 namespace tallyroll {
 namespace {
@@ -15,14 +16,17 @@ int RunScript(CliContext& c) {
     c.err << "usage: tallyroll-cli script FILE|-\n";
     return 2;
   }
-  std::ifstream file;
+  // A script file is read whole through the platform layer, which opens any name the user's
+  // system can (kanji in a folder name on Windows); a FIFO or a device is refused, not waited on.
+  std::istringstream file;
   std::istream* in = &std::cin;
   if (c.args[0] != "-") {
-    file.open(c.args[0]);
-    if (!file) {
+    const FileRead read = ReadRegularFile(c.args[0]);
+    if (!read.ok()) {
       c.err << "tallyroll-cli: cannot read " << c.args[0] << "\n";
       return 2;
     }
+    file.str(read.bytes);
     in = &file;
   }
   ScriptedPrompter prompter(c.out);

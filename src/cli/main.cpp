@@ -1,5 +1,6 @@
 #include "cli/cli.h"
+#include "platform/arguments.h"
 
 int main(int argc, char** argv) {
-  return tallyroll::RunCli(argc, argv);
+  return tallyroll::RunCli(tallyroll::ProgramArguments(argc, argv));
 }

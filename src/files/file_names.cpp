@@ -1,7 +1,6 @@
 #include "files/file_names.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/fileio.h"
@@ -56,18 +55,8 @@ std::string RecordsWithout(std::string_view records, const std::string& name) {
   return kept;
 }
 
-std::string FileNameOf(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
 bool AnyReportLeft(const std::string& folder) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec) && WildcardMatch("*.csv", entry.path().filename().string())) {
-      return true;
-    }
-  }
-  return false;
+  return AnyFileMatching(folder, "*.csv");
 }
 
 }  // namespace

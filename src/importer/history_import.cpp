@@ -1,11 +1,11 @@
 #include "importer/history_import.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "importer/history_layouts.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "store/archive_merge.h"
 #include "store/archive_writer.h"
@@ -13,8 +13,6 @@
 
 namespace tallyroll {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct SourcedDraw {
   DrawRecord record;
@@ -37,8 +35,9 @@ std::string NumbersText(const DrawRecord& r) {
                 s.main[5], s.bonus);
 }
 
-bool HasCsvExtension(const fs::path& p) {
-  std::string ext = p.extension().string();
+bool HasCsvExtension(const std::string& name) {
+  if (name.size() <= 4) return false;  // ".csv" alone is a hidden file's name, not an extension
+  std::string ext = name.substr(name.size() - 4);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".csv";
@@ -52,16 +51,15 @@ bool ExpandPaths(const std::vector<std::string>& paths, std::vector<std::string>
       files.push_back(path);
       continue;
     }
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-      if (entry.is_regular_file(ec) && HasCsvExtension(entry.path())) {
-        found.push_back(entry.path().string());
-      }
-    }
-    if (ec) {
+    const auto names = FolderEntries(path);
+    if (!names) {
       error = path + " を読めません";
       return false;
+    }
+    std::vector<std::string> found;
+    const std::string folder = path.back() == '/' ? path : path + "/";
+    for (const std::string& name : *names) {
+      if (HasCsvExtension(name) && IsRegularFile(folder + name)) found.push_back(folder + name);
     }
     if (found.empty()) {
       error = path + " に CSV ファイルがありません";
@@ -105,7 +103,7 @@ ImportResult ImportHistoryFiles(const std::vector<std::string>& paths,
   ImportResult result;
   std::map<int, SourcedDraw> draws;  // by draw number
   for (const std::string& path : files) {
-    const std::string name = fs::path(path).filename().string();
+    const std::string name = FileNameOf(path);
     // Regular files only: a FIFO or a device is refused with the reason, never waited on.
     const FileRead read = ReadRegularFile(path);
     if (!read.ok()) return Refuse(name + " を読めません" + ReadFailureNote(read.status));

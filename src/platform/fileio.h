@@ -97,6 +97,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // made; no link is followed.
 bool CreateOwnFile(const std::string& path);
 
+// Creates an empty file of this user named `prefix` and six letters or digits (as mkstemp
+// names them, so a killed program's leftovers are recognised), exclusively; its path, or empty
+// when none could be made.
+std::string CreateUniqueFile(const std::string& prefix);
+
 // A working file created new at exactly `path`: whatever stood there (a file, a link) is
 // removed first, and the new file is created exclusively, so no link is ever followed. `mode`
 // is "wb" or "w+b". nullptr when it cannot be created.

@@ -1,5 +1,6 @@
 // The file functions that are the same on every system, built on the system's own reads and
 // atomic writes (fileio.cpp, windows/fileio.cpp).
+#include <random>
 #include <utility>
 
 #include "platform/fileio.h"
@@ -70,6 +71,19 @@ bool CopyFileBytes(const std::string& from, const std::string& to) {
     return false;
   }
   return out.Commit();
+}
+
+std::string CreateUniqueFile(const std::string& prefix) {
+  static std::mt19937_64 rng(std::random_device{}());
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // A name taken by chance is drawn again; a folder that refuses every name gives up soon.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = prefix;
+    for (int i = 0; i < 6; ++i) path += kChars[rng() % (sizeof kChars - 1)];
+    if (CreateOwnFile(path)) return path;
+    if (!NameTaken(path)) return {};
+  }
+  return {};
 }
 
 }  // namespace tallyroll

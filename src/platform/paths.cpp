@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "platform/fileio.h"
 #include "platform/folder_trust.h"
@@ -40,11 +39,10 @@ void SetProgramFolder(std::string folder) {
   Folder() = WithSlash(std::move(folder));
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
   std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  return WithSlash(exe.parent_path().string());
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
 }
 
 namespace {
@@ -165,31 +163,16 @@ const char* ProgramExtension() {
   return "";
 }
 
-std::string UniqueTempName(const std::string& folder) {
-  static std::mt19937_64 rng(std::random_device{}());
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string base = WithSlash(folder);
-  for (;;) {
-    std::string name = "tr";
-    for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
-    if (!FileExists(base + name)) return name;
-  }
-}
-
-int DeleteMatching(const std::string& folder, const std::string& pattern) {
-  std::string base = WithSlash(folder);
-  DIR* dir = ::opendir(base.c_str());
-  if (!dir) return 0;
-  int deleted = 0;
+std::optional<std::vector<std::string>> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(WithSlash(folder).c_str());
+  if (!dir) return std::nullopt;
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
-    std::string path = base + name;
-    if (IsDirectory(path)) continue;
-    if (std::remove(path.c_str()) == 0) ++deleted;
+    if (name != "." && name != "..") names.push_back(std::move(name));
   }
   ::closedir(dir);
-  return deleted;
+  return names;
 }
 
 }  // namespace tallyroll

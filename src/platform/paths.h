@@ -1,7 +1,9 @@
 // The program folder and the names the program uses in it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tallyroll {
 
@@ -19,7 +21,9 @@ std::string ResolveProgramFolder(const std::string& explicit_home, std::string* 
 // True when the folder was chosen by default (no --home, no $TALLYROLL_HOME): such a folder
 // is seeded with the shipped archive.
 bool ProgramFolderIsDefault();
-// Folder of the running executable, with a trailing '/'.
+// The running executable's full path; empty when the system does not tell.
+std::string ExecutablePath();
+// Folder of the running executable, with a trailing '/' ("./" when it is not known).
 std::string ExecutableFolder();
 // Where the shipped history and archive lie, with a trailing '/': share/tallyroll beside the
 // executable in the build folder, else share/tallyroll of the prefix the program is installed
@@ -38,6 +42,17 @@ const char* ProgramExtension();
 
 // A name not in use in the folder at the time of the call (no extension).
 std::string UniqueTempName(const std::string& folder);
+
+// The last part of a path, after its last separator ('/', and '\\' on Windows). Plain string
+// work, so a folder in any script (a user's name in kanji) is never converted on the way.
+std::string FileNameOf(const std::string& path);
+
+// Whether `folder` holds a regular file whose name matches the wildcard `pattern`.
+bool AnyFileMatching(const std::string& folder, const std::string& pattern);
+
+// The names in `folder` ("." and ".." left out), in no particular order; nullopt when it cannot
+// be read.
+std::optional<std::vector<std::string>> FolderEntries(const std::string& folder);
 
 // Deletes every file (not folder) in `folder` whose name matches the wildcard `pattern`
 // ('*' and '?'). Returns the number deleted.

@@ -1,7 +1,5 @@
 #include "retrieval/draw_sources.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,11 +20,8 @@ std::string DayText(const OleDateTime& date) {
 // A fresh, uniquely named file in the program folder for the downloads of one run, so that two
 // runs never share one.
 std::string UniqueWorkFile() {
-  std::string pattern = ProgramFilePath(kFileArchive) + ".fetch.XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return ProgramFilePath(kFileResultsTempXml) + ".fetch";
-  ::close(fd);
-  return pattern;
+  const std::string path = CreateUniqueFile(ProgramFilePath(kFileArchive) + ".fetch.");
+  return path.empty() ? ProgramFilePath(kFileResultsTempXml) + ".fetch" : path;
 }
 
 SourceResult ReadSource(const std::string& name, const SourceRun& run,

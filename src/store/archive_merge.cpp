@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
 
 #include "platform/fileio.h"
@@ -15,22 +14,23 @@ namespace {
 
 // The reserved block of the file on disk, read without loading the rest of it.
 bool ReadReservedBlock(const std::string& path, std::string& block) {
-  if (!IsRegularFile(path)) return false;  // a FIFO would hold the open for ever
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  unsigned char length_bytes[4];
-  if (!in.read(reinterpret_cast<char*>(length_bytes), 4)) return false;
-  const std::uint32_t bits = length_bytes[0] | (length_bytes[1] << 8) | (length_bytes[2] << 16) |
-                             (static_cast<std::uint32_t>(length_bytes[3]) << 24);
-  const auto length = static_cast<std::int32_t>(bits);
-  if (length < 0) return false;
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<long long>(in.tellg());
-  if (size < 4 + static_cast<long long>(length)) return false;
-  in.seekg(4);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (length > 0 && !in.read(bytes.data(), length)) return false;
-  block = std::move(bytes);
+  // The length and the block come first: the pieces are read only as far as they reach.
+  std::string head;
+  std::int64_t length = -1;
+  const ReadStatus status = ReadRegularFileInPieces(path, [&](std::string_view piece) {
+    head.append(piece);
+    if (length < 0 && head.size() >= 4) {
+      const auto* b = reinterpret_cast<const unsigned char*>(head.data());
+      const std::uint32_t bits =
+          b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+      length = static_cast<std::int32_t>(bits);
+      if (length < 0) return false;
+    }
+    return length < 0 || static_cast<std::int64_t>(head.size()) < 4 + length;
+  });
+  if (status != ReadStatus::kOk || length < 0) return false;
+  if (static_cast<std::int64_t>(head.size()) < 4 + length) return false;
+  block = head.substr(4, static_cast<std::size_t>(length));
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "store/archive_reader.h"
 
 #include <cstdint>
-#include <filesystem>
 
 #include "platform/fileio.h"
 #include "platform/oledate.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -58,7 +58,7 @@ std::string EndsEarly(const Cursor& in, const char* what) {
 }  // namespace
 
 ArchiveReadResult ReadArchiveFile(const std::string& path, CellCheck check) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = FileNameOf(path);
   if (!FileExists(path)) {
     ArchiveReadResult result;
     result.status = ArchiveStatus::kMissing;

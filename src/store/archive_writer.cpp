@@ -1,8 +1,7 @@
 #include "store/archive_writer.h"
 
-#include <filesystem>
-
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace tallyroll {
@@ -71,7 +70,7 @@ bool SerializeArchive(const LoadedArchive& archive, std::string& bytes, std::str
 
 std::string WriteArchiveFile(const std::string& path, const LoadedArchive& archive) {
   std::string bytes, error;
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = FileNameOf(path);
   if (!SerializeArchive(archive, bytes, error)) {
     return "データファイルを書き込めません (" + name + ": " + error + ")";
   }

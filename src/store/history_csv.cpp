@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "store/archive_reader.h"
 #include "store/archive_writer.h"
@@ -74,10 +74,6 @@ std::string LineError(const std::string& name, int line, const std::string& reas
 std::string DateText(const OleDateTime& date) {
   CivilTime t = date.ToCivil();
   return Format("%04d-%02d-%02d", t.year, t.month, t.day);
-}
-
-std::string FileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace
@@ -192,7 +188,7 @@ std::string FormatHistoryCsv(const DrawTable& table) {
 HistoryCsvResult ImportHistoryCsvToArchive(const std::string& csv_path,
                                            const std::string& archive_path) {
   HistoryCsvResult result;
-  const std::string name = FileName(csv_path);
+  const std::string name = FileNameOf(csv_path);
   const FileRead read = ReadRegularFile(csv_path);
   if (!read.ok()) {
     result.message = name + " を読めません" + ReadFailureNote(read.status);

@@ -1,7 +1,5 @@
 #include "update/check_for_update.h"
 
-#include <filesystem>
-
 #include "files/file_names.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -34,9 +32,8 @@ DownloadOptions OptionsFor(const std::string& url, DownloadOptions options) {
 }
 
 std::string RunningProgramPath() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? ProgramFolder() + ProgramName() + ProgramExtension() : exe.string();
+  const std::string exe = ExecutablePath();
+  return exe.empty() ? ProgramFolder() + ProgramName() + ProgramExtension() : exe;
 }
 
 // Downloads and checks the package; the path of the checked file, or empty after a failure

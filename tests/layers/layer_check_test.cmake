@@ -17,14 +17,6 @@ endif()
 
 # A copy of src/ with one upward include in stats/.
 set(tree ${WORK_DIR}/layer-check-fixture)
-# A command of the command line that reaches for the main dialog.
-file(REMOVE ${tree}/src/session/sideways.cpp ${tree}/src/scoring/pumps.cpp)
-file(WRITE ${tree}/src/cli/cmd_reach.cpp "#include \"app/tallyroll_dlg.h\"\n")
-run_check(${tree} result output)
-string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
-if(result EQUAL 0 OR NOT flat MATCHES "src/cli/cmd_reach.cpp includes src/app/tallyroll_dlg.h")
-  message(FATAL_ERROR "a command line file that includes app/ passed:\n${output}")
-endif()
 file(REMOVE_RECURSE ${tree})
 file(COPY ${SOURCE_DIR}/src DESTINATION ${tree})
 file(WRITE ${tree}/src/stats/upward.cpp "#include \"stats/follow_up.h\"\n#include \"views/main_views.h\"\n")
@@ -55,5 +47,21 @@ run_check(${tree} result output)
 string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
 if(result EQUAL 0 OR NOT flat MATCHES "src/cli/cmd_reach.cpp includes src/app/tallyroll_dlg.h")
   message(FATAL_ERROR "a command line file that includes app/ passed:\n${output}")
+endif()
+
+# A system's or a toolkit's header above platform/ is refused; the same header in platform/ and
+# a standard one anywhere pass.
+file(REMOVE ${tree}/src/cli/cmd_reach.cpp)
+file(WRITE ${tree}/src/store/posix_call.cpp "#include <cstdio>\n#include <unistd.h>\n")
+file(WRITE ${tree}/src/views/toolkit.cpp "#include <QWidget>\n")
+file(WRITE ${tree}/src/session/system.h "#include <windows.h>\n")
+file(WRITE ${tree}/src/platform/allowed.cpp "#include <unistd.h>\n#include <windows.h>\n")
+run_check(${tree} result output)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(result EQUAL 0 OR NOT flat MATCHES "src/store/posix_call.cpp includes <unistd.h>"
+   OR NOT flat MATCHES "src/views/toolkit.cpp includes <QWidget>"
+   OR NOT flat MATCHES "src/session/system.h includes <windows.h>"
+   OR flat MATCHES "allowed.cpp" OR flat MATCHES "<cstdio>")
+  message(FATAL_ERROR "system headers above the platform layer were not refused alone:\n${output}")
 endif()
 file(REMOVE_RECURSE ${tree})

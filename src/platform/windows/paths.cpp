@@ -43,20 +43,17 @@ void SetProgramFolder(std::string folder) {
   Folder() = WithSlash(std::move(folder));
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
   std::wstring exe(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-    if (n == 0) return "./";
+    if (n == 0) return {};
     if (n < exe.size()) {
       exe.resize(n);
-      break;
+      return Narrow(exe);
     }
     exe.resize(exe.size() * 2);
   }
-  const std::size_t slash = exe.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return "./";
-  return WithSlash(Narrow(exe.substr(0, slash)));
 }
 
 namespace {
@@ -157,31 +154,18 @@ const char* ProgramExtension() {
   return ".exe";
 }
 
-std::string UniqueTempName(const std::string& folder) {
-  static std::mt19937_64 rng(std::random_device{}());
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string base = WithSlash(folder);
-  for (;;) {
-    std::string name = "tr";
-    for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
-    if (!FileExists(base + name)) return name;
-  }
-}
-
-int DeleteMatching(const std::string& folder, const std::string& pattern) {
-  const std::string base = WithSlash(folder);
+std::optional<std::vector<std::string>> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(Widen(base + "*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  int deleted = 0;
+  HANDLE find = FindFirstFileW(Widen(WithSlash(folder) + "*").c_str(), &entry);
+  // An empty folder still has "." and ".."; no first entry means it cannot be read.
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
   do {
-    const std::string name = Narrow(entry.cFileName);
-    if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (DeleteFileW(Widen(base + name).c_str())) ++deleted;
+    std::string name = Narrow(entry.cFileName);
+    if (name != "." && name != "..") names.push_back(std::move(name));
   } while (FindNextFileW(find, &entry));
   FindClose(find);
-  return deleted;
+  return names;
 }
 
 }  // namespace tallyroll
