@@ -421,7 +421,6 @@ void CTallyrollDlg::FetchLatestResults() {
 
 void CTallyrollDlg::CheckUpdate() {
   UpdateContext context;
-  context.window_caption = templ().caption;
   context.prompter = &prompter();
   context.end_dialog = [this](int code) { EndDialog(code); };
   CheckForUpdate(context);

@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "cli/scripted_prompter.h"
 #include "platform/dialog.h"
-#include "res/templates.h"
 #include "update/update_command.h"
 
 namespace tallyroll {
@@ -24,7 +23,6 @@ int RunCheckUpdate(CliContext& c) {
   // The menu command's end of the main dialog: cancelled, unless the update was handed over.
   int code = kIdCancel;
   UpdateContext context;
-  context.window_caption = MainTemplate().caption;
   context.prompter = &prompter;
   context.end_dialog = [&code](int end) { code = end; };
   CheckForUpdate(context);

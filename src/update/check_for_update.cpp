@@ -7,17 +7,24 @@
 #include "platform/sha256.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "update/pending_update.h"
 #include "update/version_file.h"
 
 #ifndef TALLYROLL_UPDATE_SITE
 #define TALLYROLL_UPDATE_SITE "https://www.numeralia.example/"
+#endif
+// The installer below the update site, for a build whose program updates itself (Windows);
+// empty where the system's packages update it.
+#ifndef TALLYROLL_UPDATE_INSTALLER
+#define TALLYROLL_UPDATE_INSTALLER ""
 #endif
 
 namespace tallyroll {
 namespace {
 
 constexpr char kVersionFilePath[] = "app1/VersionN.h";
-constexpr char kPackagePath[] = "app1/Tallyroll.cab";
+constexpr char kInstallerPath[] = TALLYROLL_UPDATE_INSTALLER;
+constexpr char kDownloadPagePath[] = "loto6/download.html";
 constexpr char kSupportPagePath[] = "loto6/index.html";
 
 DownloadOptions OptionsFor(const std::string& url, DownloadOptions options) {
@@ -29,36 +36,6 @@ DownloadOptions OptionsFor(const std::string& url, DownloadOptions options) {
         Trim(GetProfileText(ProgramFilePath(kFileSettings), "retrieval", "cafile", "", 4096)));
   }
   return options;
-}
-
-std::string RunningProgramPath() {
-  const std::string exe = ExecutablePath();
-  return exe.empty() ? ProgramFolder() + ProgramName() + ProgramExtension() : exe;
-}
-
-// Downloads and checks the package; the path of the checked file, or empty after a failure
-// (which leaves no package behind).
-std::string DownloadCheckedPackage(const UpdateRequest& request, const std::string& site,
-                                   const std::string& digest) {
-  if (digest.empty()) return {};
-  const std::string url = site + kPackagePath;
-  const std::string package = ProgramFilePath(kFileTempName);
-  if (!DownloadToFile(url, package, OptionsFor(url, request.download)).ok()) return {};
-  if (Sha256FileHex(package).value_or("") != digest) {
-    RemoveFile(package);
-    return {};
-  }
-  return package;
-}
-
-bool WriteHandOverFile(const std::string& caption, const std::string& package) {
-  const std::string path = ProgramFilePath(kFileAppText);
-  const std::string lines[] = {
-      caption, package, RunningProgramPath(), "500", ProgramFilePath(kFileVersionedProgram), "0"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  RemoveFile(path);
-  return WriteFileAtomically(path, Utf8ToCp932(text));
 }
 
 }  // namespace
@@ -79,14 +56,14 @@ bool IsTrustedUpdateAddress(const std::string& url) {
   return url.rfind("https://", 0) == 0 || IsLoopbackUrl(url);
 }
 
-UpdateCheck LookForUpdate(const UpdateRequest& request) {
+UpdateCheck LookForUpdate(const DownloadOptions& download) {
   UpdateCheck check;
   check.site = UpdateSiteBase();
   if (!IsTrustedUpdateAddress(check.site)) return check;
 
   const std::string version_url = check.site + kVersionFilePath;
   const std::string version_path = ProgramFilePath(kFileTempName);
-  if (!DownloadToFile(version_url, version_path, OptionsFor(version_url, request.download)).ok()) {
+  if (!DownloadToFile(version_url, version_path, OptionsFor(version_url, download)).ok()) {
     return check;
   }
   const PublishedVersion published =
@@ -98,17 +75,29 @@ UpdateCheck LookForUpdate(const UpdateRequest& request) {
   return check;
 }
 
-bool HandOverUpdate(const UpdateRequest& request, const UpdateCheck& check) {
-  // Only a package whose digest the version file gives, and which matches it, is handed over.
-  const std::string package = DownloadCheckedPackage(request, check.site, check.digest);
-  if (package.empty()) return false;
-  if (!WriteHandOverFile(request.window_caption, package) ||
-      !StartProgram(ProgramFilePath(kFileUpdateProgram))) {
-    // Nothing took the update over: keep the program running rather than end for nothing.
-    RemoveFile(ProgramFilePath(kFileAppText));
-    RemoveFile(package);
+bool UpdatesThroughInstaller() {
+  return kInstallerPath[0] != '\0';
+}
+
+std::string DownloadPageUrl() {
+  return UpdateSiteBase() + kDownloadPagePath;
+}
+
+bool PrepareInstallerUpdate(const DownloadOptions& download, const UpdateCheck& check) {
+  ClearPendingUpdate();
+  if (!UpdatesThroughInstaller()) return false;
+  // The installer an earlier update left goes whatever happens now.
+  const std::string installer = ProgramFolder() + kInstallerFileName;
+  if (!RemoveFile(installer)) return false;
+  // Only an installer whose digest the version file gives, and which matches it, is kept.
+  if (check.digest.empty()) return false;
+  const std::string url = check.site + kInstallerPath;
+  if (!DownloadToFile(url, installer, OptionsFor(url, download)).ok()) return false;
+  if (Sha256FileHex(installer).value_or("") != check.digest) {
+    RemoveFile(installer);
     return false;
   }
+  SetPendingUpdate({installer, check.digest});
   return true;
 }
 

@@ -1,13 +1,13 @@
 #include "update/update_command.h"
 
+#include "platform/text.h"
 #include "update/check_for_update.h"
 
 namespace tallyroll {
 
 void CheckForUpdate(const UpdateContext& context) {
   Prompter& prompter = *context.prompter;
-  const UpdateRequest request{context.window_caption, context.download};
-  const UpdateCheck check = LookForUpdate(request);
+  const UpdateCheck check = LookForUpdate(context.download);
   switch (check.offer) {
     case UpdateOffer::kFailed:
       prompter.ShowMessage(kUpdateFailedMessage);
@@ -18,8 +18,13 @@ void CheckForUpdate(const UpdateContext& context) {
     case UpdateOffer::kNewer:
       break;
   }
+  // Nothing here could install it: say where it is rather than fail.
+  if (!UpdatesThroughInstaller()) {
+    prompter.ShowMessage(Format(kGetNewVersionMessage, DownloadPageUrl().c_str()));
+    return;
+  }
   if (!prompter.AskYesNo(kAskUpdateQuestion)) return;
-  if (!HandOverUpdate(request, check)) {
+  if (!PrepareInstallerUpdate(context.download, check)) {
     prompter.ShowMessage(kUpdateFailedMessage);
     return;
   }

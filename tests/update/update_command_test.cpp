@@ -12,11 +12,12 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/sha256.h"
-#include "platform/text.h"
 #include "support/http_server.h"
 #include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "support/tls_http_server.h"
+#include "update/check_for_update.h"
+#include "update/pending_update.h"
 
 namespace tallyroll {
 namespace {
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 using Mode = TestHttpServer::Mode;
 
 constexpr char kVersionPath[] = "/app1/VersionN.h";
-constexpr char kPackagePath[] = "/app1/Tallyroll.cab";
 
 void WriteScript(const std::string& path, const std::string& body) {
   ASSERT_TRUE(WriteFileAtomically(path, "#!/bin/sh\n" + body));
@@ -47,8 +47,9 @@ std::set<std::string> Files(const std::string& folder) {
   return names;
 }
 
-// A home whose settings point the update at a loopback server, and an "update program" that
-// writes a marker with its argument count.
+// A home whose settings point the update at a loopback server, with the files an older
+// version would have handed a new one to: an "update program" that writes a marker when
+// started, and packages on the site.
 class UpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +58,9 @@ class UpdateTest : public ::testing::Test {
     ASSERT_TRUE(WriteProfileText(home_.File("Tallyroll.ini"), "update", "site", server_->Url("/")));
     settings_ = ReadFileBytes(home_.File("Tallyroll.ini")).value();
     WriteScript(home_.File("AppUpdate"), "echo \"started $#\" > '" + home_.File("marker") + "'\n");
-    ASSERT_TRUE(WriteFileAtomically(home_.File("www") + kPackagePath, package_));
+    for (const char* package : {"/app1/Tallyroll.cab", "/app1/tallyroll-setup.exe"}) {
+      ASSERT_TRUE(WriteFileAtomically(home_.File("www") + package, package_));
+    }
   }
 
   void PublishVersion(const std::string& text) {
@@ -69,7 +72,6 @@ class UpdateTest : public ::testing::Test {
   }
   int Run() {
     UpdateContext context;
-    context.window_caption = "NUMERALIA";
     context.download.connect_timeout_ms = 1000;
     context.download.total_timeout_ms = 1500;
     int end_code = 0;
@@ -78,9 +80,13 @@ class UpdateTest : public ::testing::Test {
     CheckForUpdate(context);
     return end_code;
   }
-  // Nothing but what the test put there: no app.txt, no package, no version file left over.
+  // Nothing but what the test put there: no hand-over file, no package, no version file left
+  // over, nothing to start at the end and nothing started.
   void ExpectNothingHandedOver() {
     EXPECT_EQ(Files(home_.path()), (std::set<std::string>{"www", "Tallyroll.ini", "AppUpdate"}));
+    EXPECT_FALSE(PendingUpdateToStart());
+    EXPECT_FALSE(StartPendingUpdate());
+    EXPECT_FALSE(FileExists(home_.File("marker")));
   }
 
   TempHome home_;
@@ -116,114 +122,69 @@ TEST_F(UpdateTest, ASiteOfAPrivateAuthorityIsTrustedThroughTheRetrievalCaFile) {
   EXPECT_EQ(prompter_.messages, std::vector<std::string>{kNoNewVersionMessage});
 }
 
-TEST_F(UpdateTest, NewerVersionWithTheRightDigestIsHandedOver) {
-  PublishVersion(NewerVersion("#define STR_SHA256 " + Sha256Hex(package_) + "\r\n"));
-  prompter_.yes_no_answers = {true};
-
-  EXPECT_EQ(Run(), kEndUpdate);
-
-  EXPECT_EQ(prompter_.questions, std::vector<std::string>{kAskUpdateQuestion});
-  EXPECT_TRUE(prompter_.messages.empty()) << prompter_.LastMessage();
-  EXPECT_EQ(server_->requested_paths(), (std::vector<std::string>{kVersionPath, kPackagePath}));
-  EXPECT_EQ(WaitForFile(home_.File("marker")), "started 0\n");  // started with no arguments
-
-  const std::string app_text = Cp932ToUtf8(ReadFileBytes(home_.File("app.txt")).value_or(""));
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = app_text.find("\r\n", at)) != std::string::npos;
-       at = end + 2) {
-    lines.push_back(app_text.substr(at, end - at));
-  }
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(app_text.size(), [&] {
-    std::size_t n = 0;
-    for (const auto& l : lines) n += l.size() + 2;
-    return n;
-  }());  // nothing after the sixth line
-  EXPECT_EQ(lines[0], "NUMERALIA");
-  EXPECT_EQ(lines[1].rfind(home_.path(), 0), 0u) << lines[1];
-  EXPECT_EQ(ReadFileBytes(lines[1]).value_or(""), package_);
-  EXPECT_EQ(lines[2], fs::read_symlink("/proc/self/exe").string());
-  EXPECT_EQ(lines[3], "500");
-  EXPECT_EQ(lines[4], home_.File("Tallyroll_1_0_6_0"));
-  EXPECT_EQ(lines[5], "0");
-  EXPECT_EQ(ReadFileBytes(home_.File("Tallyroll.ini")).value_or(""), settings_);
-}
-
-TEST_F(UpdateTest, MissingOrWrongDigestIsRefused) {
-  const std::string wrong = Sha256Hex(package_ + "tampered");
-  const std::string cases[] = {
-      NewerVersion(""),
-      NewerVersion("#define STR_SHA256 " + wrong + "\n"),
-      NewerVersion("#define STR_SHA256 " + Sha256Hex(package_).substr(2) + "\n"),
-  };
-  for (const std::string& version_file : cases) {
-    SCOPED_TRACE(version_file);
-    PublishVersion(version_file);
+// The system's packages install the program here: a newer version is named with the page to
+// get it from, whatever the version file offers, and nothing is downloaded or started.
+TEST_F(UpdateTest, NewerVersionNamesTheDownloadPageAndStartsNothing) {
+  ASSERT_FALSE(UpdatesThroughInstaller());
+  std::vector<std::string> requested;
+  for (const std::string& digest_line :
+       {"#define STR_SHA256 " + Sha256Hex(package_) + "\r\n", std::string()}) {
+    SCOPED_TRACE(digest_line);
+    PublishVersion(NewerVersion(digest_line));
     prompter_.messages.clear();
+    requested.push_back(kVersionPath);  // the version file only, never a package
     prompter_.yes_no_answers = {true};
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(prompter_.messages, std::vector<std::string>{kUpdateFailedMessage});
+    EXPECT_TRUE(prompter_.questions.empty());
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{"新しいバージョンがあります。\n" + server_->Url("/") +
+                                       "loto6/download.html から新しいパッケージを入手して、"
+                                       "入れ替えてください。"});
+    EXPECT_EQ(server_->requested_paths(), requested);
     ExpectNothingHandedOver();
+    EXPECT_EQ(ReadFileBytes(home_.File("Tallyroll.ini")).value_or(""), settings_);
   }
-  EXPECT_FALSE(FileExists(home_.File("marker")));
 }
 
-TEST_F(UpdateTest, FailuresAndNoEndTheCommand) {
-  const std::string good = NewerVersion("#define STR_SHA256 " + Sha256Hex(package_) + "\n");
+TEST_F(UpdateTest, AVersionFileThatCannotBeReadFails) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    bool answer;
-    std::vector<std::string> messages;
   };
-  const std::vector<std::string> failed = {kUpdateFailedMessage};
   const Case cases[] = {
-      {"answer No", [] {}, false, {}},
-      {"version file 404", [&] { server_->SetMode(kVersionPath, Mode::kNotFound); }, true, failed},
-      {"version file stalls", [&] { server_->SetMode(kVersionPath, Mode::kStall); }, true, failed},
-      {"package cut off", [&] { server_->SetMode(kPackagePath, Mode::kCloseEarly); }, true, failed},
-      {"package 500", [&] { server_->SetMode(kPackagePath, Mode::kServerError); }, true, failed},
+      {"version file 404", [&] { server_->SetMode(kVersionPath, Mode::kNotFound); }},
+      {"version file stalls", [&] { server_->SetMode(kVersionPath, Mode::kStall); }},
+      {"version file cut off", [&] { server_->SetMode(kVersionPath, Mode::kCloseEarly); }},
       {"plain http site",
        [&] {
          WriteProfileText(home_.File("Tallyroll.ini"), "update", "site", "http://example.com/");
-       },
-       true, failed},
-      {"no update program", [&] { fs::remove(home_.File("AppUpdate")); }, true, failed},
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PublishVersion(good);
+    PublishVersion(NewerVersion("#define STR_SHA256 " + Sha256Hex(package_) + "\n"));
     c.arrange();
     prompter_.messages.clear();
-    prompter_.yes_no_answers = {c.answer};
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(prompter_.messages, c.messages);
-    EXPECT_FALSE(FileExists(home_.File("app.txt")));
-    server_->SetDefaultMode(Mode::kServe);
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{kUpdateFailedMessage});
+    EXPECT_TRUE(prompter_.questions.empty());
     server_->SetMode(kVersionPath, Mode::kServe);
-    server_->SetMode(kPackagePath, Mode::kServe);
     WriteProfileText(home_.File("Tallyroll.ini"), "update", "site", server_->Url("/"));
+    settings_ = ReadFileBytes(home_.File("Tallyroll.ini")).value();
+    ExpectNothingHandedOver();
   }
-  EXPECT_FALSE(FileExists(home_.File("marker")));
 }
 
-TEST_F(UpdateTest, RedirectsToAnotherHostAreNotFollowed) {
+TEST_F(UpdateTest, ARedirectToAnotherHostIsNotFollowed) {
   // The same files on another loopback address: a plain-HTTP host the first address may not
   // hand over to, though it is this machine.
   TestHttpServer other(home_.File("www"), "127.0.0.2");
   PublishVersion(NewerVersion("#define STR_SHA256 " + Sha256Hex(package_) + "\r\n"));
-  for (const char* path : {kVersionPath, kPackagePath}) {
-    SCOPED_TRACE(path);
-    prompter_.messages.clear();
-    prompter_.yes_no_answers = {true};
-    server_->SetMode(kVersionPath, Mode::kServe);
-    server_->SetRedirect(path, other.Url(path));
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(prompter_.messages, std::vector<std::string>{kUpdateFailedMessage});
-    EXPECT_TRUE(other.requests().empty());
-    ExpectNothingHandedOver();
-  }
-  EXPECT_FALSE(FileExists(home_.File("marker")));
+  server_->SetRedirect(kVersionPath, other.Url(kVersionPath));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(prompter_.messages, std::vector<std::string>{kUpdateFailedMessage});
+  EXPECT_TRUE(other.requests().empty());
+  ExpectNothingHandedOver();
 }
 
 class SupportPageTest : public ::testing::Test {
