@@ -132,6 +132,9 @@ void TicketsWindow::Layout() {
   const int list = free * 2 / 5;
   int y = kMargin;
   Place(control(kList), kMargin, y, width - 2 * kMargin, list);
+  // The numbers take what the two draw columns leave.
+  SendMessageW(control(kList), LVM_SETCOLUMNWIDTH, 0,
+               std::max(width - 2 * kMargin - 200 - GetSystemMetrics(SM_CXVSCROLL) - 4, 120));
   y += list + 6;
   int x = kMargin;
   Place(control(kNumbersLabel), x, y, 56, kRowHeight);
@@ -361,6 +364,13 @@ LRESULT TicketsWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     }
+    case WM_CTLCOLORSTATIC:
+      // The results are read as on paper, not greyed as a read-only edit is.
+      if (reinterpret_cast<HWND>(lparam) == control(kResults)) {
+        SetBkColor(reinterpret_cast<HDC>(wparam), RGB(0xff, 0xff, 0xff));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

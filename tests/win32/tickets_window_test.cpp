@@ -86,6 +86,8 @@ TEST_F(TicketsWindowTest, ABadLineIsKeptMarkedAndASaveWaitsUntilItIsMended) {
   // The good row edited in the fields is graded again at once.
   window.SelectRow(1);
   EXPECT_EQ(TextOf(window.control(TicketsWindow::kNumbers)), "12,18,35,40,41,43");
+  // The README's picture: TALLYROLL_WIN32_TICKETS_SCREENSHOT=docs/windows-tickets.png.
+  EXPECT_TRUE(SaveScreenshot(window.hwnd(), "TALLYROLL_WIN32_TICKETS_SCREENSHOT"));
   SetText(window.control(TicketsWindow::kNumbers), "1 2 4 12 18 35");
   SetText(window.control(TicketsWindow::kFirst), "2130");
   EXPECT_EQ(Cell(window, 1, 0), "1 2 4 12 18 35");

@@ -41,19 +41,6 @@ int ProgressOf(VerifyWindow& window) {
   return static_cast<int>(SendMessageW(window.control(VerifyWindow::kProgress), PBM_GETPOS, 0, 0));
 }
 
-// Saves the window's picture: TALLYROLL_WIN32_SCREENSHOT=docs/windows-verify.png.
-void SaveScreenshot(HWND window, const char* variable) {
-  const char* path = std::getenv(variable);
-  if (!path) return;
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  DibCanvas canvas(rect.right - rect.left, rect.bottom - rect.top);
-  ASSERT_TRUE(PrintWindow(window, canvas.dc(), 0));
-  const std::optional<std::string> png = canvas.Png();
-  ASSERT_TRUE(png.has_value());
-  EXPECT_TRUE(WriteFileAtomically(path, *png));
-}
-
 TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   const DrawTable& history = ShippedHistory();
   VerifyWindow window(history, CurrentParams());
@@ -89,7 +76,8 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   EXPECT_EQ(canvas.Pixel(static_cast<int>(std::lround(area.X(59, 60))),
                          static_cast<int>(std::lround(area.Y(chart.net[59], chart.scale)))),
             kMethodColor);
-  SaveScreenshot(window.hwnd(), "TALLYROLL_WIN32_SCREENSHOT");
+  // The README's picture: TALLYROLL_WIN32_VERIFY_SCREENSHOT=docs/windows-verify.png.
+  EXPECT_TRUE(SaveScreenshot(window.hwnd(), "TALLYROLL_WIN32_VERIFY_SCREENSHOT"));
 
   // The tab control switches the charts.
   window.SelectTab(1);
@@ -100,7 +88,6 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   EXPECT_EQ(window.frequency_chart()->painted().bars, 43);
   EXPECT_EQ(window.frequency_chart()->painted().legend, 3);
   EXPECT_EQ(window.PaintShownChart(canvas.dc(), canvas.width(), canvas.height()).bars, 43);
-  SaveScreenshot(window.hwnd(), "TALLYROLL_WIN32_FREQUENCY_SCREENSHOT");
 }
 
 TEST(VerifyWindow, StopKeepsTheDrawsDoneAndSaysSo) {

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "platform/fileio.h"
+#include "win32/dib_canvas.h"
 #include "win32/modal_window.h"
 
 namespace tallyroll {
@@ -28,6 +31,26 @@ inline void Click(HWND button) {
 
 inline bool Enabled(HWND control) {
   return IsWindowEnabled(control) != FALSE;
+}
+
+// Saves the picture of the window's client area as PNG at the name in the environment variable
+// `variable`, when it is set (the README's pictures). Wine's PrintWindow leaves the children
+// out, so the picture is read from the window's own DC once everything is painted.
+inline bool SaveScreenshot(HWND window, const char* variable) {
+  const char* path = std::getenv(variable);
+  if (!path) return true;
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  RECT client{};
+  GetClientRect(window, &client);
+  DibCanvas canvas(client.right, client.bottom);
+  HDC dc = GetDC(window);
+  const bool copied =
+      BitBlt(canvas.dc(), 0, 0, canvas.width(), canvas.height(), dc, 0, 0, SRCCOPY) != FALSE;
+  ReleaseDC(window, dc);
+  const std::optional<std::string> png = canvas.Png();
+  return copied && png && WriteFileAtomically(path, *png);
 }
 
 }  // namespace tallyroll
