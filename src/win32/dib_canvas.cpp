@@ -86,13 +86,11 @@ std::optional<std::string> DibCanvas::Png() const {
       FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) ||
       FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) ||
       FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
-      FAILED(encoder->CreateNewFrame(&frame, &options)) ||
-      FAILED(frame->Initialize(options.p)) ||
+      FAILED(encoder->CreateNewFrame(&frame, &options)) || FAILED(frame->Initialize(options.p)) ||
       FAILED(frame->SetSize(static_cast<UINT>(width_), static_cast<UINT>(height_))) ||
-      FAILED(frame->SetPixelFormat(&format)) ||
-      !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) ||
-      FAILED(frame->WritePixels(static_cast<UINT>(height_), stride,
-                                static_cast<UINT>(rows.size()), rows.data())) ||
+      FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) ||
+      FAILED(frame->WritePixels(static_cast<UINT>(height_), stride, static_cast<UINT>(rows.size()),
+                                rows.data())) ||
       FAILED(frame->Commit()) || FAILED(encoder->Commit())) {
     return std::nullopt;
   }

@@ -47,8 +47,8 @@ HPEN SolidPen(COLORREF colour, int width = 1) {
 // A dashed pen of any width: GDI's cosmetic pens dash only at width 1.
 HPEN DashedPen(COLORREF colour, int width) {
   LOGBRUSH brush{BS_SOLID, colour, 0};
-  return ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, static_cast<DWORD>(width), &brush,
-                      0, nullptr);
+  return ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, static_cast<DWORD>(width), &brush, 0,
+                      nullptr);
 }
 
 void Fill(HDC dc, double left, double top, double width, double height, COLORREF colour) {
@@ -224,8 +224,8 @@ ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFreque
     ++painted.bars;
     // Where two digits do not fit a bar, the even numbers go one line lower.
     const bool lower = stagger && number % 2 == 0;
-    Text(dc, std::to_string(number), left - 8, bottom + 4 + (lower ? metrics.height : 0),
-         slot + 16, metrics.height, DT_CENTER | DT_TOP);
+    Text(dc, std::to_string(number), left - 8, bottom + 4 + (lower ? metrics.height : 0), slot + 16,
+         metrics.height, DT_CENTER | DT_TOP);
   }
   const double expected_y = area.Y(frequency.expected, scale);
   {
@@ -310,7 +310,8 @@ void ChartWindow::Paint(HDC dc) {
 
 LRESULT CALLBACK ChartWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* chart = static_cast<ChartWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* chart =
+        static_cast<ChartWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     chart->hwnd_ = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(chart));
   }

@@ -191,9 +191,8 @@ void TicketsWindow::FillList() {
 }
 
 int TicketsWindow::SelectedRow() const {
-  return static_cast<int>(
-      SendMessageW(GetDlgItem(hwnd_, kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                   LVNI_SELECTED));
+  return static_cast<int>(SendMessageW(GetDlgItem(hwnd_, kList), LVM_GETNEXTITEM,
+                                       static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 void TicketsWindow::SelectRow(int row) {
@@ -204,8 +203,7 @@ void TicketsWindow::SelectRow(int row) {
   SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
   if (row >= 0 && row < static_cast<int>(rows_.size())) {
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
   }
   FillFields();

@@ -70,8 +70,8 @@ void RegisterWindowClass() {
 
 }  // namespace
 
-VerifyWindow::VerifyWindow(const DrawTable& table, const VerifyParams& params,
-                           std::string log_path, HWND owner)
+VerifyWindow::VerifyWindow(const DrawTable& table, const VerifyParams& params, std::string log_path,
+                           HWND owner)
     : view_(table, params, std::move(log_path)), owner_(owner), question_(AskYesNo) {
   RegisterWindowClass();
   static const ATOM atom = [] {
@@ -109,20 +109,19 @@ void VerifyWindow::JoinWorker() {
 
 void VerifyWindow::CreateControls() {
   MakeControl(hwnd_, L"STATIC", "位置の決め方(&M)", SS_LEFT | SS_CENTERIMAGE, kMethodLabel);
-  HWND method = MakeControl(hwnd_, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
-                            kMethod);
+  HWND method =
+      MakeControl(hwnd_, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kMethod);
   for (const std::string& label : VerifyView::MethodLabels()) {
-    SendMessageW(method, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(windows::Widen(label).c_str()));
+    SendMessageW(method, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(windows::Widen(label).c_str()));
   }
   SendMessageW(method, CB_SETCURSEL, static_cast<WPARAM>(view_.InitialMethod()), 0);
 
   MakeControl(hwnd_, L"STATIC", "検証する回数(&K)", SS_LEFT | SS_CENTERIMAGE, kDrawsLabel);
   HWND draws = MakeControl(hwnd_, WC_EDITW, std::to_string(view_.InitialDraws()),
                            ES_NUMBER | ES_RIGHT | WS_TABSTOP, kDraws, WS_EX_CLIENTEDGE);
-  HWND updown = MakeControl(hwnd_, UPDOWN_CLASSW, "",
-                            UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                            kDrawsUpDown);
+  HWND updown =
+      MakeControl(hwnd_, UPDOWN_CLASSW, "",
+                  UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kDrawsUpDown);
   SendMessageW(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(draws), 0);
   SendMessageW(updown, UDM_SETRANGE32, 1, static_cast<LPARAM>(view_.MostDraws()));
   SendMessageW(updown, UDM_SETPOS32, 0, static_cast<LPARAM>(view_.InitialDraws()));
@@ -214,8 +213,8 @@ void VerifyWindow::SelectTab(int index) {
 int VerifyWindow::Draws() {
   BOOL ok = FALSE;
   const UINT typed = GetDlgItemInt(hwnd_, kDraws, &ok, FALSE);
-  const int draws = std::clamp(ok ? static_cast<int>(std::min<UINT>(typed, 1u << 30)) : 1, 1,
-                               view_.MostDraws());
+  const int draws =
+      std::clamp(ok ? static_cast<int>(std::min<UINT>(typed, 1u << 30)) : 1, 1, view_.MostDraws());
   if (!ok || static_cast<int>(typed) != draws) SetDlgItemInt(hwnd_, kDraws, draws, FALSE);
   return draws;
 }

@@ -34,8 +34,8 @@ int PixelsInside(const DibCanvas& canvas, const PlotArea& area, COLORREF colour)
   int found = 0;
   for (int y = static_cast<int>(area.top) + 2; y < static_cast<int>(area.top + area.height) - 1;
        ++y) {
-    for (int x = static_cast<int>(area.left) + 2;
-         x < static_cast<int>(area.left + area.width) - 1; ++x) {
+    for (int x = static_cast<int>(area.left) + 2; x < static_cast<int>(area.left + area.width) - 1;
+         ++x) {
       found += canvas.Pixel(x, y) == colour;
     }
   }
@@ -122,8 +122,9 @@ TEST(GdiCharts, APictureLeavesAsPngAndAsABottomUpDib) {
   // The DIB's first row is the picture's bottom one.
   const int x = kWidth / 2, y = kHeight - 20;
   std::uint32_t pixel;
-  std::memcpy(&pixel, dib.data() + sizeof header + (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4,
-              4);
+  std::memcpy(
+      &pixel,
+      dib.data() + sizeof header + (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4, 4);
   EXPECT_EQ(RGB((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff), canvas.Pixel(x, y));
 }
 

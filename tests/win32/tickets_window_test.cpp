@@ -56,7 +56,8 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST_F(TicketsWindowTest, ABadLineIsKeptMarkedAndASaveWaitsUntilItIsMended) {
   const std::string path = home_.File("tickets.csv");
-  ASSERT_TRUE(WriteFileAtomically(path, "# mine\r\n1,2,3,4,5,99\r\n12,18,35,40,41,43,2129,2130\r\n"));
+  ASSERT_TRUE(
+      WriteFileAtomically(path, "# mine\r\n1,2,3,4,5,99\r\n12,18,35,40,41,43,2129,2130\r\n"));
   TicketsWindow window(path, archive_.archive.table);
   ASSERT_TRUE(window.open());
   ASSERT_EQ(ListRows(window), 2);

@@ -109,8 +109,7 @@ TEST(VerifyWindow, StopKeepsTheDrawsDoneAndSaysSo) {
   EXPECT_LT(done, 1500);
   const std::string summary = TextOf(window.control(VerifyWindow::kSummary));
   EXPECT_NE(summary.find("中止"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("1500回のうち完了した" + std::to_string(done) + "回分"),
-            std::string::npos)
+  EXPECT_NE(summary.find("1500回のうち完了した" + std::to_string(done) + "回分"), std::string::npos)
       << summary;
   UpdateWindow(window.hwnd());
   PumpMessages();
@@ -167,7 +166,8 @@ TEST(VerifyWindow, SavesCopiesAndKeepsTheResultUntilTheUserLetsItGo) {
   ASSERT_TRUE(window.SaveTo(home.File("v.png")));
   const std::string png = *ReadFileBytes(home.File("v.png"));
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kStatus)), "保存しました (" + home.File("v.png") + ")");
+  EXPECT_EQ(TextOf(window.control(VerifyWindow::kStatus)),
+            "保存しました (" + home.File("v.png") + ")");
   ASSERT_TRUE(window.SaveTo(home.File("v.svg")));
   EXPECT_EQ(*ReadFileBytes(home.File("v.svg")), ProfitChartSvg(*window.view().result()));
   ASSERT_TRUE(window.SaveTo(home.File("v.CSV")));
