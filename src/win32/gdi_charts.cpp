@@ -103,13 +103,24 @@ Metrics MetricsOf(HDC dc) {
   return {metrics.tmHeight, metrics.tmAscent};
 }
 
-// The white page, the font and transparent text for one paint.
-void Begin(HDC dc, int width, int height) {
-  Fill(dc, 0, 0, width, height, kWhite);
-  SelectObject(dc, UiFont());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kBlack);
-}
+// The white page, the font and transparent text for one paint; the DC is given back as it
+// came, as the printing of a parent expects.
+class Page {
+ public:
+  Page(HDC dc, int width, int height) : dc_(dc), saved_(SaveDC(dc)) {
+    Fill(dc, 0, 0, width, height, kWhite);
+    SelectObject(dc, UiFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kBlack);
+  }
+  ~Page() { RestoreDC(dc_, saved_); }
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
 
 // Grid lines and labels of the value axis.
 void PaintValueAxis(HDC dc, const PlotArea& area, const ChartScale& scale, bool yen) {
@@ -140,7 +151,7 @@ std::vector<POINT> Points(const PlotArea& area, const ChartScale& scale,
 
 ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& chart) {
   ChartPaint painted;
-  Begin(dc, width, height);
+  const Page page(dc, width, height);
   const PlotArea area = PlotAreaOf(width, height);
   const ChartScale& scale = chart.scale;
   const int count = static_cast<int>(chart.draws.size());
@@ -206,7 +217,7 @@ ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& ch
 
 ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFrequency& frequency) {
   ChartPaint painted;
-  Begin(dc, width, height);
+  const Page page(dc, width, height);
   const PlotArea area = PlotAreaOf(width, height);
   const int most = *std::max_element(frequency.count.begin() + 1, frequency.count.end());
   const ChartScale scale =

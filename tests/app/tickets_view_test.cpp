@@ -9,10 +9,8 @@ namespace {
 
 TEST(TicketsView, RowsAreReadWithOneDrawStandingForBothAndBlanksSkipped) {
   const std::vector<TicketRow> rows = {
-      {"1,2,3,4,5,6", "", "2130"},
-      {"  ", "", ""},
-      {"1,2,3,4,5,99", "", ""},
-      {"7 8 9 10 11 12", "2125", ""},
+      {"1,2,3,4,5,6", "", "2130"},     {"  ", "", ""},
+      {"1,2,3,4,5,99", "", ""},        {"7 8 9 10 11 12", "2125", ""},
       {"1,2,3,4,5,6", "2131", "2129"},
   };
   const TicketRowsRead read = ReadTicketRows(rows);

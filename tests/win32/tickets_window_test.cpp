@@ -7,9 +7,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "app/front_end_windows.h"
+#include "app/tallyroll_app.h"
+#include "platform/dialog.h"
 #include "platform/fileio.h"
 #include "platform/windows/wide.h"
+#include "res/menu_commands.h"
 #include "store/archive_reader.h"
+#include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "tickets/ticket_file.h"
 #include "win32/dib_canvas.h"
@@ -156,6 +161,24 @@ TEST_F(TicketsWindowTest, AddDeleteAndClosingAsks) {
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(window.open());
   EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(TicketsWindowTest, OpensFromTheMenuOnTheProgramFoldersTicketFile) {
+  ASSERT_TRUE(WriteFileAtomically(home_.File("tickets.csv"), "12,18,35,40,41,43\r\n"));
+  InstallWin32TicketsWindow();
+  std::string results;
+  CloseWhenOpen(L"TallyrollTicketsWindow", [&](HWND window) {
+    results = TextOf(GetDlgItem(window, TicketsWindow::kResults));
+  });
+  RecordingPrompter prompter;
+  prompter.modal_actions.push_back([](Dialog& dialog) {
+    dialog.Command(kCmdCheckTickets);
+    dialog.EndDialog(kIdCancel);
+  });
+  RunTallyrollApp(prompter);
+  EXPECT_TRUE(Contains(results, "第2130回 12,18,35,40,41,43 -> 1等 510,089,600円")) << results;
+  EXPECT_TRUE(prompter.messages.empty());
+  SetFrontEndWindow(kCmdCheckTickets, {});
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 
 #include <cstring>
 
+#include "app/front_end_windows.h"
+#include "app/tallyroll_app.h"
+#include "app/tallyroll_dlg.h"
 #include "platform/fileio.h"
+#include "res/menu_commands.h"
 #include "support/history_fixtures.h"
+#include "support/recording_prompter.h"
 #include "support/temp_home.h"
 #include "verify/profit_chart.h"
 #include "verify/verify_report.h"
@@ -199,6 +204,29 @@ TEST(VerifyWindow, SavesCopiesAndKeepsTheResultUntilTheUserLetsItGo) {
   Click(window.control(VerifyWindow::kClose));
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(window.open());
+}
+
+TEST(VerifyWindow, OpensFromTheMenuWithTheMainDialogsParameters) {
+  TempHome home;
+  home.InstallShippedArchive();
+  InstallWin32VerifyWindow();
+  std::string conditions, draws_range;
+  CloseWhenOpen(L"TallyrollVerifyWindow", [&](HWND window) {
+    conditions = TextOf(GetDlgItem(window, VerifyWindow::kConditions));
+    draws_range = TextOf(GetDlgItem(window, VerifyWindow::kDrawsRange));
+  });
+  RecordingPrompter prompter;
+  prompter.modal_actions.push_back([](Dialog& dialog) {
+    dialog.Edit(1066).SetText("123");
+    dialog.Command(kCmdVerify);
+    // The range was changed for the test only: leave without the question about saving.
+    dialog.EndDialog(kIdCancel);
+  });
+  RunTallyrollApp(prompter);
+  EXPECT_NE(conditions.find("個数計算範囲 123"), std::string::npos) << conditions;
+  EXPECT_EQ(draws_range, "(1〜2129回)");
+  EXPECT_TRUE(prompter.messages.empty());
+  SetFrontEndWindow(kCmdVerify, {});
 }
 
 }  // namespace

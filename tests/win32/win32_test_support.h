@@ -33,6 +33,22 @@ inline bool Enabled(HWND control) {
   return IsWindowEnabled(control) != FALSE;
 }
 
+// Once a top-level window of `window_class` is open (run modally by the code under test), calls
+// `look` with it and closes it; the thread's timer fires from inside that window's message loop.
+inline void CloseWhenOpen(const wchar_t* window_class, std::function<void(HWND)> look) {
+  static const wchar_t* wanted;
+  static std::function<void(HWND)> seen;
+  wanted = window_class;
+  seen = std::move(look);
+  SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = FindWindowW(wanted, nullptr);
+    if (!window || !IsWindowVisible(window)) return;
+    KillTimer(nullptr, timer);
+    seen(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+}
+
 // Saves the picture of the window's client area as PNG at the name in the environment variable
 // `variable`, when it is set (the README's pictures). Wine's PrintWindow leaves the children
 // out, so the picture is read from the window's own DC once everything is painted.
