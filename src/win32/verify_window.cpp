@@ -252,8 +252,6 @@ void VerifyWindow::Start() {
   }
   const VerifyParams params = *prepared;
   stop_requested_ = false;
-  EnableWindow(control(kSave), FALSE);
-  EnableWindow(control(kCopy), FALSE);
   EnableForRun(true);
   SendMessageW(control(kProgress), PBM_SETRANGE32, 0, params.test_draws);
   SendMessageW(control(kProgress), PBM_SETPOS, 0, 0);
