@@ -16,11 +16,8 @@
 #include "gui/gui_fonts.h"
 #include "gui/guide_window.h"
 #include "gui/open_windows.h"
-#include "platform/fileio.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "res/menu_commands.h"
-#include "tickets/ticket_check.h"
 #include "tickets/ticket_file.h"
 
 namespace tallyroll {
@@ -36,11 +33,11 @@ enum Column { kNumbers = 0, kFirst = 1, kLast = 2 };
 
 TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, QWidget* parent)
     : QDialog(parent), path_(std::move(path)), draws_(draws) {
-  setWindowTitle(QStringLiteral("購入番号の当選確認"));
+  setWindowTitle(ToQt(kTicketsTitle));
   AddGuideShortcut(this, QStringLiteral("tickets"));
   table_ = new QTableWidget(0, 3, this);
   table_->setHorizontalHeaderLabels(
-      {QStringLiteral("数字 (6個)"), QStringLiteral("最初の回"), QStringLiteral("最後の回")});
+      {ToQt(kTicketsNumbersHeading), ToQt(kTicketsFirstHeading), ToQt(kTicketsLastHeading)});
   table_->horizontalHeader()->setSectionResizeMode(kNumbers, QHeaderView::Stretch);
   table_->setToolTip(
       QStringLiteral("購入した数字6個と、購入した最初と最後の回 (空欄なら最新の回)。"
@@ -84,69 +81,36 @@ TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, QWidget* 
 
 void TicketsWindow::Load() {
   table_->setRowCount(0);
-  TicketFileResult read;
-  read.ok = true;
-  if (FileExists(path_)) {
-    read = ReadTicketFile(path_);
-  }
+  const TicketRowsLoaded loaded = LoadTicketRows(path_);
   {
     const QSignalBlocker block(table_);
-    for (const TicketFileLine& line : read.lines) {
+    for (const TicketRow& line : loaded.rows) {
       const int row = table_->rowCount();
       table_->insertRow(row);
-      // A bad line is shown as it stands, to be mended.
-      const Ticket t = line.ticket.value_or(Ticket{});
-      const bool good = line.ticket.has_value();
-      table_->setItem(row, kNumbers,
-                      new QTableWidgetItem(ToQt(good ? TicketLine({t.numbers, 0, 0}) : line.text)));
-      table_->setItem(
-          row, kFirst,
-          new QTableWidgetItem(t.HasDraws() ? QString::number(t.first_draw) : QString()));
-      table_->setItem(
-          row, kLast,
-          new QTableWidgetItem(t.HasDraws() ? QString::number(t.last_draw) : QString()));
+      table_->setItem(row, kNumbers, new QTableWidgetItem(ToQt(line.numbers)));
+      table_->setItem(row, kFirst, new QTableWidgetItem(ToQt(line.first)));
+      table_->setItem(row, kLast, new QTableWidgetItem(ToQt(line.last)));
     }
   }
   dirty_ = false;
   ShowResults();
-  if (!read.ok) {
-    status_->setText(ToQt(read.message));
-  } else if (read.HasBadLines()) {
-    status_->setText(ToQt(std::string(kTicketFileName) +
-                          " の読めない行 (赤): 他の行は確認しました\n" + read.BadLinesText()));
-  }
+  if (!loaded.status.empty()) status_->setText(ToQt(loaded.status));
 }
 
-TicketsWindow::Rows TicketsWindow::ReadRows() const {
-  Rows rows;
-  rows.bad.assign(static_cast<std::size_t>(table_->rowCount()), false);
+std::vector<TicketRow> TicketsWindow::Rows() const {
+  std::vector<TicketRow> rows;
   for (int row = 0; row < table_->rowCount(); ++row) {
     auto cell = [&](int column) {
       QTableWidgetItem* item = table_->item(row, column);
       return item ? item->text().trimmed().toStdString() : std::string();
     };
-    if (cell(kNumbers).empty() && cell(kFirst).empty() && cell(kLast).empty()) continue;
-    std::string line = cell(kNumbers);
-    if (!cell(kFirst).empty() || !cell(kLast).empty()) {
-      const std::string first = cell(kFirst).empty() ? cell(kLast) : cell(kFirst);
-      const std::string last = cell(kLast).empty() ? cell(kFirst) : cell(kLast);
-      line += "," + first + "," + last;
-    }
-    std::string reason;
-    if (std::optional<Ticket> ticket = ParseTicketLine(line, reason)) {
-      rows.tickets.push_back(*ticket);
-    } else {
-      if (!rows.problems.empty()) rows.problems += "\n";
-      rows.problems += Format("%d 行目: ", row + 1) + reason;
-      if (rows.first_bad < 0) rows.first_bad = row;
-      rows.bad[static_cast<std::size_t>(row)] = true;
-    }
+    rows.push_back({cell(kNumbers), cell(kFirst), cell(kLast)});
   }
   return rows;
 }
 
 void TicketsWindow::ShowResults() {
-  const Rows rows = ReadRows();
+  const TicketRowsRead rows = ReadTicketRows(Rows());
   {
     // Marking the rows must not count as an edit.
     const QSignalBlocker block(table_);
@@ -159,28 +123,16 @@ void TicketsWindow::ShowResults() {
       }
     }
   }
-  const TicketCheck check = CheckTickets(rows.tickets, draws_);
-  QString text;
-  for (const TicketResult& r : check.results) text += ToQt(ResultLine(r)) + "\n";
-  text += ToQt(TotalLine(check));
-  results_->setPlainText(text);
+  results_->setPlainText(ToQt(TicketResultsText(rows.tickets, draws_)));
   status_->setText(ToQt(rows.problems));
 }
 
 bool TicketsWindow::Save() {
-  const Rows rows = ReadRows();
-  if (rows.first_bad >= 0) {
-    status_->setText(ToQt(rows.problems));
-    table_->selectRow(rows.first_bad);
-    return false;
-  }
-  if (!WriteTicketFile(path_, rows.tickets)) {
-    status_->setText(ToQt("保存できませんでした (" + path_ + ")" + WriteRefusalNote(path_)));
-    return false;
-  }
-  Load();
-  status_->setText(QStringLiteral("保存しました (%1 枚)").arg(rows.tickets.size()));
-  return true;
+  const TicketRowsSaved saved = SaveTicketRows(path_, Rows());
+  if (saved.first_bad >= 0) table_->selectRow(saved.first_bad);
+  if (saved.saved) Load();
+  status_->setText(ToQt(saved.status));
+  return saved.saved;
 }
 
 void TicketsWindow::AddRow() {
@@ -207,7 +159,7 @@ void TicketsWindow::DeleteSelectedRows() {
 void TicketsWindow::reject() {
   if (dirty_) {
     const auto answer = QMessageBox::question(
-        this, windowTitle(), QStringLiteral("変更を保存しますか?"),
+        this, windowTitle(), ToQt(kTicketsCloseQuestion),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel) return;
     if (answer == QMessageBox::Yes && !Save()) return;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tickets/ticket.h"
+#include "app/tickets_view.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -39,13 +39,7 @@ class TicketsWindow : public QDialog {
   void reject() override;
 
  private:
-  struct Rows {
-    std::vector<Ticket> tickets;
-    std::string problems;  // "3 行目: ..." for each row that is no ticket
-    int first_bad = -1;
-    std::vector<bool> bad;  // by table row
-  };
-  Rows ReadRows() const;
+  std::vector<TicketRow> Rows() const;
   void Load();
   // Grades the rows' tickets and marks the rows that are none.
   void ShowResults();

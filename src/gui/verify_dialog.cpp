@@ -29,11 +29,7 @@
 #include "gui/guide_window.h"
 #include "gui/open_windows.h"
 #include "gui/verify_charts.h"
-#include "platform/fileio.h"
-#include "platform/text.h"
 #include "res/menu_commands.h"
-#include "verify/profit_chart.h"
-#include "verify/verify_report.h"
 
 namespace tallyroll {
 namespace {
@@ -42,42 +38,29 @@ QString Text(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString PositionsText(PositionMask mask) {
-  QStringList positions;
-  for (int p : PositionsOfMask(mask)) positions << QString::number(p);
-  return positions.isEmpty() ? QStringLiteral("なし") : positions.join(QLatin1Char(','));
-}
-
-// The size the saved and copied pictures have, whatever the window's size.
-constexpr int kImageWidth = 800;
-constexpr int kImageHeight = 500;
-
 }  // namespace
 
 VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, std::string log_path,
                            QWidget* parent)
-    : QDialog(parent), table_(table), params_(params), log_path_(std::move(log_path)) {
-  setWindowTitle(QStringLiteral("検証"));
+    : QDialog(parent), view_(table, params, std::move(log_path)) {
+  setWindowTitle(Text(kVerifyTitle));
   AddGuideShortcut(this, QStringLiteral("verify"));
   auto* layout = new QVBoxLayout(this);
 
   auto* form = new QFormLayout;
   method_ = new QComboBox(this);
-  method_->addItem(QStringLiteral("選択の位置をそのまま使う"));
-  method_->addItem(QStringLiteral("各回の前に最良選択分析で位置を選び直す"));
-  method_->setCurrentIndex(params.method == VerifyMethod::kBest ? 1 : 0);
-  method_->setToolTip(
-      QStringLiteral("検証する回ごとに、その前の回までの抽選だけを使って位置を決めます"));
+  for (const std::string& label : VerifyView::MethodLabels()) method_->addItem(Text(label));
+  method_->setCurrentIndex(view_.InitialMethod());
+  method_->setToolTip(Text(VerifyView::MethodToolTip()));
   auto* method_label = new QLabel(QStringLiteral("位置の決め方(&M)"), this);
   method_label->setBuddy(method_);
   form->addRow(method_label, method_);
 
   draws_ = new QSpinBox(this);
-  const int most = std::max(1, table_.draw_count() - 1);
-  draws_->setRange(1, most);
-  draws_->setValue(std::min(params.test_draws, draws_->maximum()));
-  draws_->setToolTip(QStringLiteral("最新の抽選から何回分を検証するか (1〜%1回)").arg(most));
-  draws_range_ = new QLabel(QStringLiteral("(1〜%1回)").arg(most), this);
+  draws_->setRange(1, view_.MostDraws());
+  draws_->setValue(view_.InitialDraws());
+  draws_->setToolTip(Text(view_.DrawsToolTip()));
+  draws_range_ = new QLabel(Text(view_.DrawsRangeText()), this);
   auto* draws_row = new QHBoxLayout;
   draws_row->addWidget(draws_);
   draws_row->addWidget(draws_range_);
@@ -85,15 +68,7 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, s
   auto* draws_label = new QLabel(QStringLiteral("検証する回数(&K)"), this);
   draws_label->setBuddy(draws_);
   form->addRow(draws_label, draws_row);
-  form->addRow(QStringLiteral("条件"),
-               new QLabel(QStringLiteral("選択 %1 / 対象の抽選回数 %2 / 個数計算範囲 %3 / "
-                                         "数列の基準値 %4 / 順番変更 %5")
-                              .arg(PositionsText(params.selection))
-                              .arg(params.count)
-                              .arg(params.width)
-                              .arg(params.base)
-                              .arg(params.order ? QStringLiteral("あり") : QStringLiteral("なし")),
-                          this));
+  form->addRow(QStringLiteral("条件"), new QLabel(Text(view_.ConditionsText()), this));
   layout->addLayout(form);
 
   auto* row = new QHBoxLayout;
@@ -137,9 +112,9 @@ VerifyDialog::VerifyDialog(const DrawTable& table, const VerifyParams& params, s
   tabs_ = new QTabWidget(split);
   profit_chart_ = new ProfitChartWidget(tabs_);
   frequency_chart_ = new FrequencyChartWidget(tabs_);
-  frequency_chart_->SetFrequency(NumberFrequencyOf(table_, params.width));
-  tabs_->addTab(profit_chart_, QStringLiteral("累計収支"));
-  tabs_->addTab(frequency_chart_, QStringLiteral("数字の出現回数"));
+  frequency_chart_->SetFrequency(view_.Frequency());
+  tabs_->addTab(profit_chart_, Text(kProfitTabLabel));
+  tabs_->addTab(frequency_chart_, Text(kFrequencyTabLabel));
   split->addWidget(tabs_);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
@@ -162,28 +137,24 @@ void VerifyDialog::JoinWorker() {
   if (worker_.joinable()) worker_.join();
 }
 
-void VerifyDialog::ShowRefusal(const QString& text) {
-  // Nothing of an earlier run stays beside the refusal.
-  result_.reset();
-  runs_.reset();
+void VerifyDialog::ShowRefusal() {
   profit_chart_->SetResult(VerifyResult{});
   progress_->setValue(0);
   save_->setEnabled(false);
   copy_->setEnabled(false);
   status_->clear();
-  summary_->setText(text);
+  summary_->setText(Text(view_.refusal()));
 }
 
 void VerifyDialog::Start() {
   if (running()) return;
-  VerifyParams params = params_;
-  params.method = method_->currentIndex() == 1 ? VerifyMethod::kBest : VerifyMethod::kFixed;
-  params.test_draws = draws_->value();
-  if (const std::string problem = CheckVerifyParams(table_, params, VerifyLanguage::kJapanese);
-      !problem.empty()) {
-    ShowRefusal(Text(problem));
+  const std::optional<VerifyParams> prepared =
+      view_.PrepareRun(method_->currentIndex(), draws_->value());
+  if (!prepared) {
+    ShowRefusal();
     return;
   }
+  const VerifyParams params = *prepared;
   stop_requested_ = false;
   run_->setEnabled(false);
   method_->setEnabled(false);
@@ -194,10 +165,10 @@ void VerifyDialog::Start() {
   progress_->setRange(0, params.test_draws);
   progress_->setValue(0);
   status_->clear();
-  summary_->setText(QStringLiteral("検証中..."));
+  summary_->setText(Text(kVerifyRunningText));
   worker_ = std::thread([this, params] {
     const VerifyResult result = RunVerification(
-        table_, params,
+        view_.table(), params,
         [this](int done, int) {
           QMetaObject::invokeMethod(
               this, [this, done] { progress_->setValue(done); }, Qt::QueuedConnection);
@@ -215,29 +186,21 @@ void VerifyDialog::Stop() {
 
 void VerifyDialog::Finished(const VerifyResult& result) {
   JoinWorker();
-  result_ = result;
-  saved_ = false;
-  runs_.reset();
-  if (!log_path_.empty() && !result.steps.empty()) {
-    runs_ = RecordVerification(log_path_, HistoryKey(table_), result);
-    if (!runs_->logged) {
-      status_->setText(Text("検証の記録を書き込めませんでした (" + log_path_ + ")"));
-    }
-  }
+  view_.Finish(result);
+  status_->setText(Text(view_.status()));
   ShowSummary();
   profit_chart_->SetResult(result);
   run_->setEnabled(true);
   method_->setEnabled(true);
   draws_->setEnabled(true);
   stop_->setEnabled(false);
-  save_->setEnabled(!result.steps.empty());
-  copy_->setEnabled(!result.steps.empty());
+  save_->setEnabled(view_.HasSteps());
+  copy_->setEnabled(view_.HasSteps());
 }
 
 void VerifyDialog::ShowSummary() {
-  const VerifyRuns* runs = runs_ ? &*runs_ : nullptr;
   QString html = QStringLiteral("<table cellspacing=\"2\">");
-  for (const SummaryRow& row : SummaryRows(*result_, runs)) {
+  for (const SummaryRow& row : view_.SummaryRowsShown()) {
     html += QStringLiteral(
                 "<tr><td><b>%1</b></td><td>%2</td><td><small><font color=\"#505050\">%3</font>"
                 "</small></td></tr>")
@@ -249,81 +212,63 @@ void VerifyDialog::ShowSummary() {
 }
 
 QImage VerifyDialog::ChartImage() const {
-  QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+  QImage image(kVerifyImageWidth, kVerifyImageHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   // A chart of its own, painted for the picture's size rather than the window's.
   std::unique_ptr<QWidget> chart;
   if (tabs_->currentWidget() == frequency_chart_) {
     auto frequency = std::make_unique<FrequencyChartWidget>();
-    frequency->SetFrequency(NumberFrequencyOf(table_, params_.width));
+    frequency->SetFrequency(view_.Frequency());
     chart = std::move(frequency);
   } else {
     auto profit = std::make_unique<ProfitChartWidget>();
-    if (result_) profit->SetResult(*result_);
+    if (view_.result()) profit->SetResult(*view_.result());
     chart = std::move(profit);
   }
-  chart->resize(kImageWidth, kImageHeight);
+  chart->resize(kVerifyImageWidth, kVerifyImageHeight);
   QPainter painter(&image);
   chart->render(&painter);
   return image;
 }
 
 bool VerifyDialog::SaveTo(const QString& path) {
-  if (!result_) {
-    status_->setText(QStringLiteral("保存する結果がありません"));
-    return false;
-  }
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const std::string name = path.toStdString();
-  bool written = false;
-  if (suffix == QStringLiteral("png")) {
+  const bool saved = view_.SaveTo(path.toStdString(), [this]() -> std::optional<std::string> {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    written = ChartImage().save(&buffer, "PNG") &&
-              WriteFileAtomically(name, std::string_view(bytes.constData(),
-                                                         static_cast<std::size_t>(bytes.size())));
-  } else if (suffix == QStringLiteral("svg")) {
-    written = WriteSvgFile(name, *result_);
-  } else if (suffix == QStringLiteral("csv")) {
-    written = WriteCsvFile(name, *result_);
-  } else {
-    status_->setText(
-        QStringLiteral("名前の末尾は .png、.svg か .csv にしてください: %1").arg(path));
-    return false;
-  }
-  if (!written) {
-    status_->setText(QStringLiteral("保存できませんでした (%1)").arg(path));
-    return false;
-  }
-  saved_ = true;
-  status_->setText(QStringLiteral("保存しました (%1)").arg(path));
-  return true;
+    if (!ChartImage().save(&buffer, "PNG")) return std::nullopt;
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  });
+  status_->setText(Text(view_.status()));
+  return saved;
 }
 
 void VerifyDialog::Save() {
-  if (!result_) return;
+  if (!view_.result()) return;
+  QStringList filters;
+  const std::vector<VerifyView::SaveType> types = VerifyView::SaveTypes();
+  for (const VerifyView::SaveType& type : types) {
+    filters << Text(type.label + " (" + type.pattern + ")");
+  }
   QString filter;
-  QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("検証の結果を保存"), QString(),
-      QStringLiteral("グラフ PNG (*.png);;グラフ SVG (*.svg);;表 CSV (*.csv)"), &filter);
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("検証の結果を保存"), QString(),
+                                              filters.join(QStringLiteral(";;")), &filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter.contains(QStringLiteral("svg"))   ? QStringLiteral(".svg")
-            : filter.contains(QStringLiteral("csv")) ? QStringLiteral(".csv")
-                                                     : QStringLiteral(".png");
+    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(filter));
+    path += Text(types[static_cast<std::size_t>(chosen)].suffix);
   }
   SaveTo(path);
 }
 
 void VerifyDialog::Copy() {
-  if (!result_) return;
-  const VerifyRuns* runs = runs_ ? &*runs_ : nullptr;
+  if (!view_.result()) return;
   auto* data = new QMimeData;
-  data->setText(Text(SummaryText(*result_, runs) + "\n" + CsvText(*result_)));
+  data->setText(Text(view_.CopyText()));
   data->setImageData(ChartImage());
   QApplication::clipboard()->setMimeData(data);
-  status_->setText(QStringLiteral("数値と表、グラフをコピーしました"));
+  view_.SetStatus(kVerifyCopiedText);
+  status_->setText(Text(kVerifyCopiedText));
 }
 
 void VerifyDialog::reject() {
@@ -332,12 +277,9 @@ void VerifyDialog::reject() {
     Stop();
     return;
   }
-  if (result_ && !saved_) {
-    const auto answer =
-        QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("検証の結果を保存していません。閉じると結果は"
-                                             "失われます。閉じますか?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (view_.AsksBeforeClosing()) {
+    const auto answer = QMessageBox::question(this, windowTitle(), Text(kVerifyCloseQuestion),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
   }
   QDialog::reject();

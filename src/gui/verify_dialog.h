@@ -11,9 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "store/draw_table.h"
-#include "verify/verify_log.h"
-#include "verify/walk_forward.h"
+#include "app/verify_view.h"
 
 class QComboBox;
 class QLabel;
@@ -50,8 +48,8 @@ class VerifyDialog : public QDialog {
   ProfitChartWidget* profit_chart() const { return profit_chart_; }
   FrequencyChartWidget* frequency_chart() const { return frequency_chart_; }
   bool running() const { return worker_.joinable(); }
-  const std::optional<VerifyResult>& result() const { return result_; }
-  bool saved() const { return saved_; }
+  const std::optional<VerifyResult>& result() const { return view_.result(); }
+  bool saved() const { return view_.saved(); }
 
   // Writes the result by the name's suffix: ".png" the chart shown, ".svg" the cumulative chart,
   // ".csv" the table. False, with the reason shown, when there is no result or it cannot be
@@ -72,16 +70,11 @@ class VerifyDialog : public QDialog {
  private:
   void Finished(const VerifyResult& result);
   void ShowSummary();
-  void ShowRefusal(const QString& text);
+  void ShowRefusal();
   void JoinWorker();
   QImage ChartImage() const;
 
-  DrawTable table_;
-  VerifyParams params_;
-  std::string log_path_;
-  std::optional<VerifyResult> result_;
-  std::optional<VerifyRuns> runs_;
-  bool saved_ = false;
+  VerifyView view_;
   QComboBox* method_;
   QSpinBox* draws_;
   QLabel* draws_range_;

@@ -1,0 +1,392 @@
+#include "win32/tickets_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "app/front_end_windows.h"
+#include "app/tallyroll_dlg.h"
+#include "platform/paths.h"
+#include "platform/windows/wide.h"
+#include "res/menu_commands.h"
+#include "tickets/ticket_file.h"
+#include "win32/modal_window.h"
+#include "win32/ui_font.h"
+
+namespace tallyroll {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TallyrollTicketsWindow";
+constexpr int kMargin = 8;
+constexpr int kRowHeight = 22;
+constexpr int kButtonWidth = 84;
+
+HWND MakeControl(HWND parent, const wchar_t* window_class, const std::string& text, DWORD style,
+                 int id, DWORD extended = 0) {
+  return CreateWindowExW(extended, window_class, windows::Widen(text).c_str(),
+                         WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+void Place(HWND window, int x, int y, int width, int height) {
+  SetWindowPos(window, nullptr, x, y, std::max(width, 1), std::max(height, 1),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int AskYesNoCancel(HWND window, const std::string& text) {
+  return MessageBoxW(window, windows::Widen(text).c_str(), windows::Widen(kTicketsTitle).c_str(),
+                     MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+void AddColumn(HWND list, int index, const char* heading, int width) {
+  std::wstring text = windows::Widen(heading);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  column.cx = width;
+  column.pszText = text.data();
+  column.iSubItem = index;
+  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&column));
+}
+
+void SetCell(HWND list, int row, int column, const std::string& text) {
+  std::wstring wide = windows::Widen(text);
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = wide.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, HWND owner)
+    : path_(std::move(path)), draws_(draws), owner_(owner), question_(AskYesNoCancel) {
+  static const ATOM atom = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = Procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kWindowClass;
+    return RegisterClassExW(&window_class);
+  }();
+  if (!atom) return;
+  CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, windows::Widen(kTicketsTitle).c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 680, 600,
+                  owner, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd_) return;
+  CreateControls();
+  Layout();
+  Load();
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+}
+
+TicketsWindow::~TicketsWindow() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void TicketsWindow::CreateControls() {
+  HWND list = MakeControl(hwnd_, WC_LISTVIEWW, "",
+                          LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, kList,
+                          WS_EX_CLIENTEDGE);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  AddColumn(list, 0, kTicketsNumbersHeading, 300);
+  AddColumn(list, 1, kTicketsFirstHeading, 100);
+  AddColumn(list, 2, kTicketsLastHeading, 100);
+
+  MakeControl(hwnd_, L"STATIC", "数字(&N)", SS_LEFT | SS_CENTERIMAGE, kNumbersLabel);
+  MakeControl(hwnd_, WC_EDITW, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, kNumbers,
+              WS_EX_CLIENTEDGE);
+  MakeControl(hwnd_, L"STATIC", "最初の回", SS_LEFT | SS_CENTERIMAGE, kFirstLabel);
+  MakeControl(hwnd_, WC_EDITW, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, kFirst,
+              WS_EX_CLIENTEDGE);
+  MakeControl(hwnd_, L"STATIC", "最後の回", SS_LEFT | SS_CENTERIMAGE, kLastLabel);
+  MakeControl(hwnd_, WC_EDITW, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, kLast,
+              WS_EX_CLIENTEDGE);
+
+  MakeControl(hwnd_, WC_BUTTONW, "追加(&A)", BS_PUSHBUTTON | WS_TABSTOP, kAdd);
+  MakeControl(hwnd_, WC_BUTTONW, "削除(&D)", BS_PUSHBUTTON | WS_TABSTOP, kDelete);
+  MakeControl(hwnd_, WC_BUTTONW, "保存(&S)", BS_PUSHBUTTON | WS_TABSTOP, kSave);
+  MakeControl(hwnd_, WC_BUTTONW, "閉じる", BS_PUSHBUTTON | WS_TABSTOP, kClose);
+  MakeControl(hwnd_, WC_EDITW, "",
+              ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+              kResults, WS_EX_CLIENTEDGE);
+  MakeControl(hwnd_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kStatus);
+  SetFontOfTree(hwnd_, UiFont());
+  SendMessageW(control(kResults), WM_SETFONT, reinterpret_cast<WPARAM>(FixedFont()), FALSE);
+}
+
+void TicketsWindow::Layout() {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  const int status = 3 * 16;
+  const int fixed = kRowHeight * 2 + 12 + status + 4 * kMargin;
+  const int free = std::max(height - fixed, 120);
+  const int list = free * 2 / 5;
+  int y = kMargin;
+  Place(control(kList), kMargin, y, width - 2 * kMargin, list);
+  // The numbers take what the two draw columns leave.
+  SendMessageW(control(kList), LVM_SETCOLUMNWIDTH, 0,
+               std::max(width - 2 * kMargin - 200 - GetSystemMetrics(SM_CXVSCROLL) - 4, 120));
+  y += list + 6;
+  int x = kMargin;
+  Place(control(kNumbersLabel), x, y, 56, kRowHeight);
+  x += 58;
+  const int numbers = std::max(width - x - 2 * (64 + 80) - kMargin, 120);
+  Place(control(kNumbers), x, y, numbers, kRowHeight);
+  x += numbers + 8;
+  Place(control(kFirstLabel), x, y, 56, kRowHeight);
+  Place(control(kFirst), x + 58, y, 70, kRowHeight);
+  x += 58 + 70 + 16;
+  Place(control(kLastLabel), x, y, 56, kRowHeight);
+  Place(control(kLast), x + 58, y, 70, kRowHeight);
+  y += kRowHeight + 6;
+  Place(control(kAdd), kMargin, y, kButtonWidth, kRowHeight + 3);
+  Place(control(kDelete), kMargin + kButtonWidth + 6, y, kButtonWidth, kRowHeight + 3);
+  Place(control(kSave), width - kMargin - 2 * kButtonWidth - 6, y, kButtonWidth, kRowHeight + 3);
+  Place(control(kClose), width - kMargin - kButtonWidth, y, kButtonWidth, kRowHeight + 3);
+  y += kRowHeight + 3 + kMargin;
+  const int results = std::max(height - y - status - 2 * kMargin, 40);
+  Place(control(kResults), kMargin, y, width - 2 * kMargin, results);
+  y += results + kMargin;
+  Place(control(kStatus), kMargin, y, width - 2 * kMargin, status);
+}
+
+void TicketsWindow::Load() {
+  const TicketRowsLoaded loaded = LoadTicketRows(path_);
+  rows_ = loaded.rows;
+  dirty_ = false;
+  FillList();
+  ShowResults();
+  if (!loaded.status.empty()) SetStatus(loaded.status);
+}
+
+void TicketsWindow::SetListRow(int row) {
+  HWND list = control(kList);
+  const TicketRow& cells = rows_[static_cast<std::size_t>(row)];
+  SetCell(list, row, 0, cells.numbers);
+  SetCell(list, row, 1, cells.first);
+  SetCell(list, row, 2, cells.last);
+}
+
+void TicketsWindow::FillList() {
+  HWND list = control(kList);
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<wchar_t*>(L"");
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SetListRow(row);
+  }
+  FillFields();
+}
+
+int TicketsWindow::SelectedRow() const {
+  return static_cast<int>(SendMessageW(GetDlgItem(hwnd_, kList), LVM_GETNEXTITEM,
+                                       static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void TicketsWindow::SelectRow(int row) {
+  HWND list = control(kList);
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = 0;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  if (row >= 0 && row < static_cast<int>(rows_.size())) {
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  }
+  FillFields();
+}
+
+bool TicketsWindow::marked(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < bad_.size() &&
+         bad_[static_cast<std::size_t>(row)];
+}
+
+void TicketsWindow::FillFields() {
+  const int row = SelectedRow();
+  const bool editing = row >= 0 && row < static_cast<int>(rows_.size());
+  const TicketRow cells = editing ? rows_[static_cast<std::size_t>(row)] : TicketRow{};
+  filling_ = true;
+  SetText(control(kNumbers), cells.numbers);
+  SetText(control(kFirst), cells.first);
+  SetText(control(kLast), cells.last);
+  filling_ = false;
+  for (int id : {kNumbers, kFirst, kLast}) EnableWindow(control(id), editing);
+}
+
+void TicketsWindow::FieldsEdited() {
+  const int row = SelectedRow();
+  if (filling_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
+  TicketRow cells{TextOf(control(kNumbers)), TextOf(control(kFirst)), TextOf(control(kLast))};
+  if (cells == rows_[static_cast<std::size_t>(row)]) return;
+  rows_[static_cast<std::size_t>(row)] = std::move(cells);
+  dirty_ = true;
+  SetListRow(row);
+  ShowResults();
+}
+
+void TicketsWindow::ShowResults() {
+  const TicketRowsRead read = ReadTicketRows(rows_);
+  bad_ = read.bad;
+  SetText(control(kResults), WithCrLf(TicketResultsText(read.tickets, draws_)));
+  SetStatus(read.problems);
+  InvalidateRect(control(kList), nullptr, TRUE);
+}
+
+void TicketsWindow::SetStatus(const std::string& text) {
+  SetText(control(kStatus), text);
+}
+
+bool TicketsWindow::Save() {
+  const TicketRowsSaved saved = SaveTicketRows(path_, rows_);
+  if (saved.first_bad >= 0) SelectRow(saved.first_bad);
+  if (saved.saved) Load();
+  SetStatus(saved.status);
+  return saved.saved;
+}
+
+void TicketsWindow::AddRow() {
+  rows_.push_back({});
+  FillList();
+  dirty_ = true;
+  SelectRow(static_cast<int>(rows_.size()) - 1);
+  SetFocus(control(kNumbers));
+  ShowResults();
+}
+
+void TicketsWindow::DeleteSelectedRow() {
+  const int row = SelectedRow();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  rows_.erase(rows_.begin() + row);
+  dirty_ = true;
+  FillList();
+  SelectRow(std::min(row, static_cast<int>(rows_.size()) - 1));
+  ShowResults();
+}
+
+bool TicketsWindow::Close() {
+  if (!hwnd_) return true;
+  if (dirty_) {
+    const int answer = question_(hwnd_, kTicketsCloseQuestion);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES && !Save()) return false;
+  }
+  DestroyWindow(hwnd_);
+  return true;
+}
+
+void TicketsWindow::RunModal() {
+  if (hwnd_) tallyroll::RunModal(hwnd_, owner_);
+}
+
+LRESULT TicketsWindow::CustomDraw(NMLVCUSTOMDRAW* draw) const {
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+      if (marked(static_cast<int>(draw->nmcd.dwItemSpec))) draw->clrTextBk = kBadRowColor;
+      return CDRF_DODEFAULT;
+    default:
+      return CDRF_DODEFAULT;
+  }
+}
+
+LRESULT CALLBACK TicketsWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* window =
+        static_cast<TicketsWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<TicketsWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return window->Handle(message, wparam, lparam);
+}
+
+LRESULT TicketsWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      if (control(kStatus)) Layout();
+      return 0;
+    case WM_GETMINMAXINFO:
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {560, 420};
+      return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case kNumbers:
+        case kFirst:
+        case kLast:
+          if (HIWORD(wparam) == EN_CHANGE) FieldsEdited();
+          return 0;
+        case kAdd:
+          AddRow();
+          return 0;
+        case kDelete:
+          DeleteSelectedRow();
+          return 0;
+        case kSave:
+          Save();
+          return 0;
+        case kClose:
+        case IDCANCEL:
+          Close();
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_NOTIFY: {
+      auto* notice = reinterpret_cast<NMHDR*>(lparam);
+      if (notice->idFrom != kList) break;
+      if (notice->code == NM_CUSTOMDRAW) {
+        return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lparam));
+      }
+      if (notice->code == LVN_ITEMCHANGED) {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(lparam);
+        if ((change->uChanged & LVIF_STATE) &&
+            ((change->uNewState ^ change->uOldState) & LVIS_SELECTED)) {
+          FillFields();
+        }
+      }
+      break;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The results are read as on paper, not greyed as a read-only edit is.
+      if (reinterpret_cast<HWND>(lparam) == control(kResults)) {
+        SetBkColor(reinterpret_cast<HDC>(wparam), RGB(0xff, 0xff, 0xff));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      }
+      break;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_DESTROY:
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void InstallWin32TicketsWindow() {
+  SetFrontEndWindow(kCmdCheckTickets, [](CTallyrollDlg& main) {
+    TicketsWindow window(ProgramFolder() + kTicketFileName, main.draws(), GetActiveWindow());
+    window.RunModal();
+  });
+}
+
+}  // namespace tallyroll
