@@ -16,7 +16,7 @@ set(tallyroll_layers
   "analyses"
   "batch"
   "app"
-  "cli gui")
+  "cli gui win32")
 # The files of platform/ that make the dialog kit.
 set(tallyroll_dialogkit_files controls dialog pump)
 # The command line runs on the session: only the files of `script` may include the screens'

@@ -15,7 +15,7 @@
 #include "gui/tickets_window.h"
 #include "gui/translations.h"
 #include "gui/verify_dialog.h"
-#include "gui/window_start.h"
+#include "app/window_start.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
