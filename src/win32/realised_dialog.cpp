@@ -24,6 +24,11 @@ std::vector<RealisedDialog*>& Windows() {
   return windows;
 }
 
+int& ActDepth() {
+  static int depth = 0;
+  return depth;
+}
+
 int& SyncDepth() {
   static int depth = 0;
   return depth;
@@ -594,12 +599,14 @@ void RealisedDialog::Act(const std::function<void(Dialog&)>& action) {
   if (destroying_ || Syncing()) return;
   RealisedDialog& root = Root();
   if (root.destroying_ || dialog_.ended() || root.dialog_.ended()) return;
+  ++ActDepth();
   try {
     action(dialog_);
   } catch (const std::exception& error) {
     // A handler that fails leaves the window running; the user learns what went wrong.
     dialog_.prompter().ShowMessage(error.what());
   }
+  --ActDepth();
   SyncOpenWindows();
 }
 
@@ -637,6 +644,10 @@ void SyncOpenWindows() {
 
 bool Syncing() {
   return SyncDepth() > 0;
+}
+
+bool Acting() {
+  return ActDepth() > 0;
 }
 
 }  // namespace tallyroll::win32

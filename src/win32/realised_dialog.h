@@ -108,5 +108,7 @@ RealisedDialog* WindowOf(HWND hwnd);
 void SyncOpenWindows();
 // True while models are copied into windows: notifications raised then are not user actions.
 bool Syncing();
+// True while a user action runs (it may be pumping messages, or running a modal dialog).
+bool Acting();
 
 }  // namespace tallyroll::win32
