@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "support/temp_home.h"
 #include "support/window_readings.h"
 #include "win32/realised_dialog.h"
+#include "win32/screenshot.h"
 #include "win32/win32_prompter.h"
 
 namespace tallyroll {
@@ -156,6 +158,7 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   std::vector<std::string> results;
   bool jump_dialog_found = false, main_found = false;
   std::string exit_question;
+  bool picture_written = true;
 
   // Every step ends when the GUI thread waits in its loop again, no action running.
   auto wait_until_idle = [&] {
@@ -239,6 +242,10 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     Click(main, 1020);  // 計算
     results = read_list(main, 1038, "計算 計算結果 1038");
     read_lists(main, "計算");
+    // A picture of the window after 計算, for the documentation.
+    if (const char* picture = std::getenv("TALLYROLL_WINDOW_PICTURE"); picture && *picture) {
+      gui.Run([&] { picture_written = win32::WriteWindowPng(main, picture); });
+    }
 
     // The target button asks for a draw number in a dialog of its own.
     PostMessageW(GetDlgItem(main, kTargetButton), BM_CLICK, 0, 0);
@@ -276,6 +283,7 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   EXPECT_EQ(exit_question, "設定を保存しますか?");
   EXPECT_EQ(code, kIdCancel);
   EXPECT_TRUE(readings.WriteIfAsked());
+  EXPECT_TRUE(picture_written);
   FixClock(std::nullopt);
 }
 
