@@ -147,7 +147,8 @@ std::vector<int> SelectedRows(HWND list, bool multi) {
     const LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
     if (count > 0) {
       rows.resize(static_cast<std::size_t>(count));
-      const LRESULT got = SendMessageW(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(rows.data()));
+      const LRESULT got =
+          SendMessageW(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(rows.data()));
       rows.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
   } else {

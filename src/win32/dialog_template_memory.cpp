@@ -16,9 +16,7 @@ class TemplateWriter {
   void Word(WORD value) { Bytes(&value, sizeof value); }
   void Dword(DWORD value) { Bytes(&value, sizeof value); }
   void Short(short value) { Bytes(&value, sizeof value); }
-  void Text(const std::wstring& text) {
-    Bytes(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  }
+  void Text(const std::wstring& text) { Bytes(text.c_str(), (text.size() + 1) * sizeof(wchar_t)); }
   void Ordinal(WORD value) {
     Word(0xFFFF);
     Word(value);
@@ -97,7 +95,7 @@ std::vector<DWORD> BuildDialogTemplate(const DialogTemplate& tpl, DialogFrame fr
   // DLGTEMPLATEEX
   w.Word(1);
   w.Word(0xFFFF);
-  w.Dword(0);                                                  // help id
+  w.Dword(0);                    // help id
   w.Dword(WS_EX_CONTROLPARENT);  // ex style: Tab walks into the pages
   w.Dword(FrameStyles(frame));
   w.Word(static_cast<WORD>(tpl.controls.size()));

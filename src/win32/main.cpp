@@ -3,6 +3,7 @@
 // TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
 // tallyroll-cli.
 #include <windows.h>
+// After windows.h, which they build on.
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -29,7 +30,8 @@ constexpr char kUsage[] =
 // console of the program that started it.
 void Print(DWORD which, const std::string& text) {
   HANDLE out = GetStdHandle(which);
-  const bool redirected = out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN &&
+  const bool redirected = out && out != INVALID_HANDLE_VALUE &&
+                          GetFileType(out) != FILE_TYPE_UNKNOWN &&
                           GetFileType(out) != FILE_TYPE_CHAR;
   if (redirected) {
     DWORD written = 0;
@@ -38,8 +40,8 @@ void Print(DWORD which, const std::string& text) {
   }
   static bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
   if (!attached) return;
-  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+  HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (console == INVALID_HANDLE_VALUE) return;
   const std::wstring wide = tallyroll::windows::Widen(text);
   DWORD written = 0;

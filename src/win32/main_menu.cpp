@@ -51,8 +51,9 @@ void Fill(HMENU into, const std::vector<MenuItem>& items) {
       const std::wstring caption = WithMnemonic(item.caption, static_cast<wchar_t>(L'1' + index++));
       AppendMenuW(into, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
     } else {
-      std::wstring caption = index < 9 ? WithMnemonic(item.caption, static_cast<wchar_t>(L'1' + index))
-                                       : windows::Widen(item.caption);
+      std::wstring caption = index < 9
+                                 ? WithMnemonic(item.caption, static_cast<wchar_t>(L'1' + index))
+                                 : windows::Widen(item.caption);
       ++index;
       caption += KeyText(item.command);
       AppendMenuW(into, MF_STRING, static_cast<UINT_PTR>(item.command), caption.c_str());

@@ -111,9 +111,9 @@ void RunWithProgressWindow(HWND owner, std::string_view caption,
   SharedProgress progress;
   const std::vector<DWORD> memory =
       BuildDialogTemplate(ProgressWindowTemplate(caption), DialogFrame::kModal);
-  HWND window = CreateDialogIndirectParamW(
-      GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), owner,
-      ProgressProcedure, reinterpret_cast<LPARAM>(&progress));
+  HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                           reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), owner,
+                                           ProgressProcedure, reinterpret_cast<LPARAM>(&progress));
   std::atomic<bool> done{false};
   std::exception_ptr failure;
   const DWORD gui_thread = GetCurrentThreadId();

@@ -107,8 +107,7 @@ RealisedDialog::~RealisedDialog() {
   if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
-INT_PTR CALLBACK RealisedDialog::Procedure(HWND hwnd, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
+INT_PTR CALLBACK RealisedDialog::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<RealisedDialog*>(lparam);
     SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
@@ -134,13 +133,13 @@ void RealisedDialog::Bind() {
   }
   const auto& models = dialog_.controls();
   const HFONT ui = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
-  for (std::size_t i = 0; i < tpl.controls.size() && i < models.size() && i < windows.size();
-       ++i) {
+  for (std::size_t i = 0; i < tpl.controls.size() && i < models.size() && i < windows.size(); ++i) {
     BoundControl c;
     c.model = models[i].get();
     c.tpl = &tpl.controls[i];
     c.hwnd = windows[i];
-    if (c.tpl->monospace) SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(MonospaceFont(ui)), FALSE);
+    if (c.tpl->monospace)
+      SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(MonospaceFont(ui)), FALSE);
     if (c.tpl->kind == ControlKind::kListBox) {
       SetWindowSubclass(c.hwnd, ListProcedure, kListSubclass, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -168,10 +167,10 @@ void RealisedDialog::Bind() {
     accelerators_ = BuildMenuAccelerators();
     AddAboutToSystemMenu(hwnd_);
     if (!plan_.empty()) {
-      status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
-                                0, 0, 0, 0, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
-                                GetModuleHandleW(nullptr), nullptr);
+      status_ =
+          CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0,
+                          0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
+                          GetModuleHandleW(nullptr), nullptr);
       SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(ui), FALSE);
     }
   }
@@ -428,7 +427,8 @@ void RealisedDialog::PlacePage(RealisedDialog& page) {
       SendMessageW(host->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&at));
     }
     if (!page.plan_.empty()) {
-      const PlanRect was = scale_.Rect(host->tpl->x, host->tpl->y, host->tpl->width, host->tpl->height);
+      const PlanRect was =
+          scale_.Rect(host->tpl->x, host->tpl->y, host->tpl->width, host->tpl->height);
       size.width += std::max<int>(0, (tab.right - tab.left) - was.width);
       size.height += std::max<int>(0, (tab.bottom - tab.top) - was.height);
     }
@@ -584,7 +584,8 @@ void RealisedDialog::Sync() {
     if (LOWORD(SendMessageW(status_, SB_GETTEXTLENGTHW, 0, 0)) < std::size(shown)) {
       SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(shown));
     }
-    if (wide != shown) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (wide != shown)
+      SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
   // Message boxes enable their owner again when they close: the state is checked every time.
   const bool enabled = dialog_.window_enabled() && blocked_ == 0;

@@ -1,6 +1,7 @@
 #include "win32/screenshot.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <wincodec.h>
 
 #include <cstdio>
@@ -122,8 +123,8 @@ bool WriteWindowPng(void* handle, const std::string& path) {
   info.bmiHeader.biCompression = BI_RGB;
   const UINT stride = static_cast<UINT>((width * 3 + 3) & ~3);
   std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * height);
-  const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);

@@ -141,8 +141,8 @@ std::optional<std::string> Win32Prompter::AskSaveFile(const FileDialogSpec& spec
   // The dialogs open in the folder the last one was left in.
   dialog.lpstrInitialDir = last_folder_.empty() ? nullptr : last_folder_.c_str();
   // Replacing an existing file is asked; a new name typed is its own answer.
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                 OFN_HIDEREADONLY;
+  dialog.Flags =
+      OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (!GetSaveFileNameW(&dialog)) return std::nullopt;
   const std::wstring path(buffer.c_str());
   last_folder_ = FolderOf(path);
@@ -162,8 +162,8 @@ std::vector<std::string> Win32Prompter::AskOpenFiles(const FileDialogSpec& spec)
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.lpstrInitialDir = last_folder_.empty() ? nullptr : last_folder_.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR |
-                 OFN_HIDEREADONLY;
+  dialog.Flags =
+      OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   std::vector<std::string> files;
   if (!GetOpenFileNameW(&dialog)) return files;
   // One file: its path. Several: the folder, then each name, each ended by a NUL.

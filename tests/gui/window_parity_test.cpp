@@ -110,8 +110,7 @@ TEST(WindowParity, TheWidgetsShowWhatTheDialogsHoldAfterTheWin32WindowsSteps) {
         return;
       }
       jump_dialog_found = true;
-      TypeInto(input->view()->WidgetFor(1062), QStringLiteral("2000"),
-               input->view()->WidgetFor(1));
+      TypeInto(input->view()->WidgetFor(1062), QStringLiteral("2000"), input->view()->WidgetFor(1));
       Click(input->view()->WidgetFor(1));
     };
     Later(answer);

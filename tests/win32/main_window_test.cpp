@@ -204,7 +204,8 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     const std::string shown = Text(GetDlgItem(main, kTargetButton));
     std::string model;
     gui.Run([&] {
-      if (auto* window = win32::WindowOf(main)) model = window->dialog().Button(kTargetButton).text();
+      if (auto* window = win32::WindowOf(main))
+        model = window->dialog().Button(kTargetButton).text();
     });
     if (shown != model) mismatches.push_back(step + " 1000");
     readings.Text(step + " 1000", shown);
