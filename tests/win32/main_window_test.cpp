@@ -1,8 +1,9 @@
 // The real Win32 main window on a temporary home with the shipped history, driven from a second
 // thread through the messages its own controls take (clicks, selections, typed text, the jump
-// through the number-input dialog) while the GUI thread runs the application loop. After each
-// step the controls must show what the dialogs' models hold; what they show is also written out
-// for the comparison with the Linux window (TALLYROLL_WINDOW_LISTS).
+// through the number-input dialog, Enter, a larger window) while the GUI thread runs the
+// application loop. After each step the controls must show what the dialogs' models hold; what
+// they show is also written out for the comparison with the Linux window
+// (TALLYROLL_WINDOW_LISTS).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,10 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   bool jump_dialog_found = false, main_found = false;
   std::string exit_question;
   bool picture_written = true;
+  std::string count_after_enter;
+  bool open_after_enter = false;
+  SIZE before_draws{}, after_draws{}, before_calculate{}, after_calculate{};
+  SIZE before_sequence{}, after_sequence{};
 
   // Every step ends when the GUI thread waits in its loop again, no action running.
   auto wait_until_idle = [&] {
@@ -259,6 +264,36 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     after_jump = target(main, "jump");
     read_lists(main, "jump");
 
+    // Enter in an edit applies its value (a count beyond the history is cut to it) and leaves
+    // the main window open: it has no OK button.
+    HWND count = GetDlgItem(main, 1062);
+    SendMessageW(main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(count), TRUE);
+    SendMessageW(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
+    PostMessageW(count, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(count, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    wait_until_idle();
+    count_after_enter = Text(count);
+    open_after_enter = IsWindowVisible(main) != FALSE;
+
+    // A larger window gives its lists the room; buttons keep their size.
+    auto size_of = [](HWND window) {
+      RECT r{};
+      GetWindowRect(window, &r);
+      return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    HWND page = ShownPageWith(main, kSequenceLists[0]);
+    before_draws = size_of(GetDlgItem(main, 1028));
+    before_calculate = size_of(GetDlgItem(main, 1020));
+    if (page) before_sequence = size_of(GetDlgItem(page, kSequenceLists[0]));
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    SetWindowPos(main, nullptr, 0, 0, frame.right - frame.left + 120,
+                 frame.bottom - frame.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+    wait_until_idle();
+    after_draws = size_of(GetDlgItem(main, 1028));
+    after_calculate = size_of(GetDlgItem(main, 1020));
+    if (page) after_sequence = size_of(GetDlgItem(page, kSequenceLists[0]));
+
     // 終了 without saving asks once more whether to save; いいえ ends the program.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(kCmdExitWithoutSaving, 0), 0);
     HWND box = WaitFor([&] { return FindShownDialog(gui_thread, L"Tallyroll"); });
@@ -281,6 +316,13 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   EXPECT_FALSE(results.empty());
   EXPECT_TRUE(jump_dialog_found);
   EXPECT_EQ(after_jump, "2000");
+  EXPECT_EQ(count_after_enter, "2128") << "Enter applies the count, cut to the history";
+  EXPECT_TRUE(open_after_enter) << "Enter in an edit does not end the program";
+  EXPECT_GT(after_draws.cx, before_draws.cx);
+  EXPECT_EQ(after_draws.cy, before_draws.cy) << "the upper lists take the first room";
+  EXPECT_EQ(after_calculate.cx, before_calculate.cx);
+  EXPECT_EQ(after_calculate.cy, before_calculate.cy);
+  EXPECT_GT(after_sequence.cy, before_sequence.cy + 60) << "the sequence page grows with its tab";
   EXPECT_EQ(exit_question, "設定を保存しますか?");
   EXPECT_EQ(code, kIdCancel);
   EXPECT_TRUE(readings.WriteIfAsked());
