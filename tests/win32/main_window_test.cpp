@@ -162,6 +162,7 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   bool picture_written = true;
   std::string count_after_enter;
   bool open_after_enter = false;
+  bool about_opened = false, about_closed = false;
   SIZE before_draws{}, after_draws{}, before_calculate{}, after_calculate{};
   SIZE before_sequence{}, after_sequence{};
 
@@ -294,6 +295,14 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     after_calculate = size_of(GetDlgItem(main, 1020));
     if (page) after_sequence = size_of(GetDlgItem(page, kSequenceLists[0]));
 
+    // The system menu's About entry opens the version dialog; its OK closes it.
+    PostMessageW(main, WM_SYSCOMMAND, kSysCmdAbout, 0);
+    HWND about = WaitFor([&] { return FindShownDialog(gui_thread, L"ﾊﾞｰｼﾞｮﾝ情報"); });
+    about_opened = about != nullptr;
+    if (about) Click(about, IDOK);
+    wait_until_idle();
+    about_closed = !FindShownDialog(gui_thread, L"ﾊﾞｰｼﾞｮﾝ情報");
+
     // 終了 without saving asks once more whether to save; いいえ ends the program.
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(kCmdExitWithoutSaving, 0), 0);
     HWND box = WaitFor([&] { return FindShownDialog(gui_thread, L"Tallyroll"); });
@@ -323,6 +332,8 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   EXPECT_EQ(after_calculate.cx, before_calculate.cx);
   EXPECT_EQ(after_calculate.cy, before_calculate.cy);
   EXPECT_GT(after_sequence.cy, before_sequence.cy + 60) << "the sequence page grows with its tab";
+  EXPECT_TRUE(about_opened);
+  EXPECT_TRUE(about_closed);
   EXPECT_EQ(exit_question, "設定を保存しますか?");
   EXPECT_EQ(code, kIdCancel);
   EXPECT_TRUE(readings.WriteIfAsked());
