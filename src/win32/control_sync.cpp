@@ -12,7 +12,8 @@ namespace {
 
 // Edits keep CR LF line ends as the dialogs' texts do; single-line edits show the text as is.
 void SyncText(BoundControl& c) {
-  const std::string& wanted = c.model->text();
+  std::string wanted = c.model->text();
+  if (c.mnemonic != 0 && !wanted.empty()) wanted += std::string("(&") + c.mnemonic + ")";
   if (WindowText(c.hwnd) != wanted) SetWindowTextUtf8(c.hwnd, wanted);
 }
 

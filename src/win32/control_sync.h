@@ -18,6 +18,8 @@ struct BoundControl {
   const ControlTemplate* tpl = nullptr;
   HWND hwnd = nullptr;
   std::uint64_t synced_revision = 0;
+  // The key Alt takes to the control (a label: to the edit after it), shown after its text.
+  char mnemonic = 0;
   // List boxes: the rows shown, the first row and the caret last applied.
   std::vector<std::string> shown_items;
   int applied_top = 0;

@@ -143,8 +143,23 @@ void RealisedDialog::Bind() {
     if (c.tpl->kind == ControlKind::kListBox) {
       SetWindowSubclass(c.hwnd, ListProcedure, kListSubclass, reinterpret_cast<DWORD_PTR>(this));
     }
+    if (c.tpl->kind != ControlKind::kEdit) c.mnemonic = ControlMnemonic(tpl.id, c.tpl->id);
     controls_.push_back(std::move(c));
   }
+  // A label just before an edit names it: Alt and the edit's key move the focus there, to the
+  // next control after the label.
+  for (std::size_t i = 0; i + 1 < controls_.size(); ++i) {
+    BoundControl& label = controls_[i];
+    const BoundControl& edit = controls_[i + 1];
+    if (label.tpl->kind != ControlKind::kStatic || edit.tpl->kind != ControlKind::kEdit) continue;
+    label.mnemonic = ControlMnemonic(tpl.id, edit.tpl->id);
+  }
+  for (BoundControl& c : controls_) {
+    if (c.mnemonic != 0 && c.tpl->kind == ControlKind::kStatic) {
+      SetWindowLongW(c.hwnd, GWL_STYLE, GetWindowLongW(c.hwnd, GWL_STYLE) & ~SS_NOPREFIX);
+    }
+  }
+  AddToolTips();
   for (BoundControl& c : controls_) {
     switch (c.tpl->kind) {
       case ControlKind::kSpin:
@@ -173,6 +188,31 @@ void RealisedDialog::Bind() {
                           GetModuleHandleW(nullptr), nullptr);
       SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(ui), FALSE);
     }
+  }
+}
+
+void RealisedDialog::AddToolTips() {
+  const int template_id = dialog_.template_id();
+  for (const BoundControl& c : controls_) {
+    const char* tip = c.tpl->id > 0 ? ControlToolTip(template_id, c.tpl->id) : "";
+    if (!*tip) continue;
+    if (!tooltips_) {
+      // Owned by the dialog, so it goes with it.
+      tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+      if (!tooltips_) return;
+      SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 480);
+    }
+    std::wstring text = windows::Widen(tip);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+    tool.lpszText = text.data();
+    SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
 

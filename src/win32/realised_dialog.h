@@ -61,6 +61,8 @@ class RealisedDialog {
                                         UINT_PTR id, DWORD_PTR data);
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Bind();
+  // The tooltips of the template's controls.
+  void AddToolTips();
   void OnCommand(int id, int code, HWND from);
   bool OnNotify(const NMHDR& header);
   void Enter();
@@ -85,6 +87,7 @@ class RealisedDialog {
   HMENU menu_ = nullptr;
   HACCEL accelerators_ = nullptr;
   HWND status_ = nullptr;
+  HWND tooltips_ = nullptr;
   std::vector<DWORD> template_memory_;
   std::vector<BoundControl> controls_;
   std::vector<std::unique_ptr<RealisedDialog>> pages_;

@@ -162,7 +162,8 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   bool picture_written = true;
   std::string count_after_enter;
   bool open_after_enter = false;
-  bool about_opened = false, about_closed = false;
+  bool about_opened = false, about_closed = false, mail_closed = false;
+  std::string server_label;
   SIZE before_draws{}, after_draws{}, before_calculate{}, after_calculate{};
   SIZE before_sequence{}, after_sequence{};
 
@@ -295,6 +296,17 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     after_calculate = size_of(GetDlgItem(main, 1020));
     if (page) after_sequence = size_of(GetDlgItem(page, kSequenceLists[0]));
 
+    // A menu command opens its dialog; labels show the key Alt takes to their edits, and
+    // キャンセル closes it.
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(kCmdMailSettings, 0), 0);
+    HWND mail = WaitFor([&] { return FindShownDialog(gui_thread, L"メール情報"); });
+    if (mail) {
+      server_label = Text(GetWindow(mail, GW_CHILD));
+      Click(mail, IDCANCEL);
+      wait_until_idle();
+      mail_closed = !FindShownDialog(gui_thread, L"メール情報");
+    }
+
     // The system menu's About entry opens the version dialog; its OK closes it.
     PostMessageW(main, WM_SYSCOMMAND, kSysCmdAbout, 0);
     HWND about = WaitFor([&] { return FindShownDialog(gui_thread, L"ﾊﾞｰｼﾞｮﾝ情報"); });
@@ -332,6 +344,8 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   EXPECT_EQ(after_calculate.cx, before_calculate.cx);
   EXPECT_EQ(after_calculate.cy, before_calculate.cy);
   EXPECT_GT(after_sequence.cy, before_sequence.cy + 60) << "the sequence page grows with its tab";
+  EXPECT_EQ(server_label, "Outlookなどに登録しているメールサーバー（例：smtp.example.ne.jp）(&S)");
+  EXPECT_TRUE(mail_closed);
   EXPECT_TRUE(about_opened);
   EXPECT_TRUE(about_closed);
   EXPECT_EQ(exit_question, "設定を保存しますか?");
