@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/guide_pages.h"
 #include "platform/dialog.h"
 #include "platform/windows/wide.h"
 #include "res/menu_commands.h"
@@ -17,6 +18,8 @@ namespace tallyroll::win32 {
 namespace {
 
 constexpr UINT_PTR kListSubclass = 1;
+// The share of the screen a resizable window takes when it first opens.
+constexpr double kFirstScreenShare = 0.85;
 constexpr int kStatusBarId = 0xE801;
 
 std::vector<RealisedDialog*>& Windows() {
@@ -249,6 +252,13 @@ INT_PTR RealisedDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_EXITSIZEMOVE:
       StorePlacement();
+      return FALSE;
+    case WM_HELP:
+      // The main window's F1 is its menu's ヘルプ; every other dialog opens its own guide page.
+      if (mode_ == Mode::kModal && !menu_) {
+        dialog_.prompter().ShowGuide(GuidePageOf(dialog_.template_id()));
+        return TRUE;
+      }
       return FALSE;
     default:
       return FALSE;
@@ -540,6 +550,11 @@ void RealisedDialog::Open() {
       AdjustWindowRectEx(&r, style, menu_ != nullptr, ex_style);
       width = r.right - r.left;
       height = r.bottom - r.top;
+      if (!place.valid()) {
+        // A large screen gives the lists most of its room, not the template's few rows.
+        width = std::max<int>(width, (area.right - area.left) * kFirstScreenShare);
+        height = std::max<int>(height, (area.bottom - area.top) * kFirstScreenShare);
+      }
     }
     width = std::min<int>(width, area.right - area.left);
     height = std::min<int>(height, area.bottom - area.top);
