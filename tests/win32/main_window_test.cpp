@@ -1,10 +1,12 @@
 // The real Win32 main window on a temporary home with the shipped history, driven from a second
 // thread through the messages its own controls take (clicks, selections, typed text, the jump
-// through the number-input dialog, Enter, a larger window) while the GUI thread runs the
-// application loop. After each step the controls must show what the dialogs' models hold; what
-// they show is also written out for the comparison with the Linux window
-// (TALLYROLL_WINDOW_LISTS).
+// through the number-input dialog, a spin arrow, Esc, Enter, a larger window, the tabs, a menu
+// command, the system menu) while the GUI thread runs the application loop. After each step the
+// controls must show what the dialogs' models hold; what they show is also written out for the
+// comparison with the Linux window (TALLYROLL_WINDOW_LISTS).
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,13 @@ void SelectRows(HWND dialog, int id, const std::vector<int>& rows) {
   }
 }
 
+// A left click at a point of a control's client area, as the mouse gives it.
+void ClickAt(HWND control, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  SendMessageW(control, WM_LBUTTONUP, 0, where);
+}
+
 TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   TempHome home;
   home.InstallShippedArchive();
@@ -164,6 +173,9 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   bool open_after_enter = false;
   bool about_opened = false, about_closed = false, mail_closed = false;
   std::string server_label;
+  std::string count_after_spin, spin_expected, after_escape;
+  bool escape_closed = false, sequence_page_hidden = false, other_page_shown = false;
+  bool sequence_page_back = false;
   SIZE before_draws{}, after_draws{}, before_calculate{}, after_calculate{};
   SIZE before_sequence{}, after_sequence{};
 
@@ -266,6 +278,25 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     after_jump = target(main, "jump");
     read_lists(main, "jump");
 
+    // The lower arrow of the count's spin steps the count down by one through the dialog.
+    const std::string count_before_spin = Text(GetDlgItem(main, 1062));
+    HWND spin = GetDlgItem(main, 1063);
+    RECT arrows{};
+    GetClientRect(spin, &arrows);
+    ClickAt(spin, POINT{arrows.right / 2, arrows.bottom * 3 / 4});
+    wait_until_idle();
+    count_after_spin = Text(GetDlgItem(main, 1062));
+    spin_expected = std::to_string(std::stoi(count_before_spin) - 1);
+
+    // Esc in the number-input dialog closes it and leaves the target as it was.
+    PostMessageW(GetDlgItem(main, kTargetButton), BM_CLICK, 0, 0);
+    if (HWND ask = WaitFor([&] { return FindShownDialog(gui_thread, L"数値入力"); })) {
+      PostMessageW(GetDlgItem(ask, 1062), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      WaitFor([&]() -> HWND { return FindShownDialog(gui_thread, L"数値入力") ? nullptr : main; });
+      escape_closed = !FindShownDialog(gui_thread, L"数値入力");
+    }
+    after_escape = target(main, "escape");
+
     // Enter in an edit applies its value (a count beyond the history is cut to it) and leaves
     // the main window open: it has no OK button.
     HWND count = GetDlgItem(main, 1062);
@@ -295,6 +326,23 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
     after_draws = size_of(GetDlgItem(main, 1028));
     after_calculate = size_of(GetDlgItem(main, 1020));
     if (page) after_sequence = size_of(GetDlgItem(page, kSequenceLists[0]));
+
+    // A click on the fourth tab shows the 削除数字 page instead of the sequence page; the first
+    // tab brings the sequence page back.
+    HWND tab = GetDlgItem(main, 1067);
+    RECT fourth{};
+    SendMessageW(tab, TCM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&fourth));
+    ClickAt(tab, POINT{(fourth.left + fourth.right) / 2, (fourth.top + fourth.bottom) / 2});
+    wait_until_idle();
+    sequence_page_hidden = page && !IsWindowVisible(page);
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (child != page && IsDialog(child) && IsWindowVisible(child)) other_page_shown = true;
+    }
+    RECT first{};
+    SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    ClickAt(tab, POINT{(first.left + first.right) / 2, (first.top + first.bottom) / 2});
+    wait_until_idle();
+    sequence_page_back = page && IsWindowVisible(page);
 
     // A menu command opens its dialog; labels show the key Alt takes to their edits, and
     // キャンセル closes it.
@@ -337,6 +385,12 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
   EXPECT_FALSE(results.empty());
   EXPECT_TRUE(jump_dialog_found);
   EXPECT_EQ(after_jump, "2000");
+  EXPECT_EQ(count_after_spin, spin_expected);
+  EXPECT_TRUE(escape_closed);
+  EXPECT_EQ(after_escape, "2000") << "Esc leaves the target as it was";
+  EXPECT_TRUE(sequence_page_hidden);
+  EXPECT_TRUE(other_page_shown);
+  EXPECT_TRUE(sequence_page_back);
   EXPECT_EQ(count_after_enter, "2128") << "Enter applies the count, cut to the history";
   EXPECT_TRUE(open_after_enter) << "Enter in an edit does not end the program";
   EXPECT_GT(after_draws.cx, before_draws.cx);
