@@ -179,6 +179,18 @@ void RealisedDialog::Bind() {
         break;
     }
   }
+  if (mode_ != Mode::kPage) {
+    // The program's icon in the title bar and the task switcher, where the program has one.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const auto& [which, metric] :
+         {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+      const int side = GetSystemMetrics(metric);
+      if (HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
+                                   side, side, LR_SHARED)) {
+        SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+      }
+    }
+  }
   if (mode_ != Mode::kPage && tpl.menu != 0 && tpl.menu == MainMenu().id) {
     menu_ = BuildMenuBar(MainMenu());
     SetMenu(hwnd_, menu_);
