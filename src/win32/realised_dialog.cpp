@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <stdexcept>
 
 #include "app/guide_pages.h"
@@ -18,6 +19,11 @@ namespace tallyroll::win32 {
 namespace {
 
 constexpr UINT_PTR kListSubclass = 1;
+// A screen of another density: the system scales the dialog and its font, then the window
+// takes its own measures again (posted, so that it runs after the system's scaling).
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+constexpr UINT kRemeasure = WM_APP + 10;
 // The share of the screen a resizable window takes when it first opens.
 constexpr double kFirstScreenShare = 0.85;
 constexpr int kStatusBarId = 0xE801;
@@ -46,12 +52,13 @@ class SyncScope {
 };
 
 // The lists' font: the dialog font's size in a face whose ASCII is half a kanji wide, so that
-// framed rows line up.
+// framed rows line up. One per size: a window moved to a screen of another density gets its own.
 HFONT MonospaceFont(HFONT dialog_font) {
-  static HFONT font = nullptr;
+  static std::map<LONG, HFONT> fonts;
+  LOGFONTW spec{};
+  if (!dialog_font || !GetObjectW(dialog_font, sizeof spec, &spec)) spec.lfHeight = -12;
+  HFONT& font = fonts[spec.lfHeight];
   if (!font) {
-    LOGFONTW spec{};
-    if (!dialog_font || !GetObjectW(dialog_font, sizeof spec, &spec)) spec.lfHeight = -12;
     spec.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     spec.lfQuality = DEFAULT_QUALITY;
     wcsncpy(spec.lfFaceName, kMonospaceFontName, LF_FACESIZE - 1);
@@ -206,6 +213,25 @@ void RealisedDialog::Bind() {
   }
 }
 
+void RealisedDialog::Remeasure() {
+  const DialogTemplate& tpl = dialog_.templ();
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(hwnd_, &units);
+  scale_ = DialogScale{std::max<int>(1, units.right), std::max<int>(1, units.bottom)};
+  template_size_ = scale_.Size(tpl.width, tpl.height);
+  const HFONT ui = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  for (BoundControl& c : controls_) {
+    if (c.tpl->monospace) {
+      SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(MonospaceFont(ui)), TRUE);
+    }
+  }
+  if (status_) {
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(ui), TRUE);
+    SendMessageW(status_, WM_SIZE, 0, 0);
+  }
+  Relayout();
+}
+
 void RealisedDialog::AddToolTips() {
   const int template_id = dialog_.template_id();
   for (const BoundControl& c : controls_) {
@@ -265,6 +291,13 @@ INT_PTR RealisedDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_EXITSIZEMOVE:
       StorePlacement();
       return FALSE;
+    case kDpiChanged:
+    case kDpiChangedAfterParent:
+      PostMessageW(hwnd_, kRemeasure, 0, 0);
+      return FALSE;
+    case kRemeasure:
+      Remeasure();
+      return TRUE;
     case WM_HELP:
       // The main window's F1 is its menu's ヘルプ; every other dialog opens its own guide page.
       if (mode_ == Mode::kModal && !menu_) {

@@ -63,6 +63,8 @@ class RealisedDialog {
   void Bind();
   // The tooltips of the template's controls.
   void AddToolTips();
+  // Dialog units, fonts and places again, on a screen of another density.
+  void Remeasure();
   void OnCommand(int id, int code, HWND from);
   bool OnNotify(const NMHDR& header);
   void Enter();
