@@ -295,7 +295,8 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
       WaitFor([&]() -> HWND { return FindShownDialog(gui_thread, L"数値入力") ? nullptr : main; });
       escape_closed = !FindShownDialog(gui_thread, L"数値入力");
     }
-    after_escape = target(main, "escape");
+    wait_until_idle();
+    after_escape = Text(GetDlgItem(main, kTargetButton));
 
     // Enter in an edit applies its value (a count beyond the history is cut to it) and leaves
     // the main window open: it has no OK button.
