@@ -4,7 +4,8 @@
 # The programs find share/tallyroll relative to their own folder, so a prefix can be moved.
 
 install(TARGETS tallyroll-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TALLYROLL_GUI)
+# The window: the Qt one on Linux, the Win32 one on Windows.
+if(TALLYROLL_GUI OR WIN32)
   install(TARGETS tallyroll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${CMAKE_BINARY_DIR}/share/tallyroll/loto6.arc

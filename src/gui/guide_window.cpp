@@ -13,13 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/guide_pages.h"
 #include "platform/paths.h"
 
 namespace tallyroll {
 namespace {
-
-constexpr int kMailSettingsTemplate = 135;
-constexpr int kAboutTemplate = 100;
 
 class GuideWindow : public QDialog {
  public:
@@ -98,14 +96,7 @@ bool OpenGuide(QWidget* parent, const QString& page) {
 }
 
 QString GuidePageForTemplate(int template_id) {
-  switch (template_id) {
-    case kMailSettingsTemplate:
-      return QStringLiteral("mail");
-    case kAboutTemplate:
-      return QStringLiteral("README");
-    default:
-      return QStringLiteral("main-window");
-  }
+  return QString::fromUtf8(GuidePageOf(template_id));
 }
 
 void AddGuideShortcut(QWidget* window, const QString& page) {

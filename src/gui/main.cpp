@@ -9,13 +9,13 @@
 #include <string>
 
 #include "app/tallyroll_app.h"
+#include "app/window_start.h"
 #include "gui/app_icon.h"
 #include "gui/qt_prompter.h"
 #include "gui/screenshot.h"
 #include "gui/tickets_window.h"
 #include "gui/translations.h"
 #include "gui/verify_dialog.h"
-#include "gui/window_start.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"

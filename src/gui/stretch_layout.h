@@ -1,46 +1,14 @@
-// How a template grows when its window is larger than the template: bands of dialog units
-// that take a share of the extra pixels (and give some up when it is smaller). A control that spans
-// a band grows with it, a control beyond it moves by its share, so the controls keep their order
-// and never overlap. Only lists, tab controls, frames and multi-line edits grow; buttons, edits and
-// labels keep their size and move with the point they start at.
+// The stretch plan of app/stretch_plan.h in Qt's geometry types and the window's dialog units.
 #pragma once
 
 #include <QRect>
 #include <QSize>
-#include <climits>
-#include <vector>
 
+#include "app/stretch_plan.h"
 #include "gui/dialog_units.h"
 #include "platform/dialog_template.h"
 
 namespace tallyroll {
-
-struct StretchBand {
-  int from = 0, to = 0;  // dialog units along the axis
-  int weight = 1;        // share of the extra pixels, relative to the other bands of the axis
-  // Horizontal bands apply only to controls whose top is at or below this (the tool rows at
-  // the top of the main window keep their places).
-  int from_top = INT_MIN;
-  // The first this many dialog units of extra room go to this band alone, before the bands
-  // share the rest by weight.
-  int first_units = 0;
-  // Dialog units the band gives up when the dialog is smaller than its template (its lists
-  // then show fewer rows), shared out among the bands by these amounts.
-  int shrink_units = 0;
-};
-
-struct StretchPlan {
-  std::vector<StretchBand> horizontal;
-  std::vector<StretchBand> vertical;
-  bool empty() const { return horizontal.empty() && vertical.empty(); }
-};
-
-// The plan of a template: the main window and the pages with seven lists grow, other dialogs
-// keep their size.
-StretchPlan PlanFor(int template_id);
-
-// Lists of a template that scroll together, so that one row stays on one line across them.
-std::vector<std::vector<int>> ScrollGroupsFor(int template_id);
 
 // Pixels the plan lets a dialog be smaller than its template, along each axis.
 QSize ShrinkableSize(const StretchPlan& plan, const DialogUnits& units);

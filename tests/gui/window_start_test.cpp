@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/window_start.h"
 #include "gui/qt_prompter.h"
-#include "gui/window_start.h"
 #include "gui_test_support.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-#include "gui/window_start.h"
+#include "app/window_start.h"
 
 #include <cstdio>
 
