@@ -25,7 +25,8 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/windows/tallyroll.nsi.in
 add_custom_command(
   OUTPUT ${TALLYROLL_INSTALLER}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${TALLYROLL_INSTALLER_STAGE}/bin -DSTRIP=${CMAKE_STRIP}
-    "-DPROGRAMS=$<TARGET_FILE:tallyroll-cli>$<$<TARGET_EXISTS:tallyroll>:;$<TARGET_FILE:tallyroll>>"
+    -DCLI=$<TARGET_FILE:tallyroll-cli>
+    "-DWINDOW=$<$<TARGET_EXISTS:tallyroll>:$<TARGET_FILE:tallyroll>>"
     -P ${CMAKE_SOURCE_DIR}/cmake/stage_windows_programs.cmake
   COMMAND ${TALLYROLL_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${TALLYROLL_INSTALLER_STAGE}/tallyroll.nsi
   DEPENDS tallyroll-cli $<TARGET_NAME_IF_EXISTS:tallyroll> shipped_archive user_guide
@@ -33,5 +34,5 @@ add_custom_command(
     ${TALLYROLL_INSTALLER_STAGE}/tallyroll.nsi ${CMAKE_SOURCE_DIR}/LICENSE
     ${CMAKE_SOURCE_DIR}/cmake/stage_windows_programs.cmake
   COMMENT "Building the installer tallyroll-setup-${PROJECT_VERSION}.exe"
-  VERBATIM COMMAND_EXPAND_LISTS)
+  VERBATIM)
 add_custom_target(installer ALL DEPENDS ${TALLYROLL_INSTALLER})

@@ -1,11 +1,7 @@
-// tallyroll.exe: the Win32 window.
-//   tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE] | --version | --help
-// TALLYROLL_HOME names the home when --home does not; --now fixes the clock, as it does for
-// tallyroll-cli.
+// tallyroll.exe: the Win32 window, the Windows front end (its options: app/window_options.h).
 #include <windows.h>
-// After windows.h, which they build on.
+// After windows.h, which it builds on.
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -13,18 +9,18 @@
 #include <vector>
 
 #include "app/tallyroll_app.h"
+#include "app/window_options.h"
 #include "app/window_start.h"
-#include "platform/clock.h"
+#include "platform/arguments.h"
 #include "platform/temporary_files.h"
 #include "platform/windows/wide.h"
+#include "update/pending_update.h"
 #include "win32/screenshot.h"
+#include "win32/tickets_window.h"
+#include "win32/verify_window.h"
 #include "win32/win32_prompter.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: tallyroll [--home DIR] [--now YYYY-MM-DDTHH:MM:SS] [--screenshot FILE]\n"
-    "       tallyroll --version | --help\n";
 
 // A window program has no console of its own: text goes to a redirected handle, or to the
 // console of the program that started it.
@@ -49,62 +45,26 @@ void Print(DWORD which, const std::string& text) {
   CloseHandle(console);
 }
 
-struct Options {
-  std::string home;
-  std::string screenshot;
-};
-
-bool ParseArguments(const std::vector<std::string>& args, Options& options) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--home" && i + 1 < args.size()) {
-      options.home = args[++i];
-    } else if (arg.rfind("--home=", 0) == 0) {
-      options.home = arg.substr(7);
-    } else if (arg == "--now" && i + 1 < args.size()) {
-      auto now = tallyroll::ParseIsoTime(args[++i].c_str());
-      if (!now) {
-        Print(STD_ERROR_HANDLE,
-              "tallyroll: --now wants YYYY-MM-DDTHH:MM:SS, got \"" + args[i] + "\"\n");
-        return false;
-      }
-      tallyroll::FixClock(*now);
-    } else if (arg == "--screenshot" && i + 1 < args.size()) {
-      options.screenshot = args[++i];
-    } else {
-      Print(STD_ERROR_HANDLE, std::string(kUsage) + "unknown argument \"" + arg + "\"\n");
-      return false;
-    }
-  }
-  return true;
-}
-
-std::vector<std::string> Arguments() {
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 0; wide && i < count; ++i) args.push_back(tallyroll::windows::Narrow(wide[i]));
-  if (wide) LocalFree(wide);
-  return args;
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::vector<std::string> args = Arguments();
+  const std::vector<std::string> args = tallyroll::ProgramArguments(0, nullptr);
   // Answered before any window is made.
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--version") {
+  switch (tallyroll::AskedBeforeStart(args)) {
+    case tallyroll::WindowQuestion::kVersion:
       Print(STD_OUTPUT_HANDLE, std::string("tallyroll ") + TALLYROLL_VERSION + "\n");
       return 0;
-    }
-    if (args[i] == "--help" || args[i] == "-h") {
-      Print(STD_OUTPUT_HANDLE, kUsage);
+    case tallyroll::WindowQuestion::kHelp:
+      Print(STD_OUTPUT_HANDLE, tallyroll::kWindowUsage);
       return 0;
-    }
+    case tallyroll::WindowQuestion::kNone:
+      break;
   }
-  Options options;
-  if (!ParseArguments(args, options)) return 2;
+  const tallyroll::WindowOptions options = tallyroll::ParseWindowOptions(args);
+  if (!options.error.empty()) {
+    Print(STD_ERROR_HANDLE, options.error);
+    return 2;
+  }
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES |
                                                      ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
                                                      ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
@@ -119,7 +79,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!options.screenshot.empty()) {
     tallyroll::win32::TakeScreenshotWhenReady(options.screenshot, &screenshot_written);
   }
+  tallyroll::InstallWin32TicketsWindow();
+  tallyroll::InstallWin32VerifyWindow();
   const int code = tallyroll::RunTallyrollApp(prompter);
+  // The folder is free again: an installer バージョンアップ checked may start now.
+  lock.Release();
+  tallyroll::StartPendingUpdate();
   if (!options.screenshot.empty() && !screenshot_written) return 1;
   return code == -1 ? 1 : 0;
 }
