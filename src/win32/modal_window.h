@@ -1,6 +1,6 @@
 // A top-level window run as a modal one: its owner is disabled until the window is gone, and
-// the messages of the thread go through IsDialogMessage so that Tab and the mnemonics move
-// between its controls.
+// its messages go through the front end's loop (win32/window_pump.h), which gives a window of
+// WS_EX_CONTROLPARENT the dialog keys.
 #pragma once
 
 #include <windows.h>
@@ -13,12 +13,6 @@ namespace tallyroll {
 // above.
 void RunModal(HWND window, HWND owner);
 
-// Handles the messages waiting for the thread, then returns.
-void PumpMessages();
-
-// The text of a window or control, in UTF-8.
-std::string TextOf(HWND window);
-void SetText(HWND window, const std::string& text);
 // LF line ends as the multi-line edit control wants them (CR LF).
 std::string WithCrLf(const std::string& text);
 

@@ -10,8 +10,11 @@
 #include "platform/windows/wide.h"
 #include "res/menu_commands.h"
 #include "tickets/ticket_file.h"
+#include "win32/child_controls.h"
 #include "win32/modal_window.h"
 #include "win32/ui_font.h"
+#include "win32/window_pump.h"
+#include "win32/window_text.h"
 
 namespace tallyroll {
 namespace {
@@ -21,18 +24,8 @@ constexpr int kMargin = 8;
 constexpr int kRowHeight = 22;
 constexpr int kButtonWidth = 84;
 
-HWND MakeControl(HWND parent, const wchar_t* window_class, const std::string& text, DWORD style,
-                 int id, DWORD extended = 0) {
-  return CreateWindowExW(extended, window_class, windows::Widen(text).c_str(),
-                         WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-void Place(HWND window, int x, int y, int width, int height) {
-  SetWindowPos(window, nullptr, x, y, std::max(width, 1), std::max(height, 1),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
+using win32::MakeControl;
+using win32::Place;
 
 int AskYesNoCancel(HWND window, const std::string& text) {
   return MessageBoxW(window, windows::Widen(text).c_str(), windows::Widen(kTicketsTitle).c_str(),
@@ -219,9 +212,9 @@ void TicketsWindow::FillFields() {
   const bool editing = row >= 0 && row < static_cast<int>(rows_.size());
   const TicketRow cells = editing ? rows_[static_cast<std::size_t>(row)] : TicketRow{};
   filling_ = true;
-  SetText(control(kNumbers), cells.numbers);
-  SetText(control(kFirst), cells.first);
-  SetText(control(kLast), cells.last);
+  win32::SetWindowTextUtf8(control(kNumbers), cells.numbers);
+  win32::SetWindowTextUtf8(control(kFirst), cells.first);
+  win32::SetWindowTextUtf8(control(kLast), cells.last);
   filling_ = false;
   for (int id : {kNumbers, kFirst, kLast}) EnableWindow(control(id), editing);
 }
@@ -229,7 +222,8 @@ void TicketsWindow::FillFields() {
 void TicketsWindow::FieldsEdited() {
   const int row = SelectedRow();
   if (filling_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
-  TicketRow cells{TextOf(control(kNumbers)), TextOf(control(kFirst)), TextOf(control(kLast))};
+  TicketRow cells{win32::WindowText(control(kNumbers)), win32::WindowText(control(kFirst)),
+                  win32::WindowText(control(kLast))};
   if (cells == rows_[static_cast<std::size_t>(row)]) return;
   rows_[static_cast<std::size_t>(row)] = std::move(cells);
   dirty_ = true;
@@ -240,13 +234,13 @@ void TicketsWindow::FieldsEdited() {
 void TicketsWindow::ShowResults() {
   const TicketRowsRead read = ReadTicketRows(rows_);
   bad_ = read.bad;
-  SetText(control(kResults), WithCrLf(TicketResultsText(read.tickets, draws_)));
+  win32::SetWindowTextUtf8(control(kResults), WithCrLf(TicketResultsText(read.tickets, draws_)));
   SetStatus(read.problems);
   InvalidateRect(control(kList), nullptr, TRUE);
 }
 
 void TicketsWindow::SetStatus(const std::string& text) {
-  SetText(control(kStatus), text);
+  win32::SetWindowTextUtf8(control(kStatus), text);
 }
 
 bool TicketsWindow::Save() {

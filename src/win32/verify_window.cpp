@@ -13,9 +13,12 @@
 #include "files/file_names.h"
 #include "platform/windows/wide.h"
 #include "res/menu_commands.h"
+#include "win32/child_controls.h"
 #include "win32/dib_canvas.h"
 #include "win32/modal_window.h"
 #include "win32/ui_font.h"
+#include "win32/window_pump.h"
+#include "win32/window_text.h"
 
 namespace tallyroll {
 namespace {
@@ -26,18 +29,8 @@ constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 110;
 constexpr int kButtonWidth = 84;
 
-HWND MakeControl(HWND parent, const wchar_t* window_class, const std::string& text, DWORD style,
-                 int id, DWORD extended = 0) {
-  return CreateWindowExW(extended, window_class, windows::Widen(text).c_str(),
-                         WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-void Place(HWND window, int x, int y, int width, int height) {
-  SetWindowPos(window, nullptr, x, y, std::max(width, 1), std::max(height, 1),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
+using win32::MakeControl;
+using win32::Place;
 
 bool AskYesNo(HWND window, const std::string& text) {
   return MessageBoxW(window, windows::Widen(text).c_str(), windows::Widen(kVerifyTitle).c_str(),
@@ -230,11 +223,11 @@ void VerifyWindow::EnableForRun(bool run) {
 }
 
 void VerifyWindow::ShowSummary() {
-  SetText(control(kSummary), WithCrLf(view_.SummaryPlainText()));
+  win32::SetWindowTextUtf8(control(kSummary), WithCrLf(view_.SummaryPlainText()));
 }
 
 void VerifyWindow::ShowStatus() {
-  SetText(control(kStatus), view_.status());
+  win32::SetWindowTextUtf8(control(kStatus), view_.status());
 }
 
 void VerifyWindow::Start() {
@@ -256,7 +249,7 @@ void VerifyWindow::Start() {
   SendMessageW(control(kProgress), PBM_SETRANGE32, 0, params.test_draws);
   SendMessageW(control(kProgress), PBM_SETPOS, 0, 0);
   ShowStatus();
-  SetText(control(kSummary), kVerifyRunningText);
+  win32::SetWindowTextUtf8(control(kSummary), kVerifyRunningText);
   HWND window = hwnd_;
   worker_ = std::thread([this, window, params] {
     VerifyResult result = RunVerification(

@@ -8,10 +8,13 @@
 namespace tallyroll::win32 {
 namespace {
 
-bool IsDialogWindow(HWND window) {
+// A dialog, or a window of plain controls that asks for the dialog keys (WS_EX_CONTROLPARENT:
+// Tab, the arrows and the mnemonics move between its controls).
+bool TakesDialogKeys(HWND window) {
   wchar_t name[16] = L"";
   GetClassNameW(window, name, 16);
-  return std::wcscmp(name, L"#32770") == 0;
+  return std::wcscmp(name, L"#32770") == 0 ||
+         (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
 }
 
 }  // namespace
@@ -24,7 +27,7 @@ void DispatchOne(MSG& msg) {
         TranslateAcceleratorW(root, window->accelerators(), &msg)) {
       return;
     }
-    if (IsDialogWindow(root) && IsDialogMessageW(root, &msg)) return;
+    if (TakesDialogKeys(root) && IsDialogMessageW(root, &msg)) return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -50,14 +51,28 @@ class GuiThreadCalls {
   void Run(const std::function<void()>& call) const {
     SendMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&call));
   }
+  // Returns once the GUI thread has handled every message posted to it before the call (a
+  // typed key, a click that opens a dialog). A sent message overtakes posted ones; a posted
+  // marker comes after them.
+  void Flush() const {
+    const long wanted = ++posted_;
+    PostMessageW(hwnd_, WM_APP + 1, 0, 0);
+    for (int i = 0; i < 3000 && handled_.load() < wanted; ++i) Sleep(5);
+  }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_APP + 1) {
+      ++handled_;
+      return 0;
+    }
     if (message != WM_APP) return DefWindowProcW(hwnd, message, wparam, lparam);
     (*reinterpret_cast<const std::function<void()>*>(lparam))();
     return 0;
   }
   HWND hwnd_;
+  mutable std::atomic<long> posted_{0};
+  static inline std::atomic<long> handled_{0};
 };
 
 std::string Text(HWND window) {
@@ -181,6 +196,7 @@ TEST(Win32MainWindow, ItsControlsShowWhatTheDialogsHoldAfterEachStep) {
 
   // Every step ends when the GUI thread waits in its loop again, no action running.
   auto wait_until_idle = [&] {
+    gui.Flush();
     for (int i = 0; i < 3000; ++i) {
       bool idle = false;
       gui.Run([&] { idle = !win32::Acting(); });

@@ -31,10 +31,10 @@ class TicketsWindowTest : public ::testing::Test {
     ASSERT_TRUE(archive_.ok()) << archive_.message;
   }
   std::string Results(TicketsWindow& window) const {
-    return TextOf(window.control(TicketsWindow::kResults));
+    return win32::WindowText(window.control(TicketsWindow::kResults));
   }
   std::string Status(TicketsWindow& window) const {
-    return TextOf(window.control(TicketsWindow::kStatus));
+    return win32::WindowText(window.control(TicketsWindow::kStatus));
   }
   std::string Cell(TicketsWindow& window, int row, int column) const {
     wchar_t text[256] = L"";
@@ -91,11 +91,11 @@ TEST_F(TicketsWindowTest, ABadLineIsKeptMarkedAndASaveWaitsUntilItIsMended) {
 
   // The good row edited in the fields is graded again at once.
   window.SelectRow(1);
-  EXPECT_EQ(TextOf(window.control(TicketsWindow::kNumbers)), "12,18,35,40,41,43");
+  EXPECT_EQ(win32::WindowText(window.control(TicketsWindow::kNumbers)), "12,18,35,40,41,43");
   // The README's picture: TALLYROLL_WIN32_TICKETS_SCREENSHOT=docs/windows-tickets.png.
   EXPECT_TRUE(SaveScreenshot(window.hwnd(), "TALLYROLL_WIN32_TICKETS_SCREENSHOT"));
-  SetText(window.control(TicketsWindow::kNumbers), "1 2 4 12 18 35");
-  SetText(window.control(TicketsWindow::kFirst), "2130");
+  win32::SetWindowTextUtf8(window.control(TicketsWindow::kNumbers), "1 2 4 12 18 35");
+  win32::SetWindowTextUtf8(window.control(TicketsWindow::kFirst), "2130");
   EXPECT_EQ(Cell(window, 1, 0), "1 2 4 12 18 35");
   EXPECT_TRUE(Contains(Results(window), "第2130回 1,2,4,12,18,35 -> 5等 1,000円"))
       << Results(window);
@@ -109,7 +109,7 @@ TEST_F(TicketsWindowTest, ABadLineIsKeptMarkedAndASaveWaitsUntilItIsMended) {
   EXPECT_TRUE(window.marked(0));
 
   // Mended, the table is written and read back.
-  SetText(window.control(TicketsWindow::kNumbers), "１，２，３，４，５，４３");
+  win32::SetWindowTextUtf8(window.control(TicketsWindow::kNumbers), "１，２，３，４，５，４３");
   EXPECT_FALSE(window.marked(0));
   EXPECT_EQ(Status(window), "");
   Click(window.control(TicketsWindow::kSave));
@@ -141,12 +141,12 @@ TEST_F(TicketsWindowTest, AddDeleteAndClosingAsks) {
   ASSERT_EQ(ListRows(window), 1);
   EXPECT_EQ(window.SelectedRow(), 0);
   EXPECT_TRUE(Enabled(window.control(TicketsWindow::kNumbers)));
-  SetText(window.control(TicketsWindow::kNumbers), "1 2 4 12 18");
+  win32::SetWindowTextUtf8(window.control(TicketsWindow::kNumbers), "1 2 4 12 18");
   EXPECT_EQ(Status(window),
             "1 行目: 数字が 5 個あります。数字6個 (購入した最初と最後の回を付けるなら8個) "
             "にしてください");
   Click(window.control(TicketsWindow::kAdd));
-  SetText(window.control(TicketsWindow::kNumbers), "12,18,35,40,41,43");
+  win32::SetWindowTextUtf8(window.control(TicketsWindow::kNumbers), "12,18,35,40,41,43");
   window.SelectRow(0);
   Click(window.control(TicketsWindow::kDelete));
   ASSERT_EQ(ListRows(window), 1);
@@ -168,7 +168,7 @@ TEST_F(TicketsWindowTest, OpensFromTheMenuOnTheProgramFoldersTicketFile) {
   InstallWin32TicketsWindow();
   std::string results;
   CloseWhenOpen(L"TallyrollTicketsWindow", [&](HWND window) {
-    results = TextOf(GetDlgItem(window, TicketsWindow::kResults));
+    results = win32::WindowText(GetDlgItem(window, TicketsWindow::kResults));
   });
   RecordingPrompter prompter;
   prompter.modal_actions.push_back([](Dialog& dialog) {

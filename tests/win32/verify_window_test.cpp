@@ -39,7 +39,7 @@ bool WaitForEnd(VerifyWindow& window) {
 }
 
 void SetDraws(VerifyWindow& window, int draws) {
-  SetText(window.control(VerifyWindow::kDraws), std::to_string(draws));
+  win32::SetWindowTextUtf8(window.control(VerifyWindow::kDraws), std::to_string(draws));
 }
 
 int ProgressOf(VerifyWindow& window) {
@@ -50,8 +50,8 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   const DrawTable& history = ShippedHistory();
   VerifyWindow window(history, CurrentParams());
   ASSERT_TRUE(window.open());
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kDraws)), "52");
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kDrawsRange)), "(1〜2129回)");
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kDraws)), "52");
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kDrawsRange)), "(1〜2129回)");
   EXPECT_FALSE(Enabled(window.control(VerifyWindow::kStop)));
   EXPECT_FALSE(Enabled(window.control(VerifyWindow::kSave)));
   SetDraws(window, 60);
@@ -63,7 +63,7 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   const VerifyResult expected = RunVerification(history, params);
   ASSERT_TRUE(window.view().result().has_value());
   EXPECT_EQ(window.view().result()->totals.p_value, expected.totals.p_value);
-  const std::string summary = TextOf(window.control(VerifyWindow::kSummary));
+  const std::string summary = win32::WindowText(window.control(VerifyWindow::kSummary));
   EXPECT_EQ(summary, WithCrLf(SummaryText(expected)));
   EXPECT_NE(summary.find("60回 (420枚)"), std::string::npos) << summary;
   EXPECT_EQ(ProgressOf(window), 60);
@@ -72,7 +72,7 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
 
   // The window's own paint, and the chart at the picture's size.
   UpdateWindow(window.hwnd());
-  PumpMessages();
+  win32::HandlePendingMessages();
   EXPECT_EQ(window.profit_chart()->painted().points, 60);
   DibCanvas canvas(kVerifyImageWidth, kVerifyImageHeight);
   EXPECT_EQ(window.PaintShownChart(canvas.dc(), canvas.width(), canvas.height()).points, 60);
@@ -89,7 +89,7 @@ TEST(VerifyWindow, ARunShowsTheFiguresAndPaintsAPointPerDrawAndABarPerNumber) {
   EXPECT_FALSE(IsWindowVisible(window.profit_chart()->hwnd()));
   ASSERT_TRUE(IsWindowVisible(window.frequency_chart()->hwnd()));
   UpdateWindow(window.hwnd());
-  PumpMessages();
+  win32::HandlePendingMessages();
   EXPECT_EQ(window.frequency_chart()->painted().bars, 43);
   EXPECT_EQ(window.frequency_chart()->painted().legend, 3);
   EXPECT_EQ(window.PaintShownChart(canvas.dc(), canvas.width(), canvas.height()).bars, 43);
@@ -112,12 +112,12 @@ TEST(VerifyWindow, StopKeepsTheDrawsDoneAndSaysSo) {
   const int done = window.view().result()->totals.draws;
   EXPECT_GE(done, 2);
   EXPECT_LT(done, 1500);
-  const std::string summary = TextOf(window.control(VerifyWindow::kSummary));
+  const std::string summary = win32::WindowText(window.control(VerifyWindow::kSummary));
   EXPECT_NE(summary.find("中止"), std::string::npos) << summary;
   EXPECT_NE(summary.find("1500回のうち完了した" + std::to_string(done) + "回分"), std::string::npos)
       << summary;
   UpdateWindow(window.hwnd());
-  PumpMessages();
+  win32::HandlePendingMessages();
   EXPECT_EQ(window.profit_chart()->painted().points, done);
 }
 
@@ -132,17 +132,17 @@ TEST(VerifyWindow, ARefusedRunClearsTheChartAndTheResult) {
 
   SetDraws(window, 99999);
   EXPECT_EQ(window.Draws(), 2129);
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kDraws)), "2129");
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kDraws)), "2129");
   Click(window.control(VerifyWindow::kRun));
   EXPECT_FALSE(window.running());
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kSummary)),
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kSummary)),
             "個数計算範囲は最初の検証回より前の抽選の数 (1) 未満にしてください。");
   EXPECT_FALSE(window.view().result().has_value());
   EXPECT_EQ(ProgressOf(window), 0);
   EXPECT_FALSE(Enabled(window.control(VerifyWindow::kSave)));
   EXPECT_FALSE(Enabled(window.control(VerifyWindow::kCopy)));
   UpdateWindow(window.hwnd());
-  PumpMessages();
+  win32::HandlePendingMessages();
   EXPECT_EQ(window.profit_chart()->painted().points, 0);
 }
 
@@ -160,7 +160,8 @@ TEST(VerifyWindow, SavesCopiesAndKeepsTheResultUntilTheUserLetsItGo) {
   Click(window.control(VerifyWindow::kRun));
   ASSERT_TRUE(WaitForEnd(window));
   EXPECT_TRUE(IsRegularFile(log));
-  EXPECT_NE(TextOf(window.control(VerifyWindow::kSummary)).find("検証の回数"), std::string::npos);
+  EXPECT_NE(win32::WindowText(window.control(VerifyWindow::kSummary)).find("検証の回数"),
+            std::string::npos);
 
   // Esc asks; "no" keeps the window and its result.
   SendMessageW(window.hwnd(), WM_COMMAND, IDCANCEL, 0);
@@ -171,7 +172,7 @@ TEST(VerifyWindow, SavesCopiesAndKeepsTheResultUntilTheUserLetsItGo) {
   ASSERT_TRUE(window.SaveTo(home.File("v.png")));
   const std::string png = *ReadFileBytes(home.File("v.png"));
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kStatus)),
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kStatus)),
             "保存しました (" + home.File("v.png") + ")");
   ASSERT_TRUE(window.SaveTo(home.File("v.svg")));
   EXPECT_EQ(*ReadFileBytes(home.File("v.svg")), ProfitChartSvg(*window.view().result()));
@@ -180,7 +181,7 @@ TEST(VerifyWindow, SavesCopiesAndKeepsTheResultUntilTheUserLetsItGo) {
   EXPECT_EQ(*ReadFileBytes(home.File("v.CSV")), *ReadFileBytes(home.File("cli.csv")));
   EXPECT_FALSE(window.SaveTo(home.File("v.txt")));
   EXPECT_FALSE(FileExists(home.File("v.txt")));
-  EXPECT_EQ(TextOf(window.control(VerifyWindow::kStatus)),
+  EXPECT_EQ(win32::WindowText(window.control(VerifyWindow::kStatus)),
             "名前の末尾は .png、.svg か .csv にしてください: " + home.File("v.txt"));
 
   Click(window.control(VerifyWindow::kCopy));
@@ -212,8 +213,8 @@ TEST(VerifyWindow, OpensFromTheMenuWithTheMainDialogsParameters) {
   InstallWin32VerifyWindow();
   std::string conditions, draws_range;
   CloseWhenOpen(L"TallyrollVerifyWindow", [&](HWND window) {
-    conditions = TextOf(GetDlgItem(window, VerifyWindow::kConditions));
-    draws_range = TextOf(GetDlgItem(window, VerifyWindow::kDrawsRange));
+    conditions = win32::WindowText(GetDlgItem(window, VerifyWindow::kConditions));
+    draws_range = win32::WindowText(GetDlgItem(window, VerifyWindow::kDrawsRange));
   });
   RecordingPrompter prompter;
   prompter.modal_actions.push_back([](Dialog& dialog) {

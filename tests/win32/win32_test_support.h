@@ -11,6 +11,8 @@
 #include "platform/fileio.h"
 #include "win32/dib_canvas.h"
 #include "win32/modal_window.h"
+#include "win32/window_pump.h"
+#include "win32/window_text.h"
 
 namespace tallyroll {
 
@@ -19,7 +21,7 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   const ULONGLONG deadline = GetTickCount64() + 60000;
   while (!done()) {
     if (GetTickCount64() > deadline) return false;
-    PumpMessages();
+    win32::HandlePendingMessages();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
   return true;
@@ -57,7 +59,7 @@ inline bool SaveScreenshot(HWND window, const char* variable) {
   if (!path) return true;
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpMessages();
+  win32::HandlePendingMessages();
   RECT client{};
   GetClientRect(window, &client);
   DibCanvas canvas(client.right, client.bottom);
