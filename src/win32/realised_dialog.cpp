@@ -193,7 +193,7 @@ void RealisedDialog::Bind() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const auto& [which, metric] :
          {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
-      const int side = GetSystemMetrics(metric);
+      const int side = win32::SystemMetricAt(metric, win32::DpiOf(hwnd_));
       if (HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
                                    side, side, LR_SHARED)) {
         SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));

@@ -159,6 +159,7 @@ TEST_P(BuiltWindowsAtDpi, TheVerifyWindowScalesItsControlsAndFontAndEveryTextFit
   VerifyWindow window(ShippedHistory(), Params());
   ASSERT_TRUE(window.open());
   const int dpi = win32::DpiOf(window.hwnd());
+  RecordProperty("dpi", dpi);
   EXPECT_EQ(window.dpi(), dpi);
   ExpectScaled(at96, Sizes(window.hwnd(), kVerifyFixed), dpi);
   EXPECT_NEAR(FontHeight(window.control(VerifyWindow::kRun)), font96 * dpi / 96.0, 2.0);
