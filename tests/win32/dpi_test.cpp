@@ -7,10 +7,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/wide.h"
