@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide.h"
+#include "win32/dpi.h"
 #include "win32/window_text.h"
 
 namespace tallyroll::win32 {
@@ -38,7 +39,9 @@ void SetHorizontalExtent(HWND list, const std::vector<std::wstring>& rows) {
   }
   SelectObject(dc, old);
   ReleaseDC(list, dc);
-  SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+  // A few pixels past the last glyph, as the list's own inner margin.
+  const LONG margin = Scaled(8, DpiOf(list));
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + margin), 0);
 }
 
 void SyncList(BoundControl& c, bool user_selecting) {

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/windows/wide.h"
 #include "win32/dib_canvas.h"
+#include "win32/dpi.h"
 #include "win32/ui_font.h"
 
 namespace tallyroll {
@@ -19,6 +20,25 @@ constexpr COLORREF kWhite = RGB(0xff, 0xff, 0xff);
 
 int Px(double v) {
   return static_cast<int>(std::lround(v));
+}
+
+// The charts' lengths are given at 96 dpi; a paint at another dpi scales them all alike.
+struct Dots {
+  int dpi;
+  double operator()(double pixels) const { return pixels * dpi / win32::kBaseDpi; }
+  // Whole pixels, rounded down so that a hairline stays one pixel at 150 %, never below one.
+  int Whole(int pixels) const { return std::max(1, pixels * dpi / win32::kBaseDpi); }
+};
+
+// The plot's frame within a `width` x `height` picture, its margins grown with the dpi.
+PlotArea PlotAreaAt(int width, int height, const Dots& d) {
+  const double k = d(1.0);
+  PlotArea area = PlotAreaOf(width / k, height / k);
+  area.left *= k;
+  area.top *= k;
+  area.width *= k;
+  area.height *= k;
+  return area;
 }
 
 // Selects a GDI object into a DC for the scope, deleting it afterwards when it is owned.
@@ -63,8 +83,8 @@ void Line(HDC dc, double x0, double y0, double x1, double y1) {
   LineTo(dc, Px(x1), Px(y1));
 }
 
-void Frame(HDC dc, const PlotArea& area) {
-  Selected pen(dc, SolidPen(kBlack));
+void Frame(HDC dc, const PlotArea& area, const Dots& d) {
+  Selected pen(dc, SolidPen(kBlack, d.Whole(1)));
   Selected brush(dc, GetStockObject(NULL_BRUSH), false);
   Rectangle(dc, Px(area.left), Px(area.top), Px(area.left + area.width) + 1,
             Px(area.top + area.height) + 1);
@@ -107,9 +127,9 @@ Metrics MetricsOf(HDC dc) {
 // came, as the printing of a parent expects.
 class Page {
  public:
-  Page(HDC dc, int width, int height) : dc_(dc), saved_(SaveDC(dc)) {
+  Page(HDC dc, int width, int height, int dpi) : dc_(dc), saved_(SaveDC(dc)) {
     Fill(dc, 0, 0, width, height, kWhite);
-    SelectObject(dc, UiFont());
+    SelectObject(dc, UiFont(dpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kBlack);
   }
@@ -123,16 +143,18 @@ class Page {
 };
 
 // Grid lines and labels of the value axis.
-void PaintValueAxis(HDC dc, const PlotArea& area, const ChartScale& scale, bool yen) {
+void PaintValueAxis(HDC dc, const PlotArea& area, const ChartScale& scale, bool yen,
+                    const Dots& d) {
   const Metrics metrics = MetricsOf(dc);
   for (double tick : scale.ticks) {
     const double y = area.Y(tick, scale);
     {
-      Selected pen(dc, SolidPen(tick == 0.0 ? RGB(0x80, 0x80, 0x80) : RGB(0xe0, 0xe0, 0xe0)));
+      Selected pen(
+          dc, SolidPen(tick == 0.0 ? RGB(0x80, 0x80, 0x80) : RGB(0xe0, 0xe0, 0xe0), d.Whole(1)));
       Line(dc, area.left, y, area.left + area.width, y);
     }
     const std::string label = yen ? YenText(tick) : Format("%g", tick);
-    Text(dc, label, 0, y - metrics.height / 2.0, area.left - 6, metrics.height,
+    Text(dc, label, 0, y - metrics.height / 2.0, area.left - d(6), metrics.height,
          DT_RIGHT | DT_VCENTER);
   }
 }
@@ -149,10 +171,11 @@ std::vector<POINT> Points(const PlotArea& area, const ChartScale& scale,
 
 }  // namespace
 
-ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& chart) {
+ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& chart, int dpi) {
   ChartPaint painted;
-  const Page page(dc, width, height);
-  const PlotArea area = PlotAreaOf(width, height);
+  const Dots d{dpi};
+  const Page page(dc, width, height, dpi);
+  const PlotArea area = PlotAreaAt(width, height, d);
   const ChartScale& scale = chart.scale;
   const int count = static_cast<int>(chart.draws.size());
 
@@ -164,33 +187,33 @@ ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& ch
     Selected brush(dc, CreateSolidBrush(kBandColor));
     Polygon(dc, band.data(), static_cast<int>(band.size()));
   }
-  PaintValueAxis(dc, area, scale, true);
+  PaintValueAxis(dc, area, scale, true, d);
   const Metrics metrics = MetricsOf(dc);
   {
-    Selected pen(dc, SolidPen(kBlack));
+    Selected pen(dc, SolidPen(kBlack, d.Whole(1)));
     for (int i : LabelledPoints(count)) {
       const double x = area.X(i, count);
-      Line(dc, x, area.top + area.height, x, area.top + area.height + 4);
-      Text(dc, std::to_string(chart.draws[i]), x - 40, area.top + area.height + 6, 80,
+      Line(dc, x, area.top + area.height, x, area.top + area.height + d(4));
+      Text(dc, std::to_string(chart.draws[i]), x - d(40), area.top + area.height + d(6), d(80),
            metrics.height, DT_CENTER | DT_TOP);
     }
   }
-  Frame(dc, area);
-  Text(dc, "抽選回", area.left, area.top + area.height + 8 + metrics.height, area.width,
+  Frame(dc, area, d);
+  Text(dc, "抽選回", area.left, area.top + area.height + d(8) + metrics.height, area.width,
        metrics.height, DT_CENTER | DT_TOP);
-  TextAt(dc, "累計収支（円）", area.left, area.top - 10);
+  TextAt(dc, "累計収支（円）", area.left, area.top - d(10));
 
   if (count > 0) {
     const std::vector<POINT> chance = Points(area, scale, chart.chance);
     const std::vector<POINT> net = Points(area, scale, chart.net);
     {
-      Selected pen(dc, DashedPen(kChanceColor, 1));
+      Selected pen(dc, DashedPen(kChanceColor, d.Whole(1)));
       Polyline(dc, chance.data(), count);
     }
-    Selected pen(dc, SolidPen(kMethodColor, 2));
+    Selected pen(dc, SolidPen(kMethodColor, d.Whole(2)));
     Polyline(dc, net.data(), count);
     Selected brush(dc, CreateSolidBrush(kMethodColor));
-    const int radius = count > 120 ? 1 : 2;
+    const int radius = d.Whole(count > 120 ? 1 : 2);
     for (const POINT& point : net) {
       Ellipse(dc, point.x - radius, point.y - radius, point.x + radius + 1, point.y + radius + 1);
       ++painted.points;
@@ -200,32 +223,35 @@ ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& ch
   // The legend, right-aligned above the plot.
   const std::string labels[] = {"検証", "偶然の期待値", kBandLabel};
   double x = area.left + area.width;
-  const double y = area.top - 14;
+  const double y = area.top - d(14);
   for (int i = 2; i >= 0; --i) {
-    x -= TextWidth(dc, labels[i]) + 34;
+    x -= TextWidth(dc, labels[i]) + d(34);
     if (i == 2) {
-      Fill(dc, x, y - 5, 22, 10, kBandColor);
+      Fill(dc, x, y - d(5), d(22), d(10), kBandColor);
     } else {
-      Selected pen(dc, i == 0 ? SolidPen(kMethodColor, 2) : DashedPen(kChanceColor, 1));
-      Line(dc, x, y, x + 22, y);
+      Selected pen(
+          dc, i == 0 ? SolidPen(kMethodColor, d.Whole(2)) : DashedPen(kChanceColor, d.Whole(1)));
+      Line(dc, x, y, x + d(22), y);
     }
-    TextAt(dc, labels[i], x + 26, y + metrics.ascent / 2.0 - 1);
+    TextAt(dc, labels[i], x + d(26), y + metrics.ascent / 2.0 - d(1));
     ++painted.legend;
   }
   return painted;
 }
 
-ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFrequency& frequency) {
+ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFrequency& frequency,
+                               int dpi) {
   ChartPaint painted;
-  const Page page(dc, width, height);
-  const PlotArea area = PlotAreaOf(width, height);
+  const Dots d{dpi};
+  const Page page(dc, width, height, dpi);
+  const PlotArea area = PlotAreaAt(width, height, d);
   const int most = *std::max_element(frequency.count.begin() + 1, frequency.count.end());
   const ChartScale scale =
       NiceScale(0.0, std::max({static_cast<double>(most), frequency.expected, 1.0}));
-  PaintValueAxis(dc, area, scale, false);
+  PaintValueAxis(dc, area, scale, false, d);
   const Metrics metrics = MetricsOf(dc);
   const double slot = area.width / 43.0;
-  const bool stagger = TextWidth(dc, "43") + 4 > slot;
+  const bool stagger = TextWidth(dc, "43") + d(4) > slot;
   const double bottom = area.top + area.height;
   for (int number = 1; number <= 43; ++number) {
     const double left = area.left + slot * (number - 1);
@@ -235,34 +261,34 @@ ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFreque
     ++painted.bars;
     // Where two digits do not fit a bar, the even numbers go one line lower.
     const bool lower = stagger && number % 2 == 0;
-    Text(dc, std::to_string(number), left - 8, bottom + 4 + (lower ? metrics.height : 0), slot + 16,
-         metrics.height, DT_CENTER | DT_TOP);
+    Text(dc, std::to_string(number), left - d(8), bottom + d(4) + (lower ? metrics.height : 0),
+         slot + d(16), metrics.height, DT_CENTER | DT_TOP);
   }
   const double expected_y = area.Y(frequency.expected, scale);
   {
-    Selected pen(dc, DashedPen(kBlack, 2));
+    Selected pen(dc, DashedPen(kBlack, d.Whole(2)));
     Line(dc, area.left, expected_y, area.left + area.width, expected_y);
   }
-  Frame(dc, area);
+  Frame(dc, area, d);
   TextAt(dc,
          Format("出現回数（最新%d回、期待値 6×%d/43 = %.2f回）", frequency.width, frequency.width,
                 frequency.expected),
-         area.left, area.top - 10);
-  Text(dc, "数字", 0, bottom + 4, area.left - 6, metrics.height, DT_RIGHT | DT_TOP);
+         area.left, area.top - d(10));
+  Text(dc, "数字", 0, bottom + d(4), area.left - d(6), metrics.height, DT_RIGHT | DT_TOP);
 
   // The legend, right-aligned above the plot: what the two colours and the dashed line mean.
   const std::string labels[] = {"期待値以上", "期待値未満", "期待値"};
   double x = area.left + area.width;
-  const double y = area.top - 14;
+  const double y = area.top - d(14);
   for (int i = 2; i >= 0; --i) {
-    x -= TextWidth(dc, labels[i]) + 34;
+    x -= TextWidth(dc, labels[i]) + d(34);
     if (i == 2) {
-      Selected pen(dc, DashedPen(kBlack, 2));
-      Line(dc, x, y, x + 22, y);
+      Selected pen(dc, DashedPen(kBlack, d.Whole(2)));
+      Line(dc, x, y, x + d(22), y);
     } else {
-      Fill(dc, x + 6, y - 5, 10, 10, i == 0 ? kAboveColor : kBelowColor);
+      Fill(dc, x + d(6), y - d(5), d(10), d(10), i == 0 ? kAboveColor : kBelowColor);
     }
-    TextAt(dc, labels[i], x + 26, y + metrics.ascent / 2.0 - 1);
+    TextAt(dc, labels[i], x + d(26), y + metrics.ascent / 2.0 - d(1));
     ++painted.legend;
   }
   return painted;
@@ -300,9 +326,9 @@ void ChartWindow::SetFrequency(const NumberFrequency& frequency) {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-ChartPaint ChartWindow::PaintInto(HDC dc, int width, int height) const {
-  return kind_ == Kind::kProfit ? PaintProfitChart(dc, width, height, chart_)
-                                : PaintFrequencyChart(dc, width, height, frequency_);
+ChartPaint ChartWindow::PaintInto(HDC dc, int width, int height, int dpi) const {
+  return kind_ == Kind::kProfit ? PaintProfitChart(dc, width, height, chart_, dpi)
+                                : PaintFrequencyChart(dc, width, height, frequency_, dpi);
 }
 
 void ChartWindow::Paint(HDC dc) {
@@ -310,12 +336,13 @@ void ChartWindow::Paint(HDC dc) {
   GetClientRect(hwnd_, &client);
   const int width = std::max<int>(1, client.right);
   const int height = std::max<int>(1, client.bottom);
+  const int dpi = win32::DpiOf(hwnd_);
   DibCanvas canvas(width, height);
   if (!canvas.ok()) {
-    painted_ = PaintInto(dc, width, height);
+    painted_ = PaintInto(dc, width, height, dpi);
     return;
   }
-  painted_ = PaintInto(canvas.dc(), width, height);
+  painted_ = PaintInto(canvas.dc(), width, height, dpi);
   BitBlt(dc, 0, 0, width, height, canvas.dc(), 0, 0, SRCCOPY);
 }
 

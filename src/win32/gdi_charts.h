@@ -8,6 +8,7 @@
 
 #include "verify/number_frequency.h"
 #include "verify/profit_chart.h"
+#include "win32/dpi.h"
 
 namespace tallyroll {
 
@@ -26,9 +27,12 @@ struct ChartPaint {
   int legend = 0;
 };
 
-// Each paints the whole of a `width` x `height` picture at the origin of `dc`.
-ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& chart);
-ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFrequency& frequency);
+// Each paints the whole of a `width` x `height` picture at the origin of `dc`, its margins,
+// fonts and lines sized for `dpi`.
+ChartPaint PaintProfitChart(HDC dc, int width, int height, const ProfitChart& chart,
+                            int dpi = win32::kBaseDpi);
+ChartPaint PaintFrequencyChart(HDC dc, int width, int height, const NumberFrequency& frequency,
+                               int dpi = win32::kBaseDpi);
 
 class ChartWindow {
  public:
@@ -42,8 +46,8 @@ class ChartWindow {
   Kind kind() const { return kind_; }
   void SetResult(const VerifyResult& result);
   void SetFrequency(const NumberFrequency& frequency);
-  // Paints the chart at any size into `dc`, as the window paints itself.
-  ChartPaint PaintInto(HDC dc, int width, int height) const;
+  // Paints the chart at any size and dpi into `dc`, as the window paints itself at its own.
+  ChartPaint PaintInto(HDC dc, int width, int height, int dpi = win32::kBaseDpi) const;
   // What the window's last paint drew.
   const ChartPaint& painted() const { return painted_; }
 

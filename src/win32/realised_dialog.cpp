@@ -12,6 +12,7 @@
 #include "platform/windows/wide.h"
 #include "res/menu_commands.h"
 #include "res/templates.h"
+#include "win32/dpi.h"
 #include "win32/main_menu.h"
 #include "win32/window_text.h"
 
@@ -21,8 +22,9 @@ namespace {
 constexpr UINT_PTR kListSubclass = 1;
 // A screen of another density: the system scales the dialog and its font, then the window
 // takes its own measures again (posted, so that it runs after the system's scaling).
-constexpr UINT kDpiChanged = 0x02E0;
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
+// The widest a tool tip grows before it wraps, at 96 dpi.
+constexpr int kToolTipWidth = 480;
 constexpr UINT kRemeasure = WM_APP + 10;
 // The share of the screen a resizable window takes when it first opens.
 constexpr double kFirstScreenShare = 0.85;
@@ -191,7 +193,7 @@ void RealisedDialog::Bind() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const auto& [which, metric] :
          {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
-      const int side = GetSystemMetrics(metric);
+      const int side = win32::SystemMetricAt(metric, win32::DpiOf(hwnd_));
       if (HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
                                    side, side, LR_SHARED)) {
         SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
@@ -229,6 +231,10 @@ void RealisedDialog::Remeasure() {
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(ui), TRUE);
     SendMessageW(status_, WM_SIZE, 0, 0);
   }
+  if (tooltips_) {
+    SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0,
+                 win32::Scaled(kToolTipWidth, win32::DpiOf(hwnd_)));
+  }
   Relayout();
 }
 
@@ -244,7 +250,8 @@ void RealisedDialog::AddToolTips() {
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
       if (!tooltips_) return;
-      SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 480);
+      SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0,
+                   win32::Scaled(kToolTipWidth, win32::DpiOf(hwnd_)));
     }
     std::wstring text = windows::Widen(tip);
     TOOLINFOW tool{};
@@ -291,7 +298,7 @@ INT_PTR RealisedDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_EXITSIZEMOVE:
       StorePlacement();
       return FALSE;
-    case kDpiChanged:
+    case win32::kDpiChangedMessage:
     case kDpiChangedAfterParent:
       PostMessageW(hwnd_, kRemeasure, 0, 0);
       return FALSE;

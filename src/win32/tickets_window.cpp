@@ -11,6 +11,7 @@
 #include "res/menu_commands.h"
 #include "tickets/ticket_file.h"
 #include "win32/child_controls.h"
+#include "win32/dpi.h"
 #include "win32/modal_window.h"
 #include "win32/ui_font.h"
 #include "win32/window_pump.h"
@@ -20,6 +21,10 @@ namespace tallyroll {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TallyrollTicketsWindow";
+// Lengths in pixels at 96 dpi.
+constexpr SIZE kOpenSize{680, 600};
+constexpr SIZE kSmallestSize{560, 420};
+constexpr int kDrawColumnWidth = 100;
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 22;
 constexpr int kButtonWidth = 84;
@@ -68,10 +73,18 @@ TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, HWND owne
     return RegisterClassExW(&window_class);
   }();
   if (!atom) return;
+  // Sized for the owner's screen; should the window open on another, it is sized again.
+  dpi_ = win32::DpiOf(owner);
+  const SIZE size = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, owner);
   CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, windows::Widen(kTicketsTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 680, 600,
-                  owner, nullptr, GetModuleHandleW(nullptr), this);
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                  size.cy, owner, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;
+  if (win32::DpiOf(hwnd_) != dpi_) {
+    dpi_ = win32::DpiOf(hwnd_);
+    const SIZE own = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, hwnd_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   CreateControls();
   Layout();
   Load();
@@ -88,9 +101,9 @@ void TicketsWindow::CreateControls() {
                           LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, kList,
                           WS_EX_CLIENTEDGE);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  AddColumn(list, 0, kTicketsNumbersHeading, 300);
-  AddColumn(list, 1, kTicketsFirstHeading, 100);
-  AddColumn(list, 2, kTicketsLastHeading, 100);
+  AddColumn(list, 0, kTicketsNumbersHeading, Px(300));
+  AddColumn(list, 1, kTicketsFirstHeading, Px(kDrawColumnWidth));
+  AddColumn(list, 2, kTicketsLastHeading, Px(kDrawColumnWidth));
 
   MakeControl(hwnd_, L"STATIC", "数字(&N)", SS_LEFT | SS_CENTERIMAGE, kNumbersLabel);
   MakeControl(hwnd_, WC_EDITW, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, kNumbers,
@@ -110,8 +123,28 @@ void TicketsWindow::CreateControls() {
               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
               kResults, WS_EX_CLIENTEDGE);
   MakeControl(hwnd_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kStatus);
-  SetFontOfTree(hwnd_, UiFont());
-  SendMessageW(control(kResults), WM_SETFONT, reinterpret_cast<WPARAM>(FixedFont()), FALSE);
+  ApplyFonts(false);
+}
+
+int TicketsWindow::Px(int pixels) const {
+  return win32::Scaled(pixels, dpi_);
+}
+
+void TicketsWindow::ApplyFonts(bool redraw) {
+  SetFontOfTree(hwnd_, UiFont(dpi_), redraw);
+  SendMessageW(control(kResults), WM_SETFONT, reinterpret_cast<WPARAM>(FixedFont(dpi_)), redraw);
+}
+
+void TicketsWindow::DpiChanged(int dpi, LPARAM suggested) {
+  dpi_ = dpi;
+  ApplyFonts(true);
+  for (int column : {1, 2}) {
+    SendMessageW(control(kList), LVM_SETCOLUMNWIDTH, column, Px(kDrawColumnWidth));
+  }
+  win32::MoveToSuggested(hwnd_, suggested);
+  // The rectangle may keep the size; the controls still take their new measures.
+  Layout();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TicketsWindow::Layout() {
@@ -119,37 +152,46 @@ void TicketsWindow::Layout() {
   GetClientRect(hwnd_, &client);
   const int width = client.right;
   const int height = client.bottom;
-  const int status = 3 * 16;
-  const int fixed = kRowHeight * 2 + 12 + status + 4 * kMargin;
-  const int free = std::max(height - fixed, 120);
+  const int margin = Px(kMargin);
+  const int row = Px(kRowHeight);
+  const int button = Px(kButtonWidth);
+  const int gap = Px(6);
+  const int label = Px(56);
+  const int field = Px(70);
+  const int status = Px(3 * 16);
+  const int fixed = row * 2 + Px(12) + status + 4 * margin;
+  const int free = std::max(height - fixed, Px(120));
   const int list = free * 2 / 5;
-  int y = kMargin;
-  Place(control(kList), kMargin, y, width - 2 * kMargin, list);
+  int y = margin;
+  Place(control(kList), margin, y, width - 2 * margin, list);
   // The numbers take what the two draw columns leave.
   SendMessageW(control(kList), LVM_SETCOLUMNWIDTH, 0,
-               std::max(width - 2 * kMargin - 200 - GetSystemMetrics(SM_CXVSCROLL) - 4, 120));
-  y += list + 6;
-  int x = kMargin;
-  Place(control(kNumbersLabel), x, y, 56, kRowHeight);
-  x += 58;
-  const int numbers = std::max(width - x - 2 * (64 + 80) - kMargin, 120);
-  Place(control(kNumbers), x, y, numbers, kRowHeight);
-  x += numbers + 8;
-  Place(control(kFirstLabel), x, y, 56, kRowHeight);
-  Place(control(kFirst), x + 58, y, 70, kRowHeight);
-  x += 58 + 70 + 16;
-  Place(control(kLastLabel), x, y, 56, kRowHeight);
-  Place(control(kLast), x + 58, y, 70, kRowHeight);
-  y += kRowHeight + 6;
-  Place(control(kAdd), kMargin, y, kButtonWidth, kRowHeight + 3);
-  Place(control(kDelete), kMargin + kButtonWidth + 6, y, kButtonWidth, kRowHeight + 3);
-  Place(control(kSave), width - kMargin - 2 * kButtonWidth - 6, y, kButtonWidth, kRowHeight + 3);
-  Place(control(kClose), width - kMargin - kButtonWidth, y, kButtonWidth, kRowHeight + 3);
-  y += kRowHeight + 3 + kMargin;
-  const int results = std::max(height - y - status - 2 * kMargin, 40);
-  Place(control(kResults), kMargin, y, width - 2 * kMargin, results);
-  y += results + kMargin;
-  Place(control(kStatus), kMargin, y, width - 2 * kMargin, status);
+               std::max(width - 2 * margin - 2 * Px(kDrawColumnWidth) -
+                            win32::SystemMetricAt(SM_CXVSCROLL, dpi_) - Px(4),
+                        Px(120)));
+  y += list + gap;
+  int x = margin;
+  Place(control(kNumbersLabel), x, y, label, row);
+  x += label + Px(2);
+  const int numbers = std::max(width - x - 2 * (Px(64) + Px(80)) - margin, Px(120));
+  Place(control(kNumbers), x, y, numbers, row);
+  x += numbers + Px(8);
+  Place(control(kFirstLabel), x, y, label, row);
+  Place(control(kFirst), x + label + Px(2), y, field, row);
+  x += label + Px(2) + field + Px(16);
+  Place(control(kLastLabel), x, y, label, row);
+  Place(control(kLast), x + label + Px(2), y, field, row);
+  y += row + gap;
+  const int high = row + Px(3);
+  Place(control(kAdd), margin, y, button, high);
+  Place(control(kDelete), margin + button + gap, y, button, high);
+  Place(control(kSave), width - margin - 2 * button - gap, y, button, high);
+  Place(control(kClose), width - margin - button, y, button, high);
+  y += high + margin;
+  const int results = std::max(height - y - status - 2 * margin, Px(40));
+  Place(control(kResults), margin, y, width - 2 * margin, results);
+  y += results + margin;
+  Place(control(kStatus), margin, y, width - 2 * margin, status);
 }
 
 void TicketsWindow::Load() {
@@ -314,8 +356,14 @@ LRESULT TicketsWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       if (control(kStatus)) Layout();
       return 0;
-    case WM_GETMINMAXINFO:
-      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {560, 420};
+    case WM_GETMINMAXINFO: {
+      // No smaller than the layout needs, unless the screen itself is smaller.
+      const SIZE least = win32::WindowSizeAt(kSmallestSize.cx, kSmallestSize.cy, dpi_, hwnd_);
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {least.cx, least.cy};
+      return 0;
+    }
+    case win32::kDpiChangedMessage:
+      DpiChanged(HIWORD(wparam), lparam);
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tickets_view.h"
+#include "win32/dpi.h"
 
 namespace tallyroll {
 
@@ -49,6 +50,8 @@ class TicketsWindow {
   HWND hwnd() const { return hwnd_; }
   HWND control(int id) const { return GetDlgItem(hwnd_, id); }
   bool open() const { return hwnd_ != nullptr; }
+  // The dpi the window is laid out for.
+  int dpi() const { return dpi_; }
   const std::vector<TicketRow>& rows() const { return rows_; }
   // Whether row `row` is shown marked as no ticket.
   bool marked(int row) const;
@@ -73,6 +76,11 @@ class TicketsWindow {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void Layout();
+  // Lengths at 96 dpi, at the window's.
+  int Px(int pixels) const;
+  void ApplyFonts(bool redraw);
+  // The window moved to a screen of `dpi`: new fonts, the suggested rectangle, a new layout.
+  void DpiChanged(int dpi, LPARAM suggested);
   void Load();
   void FillList();
   void SetListRow(int row);
@@ -86,6 +94,7 @@ class TicketsWindow {
   const DrawTable& draws_;
   HWND owner_;
   HWND hwnd_ = nullptr;
+  int dpi_ = win32::kBaseDpi;
   std::vector<TicketRow> rows_;
   std::vector<bool> bad_;
   bool dirty_ = false;

@@ -15,6 +15,7 @@
 #include "res/menu_commands.h"
 #include "win32/child_controls.h"
 #include "win32/dib_canvas.h"
+#include "win32/dpi.h"
 #include "win32/modal_window.h"
 #include "win32/ui_font.h"
 #include "win32/window_pump.h"
@@ -24,6 +25,9 @@ namespace tallyroll {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TallyrollVerifyWindow";
+// Lengths in pixels at 96 dpi.
+constexpr SIZE kOpenSize{880, 760};
+constexpr SIZE kSmallestSize{720, 560};
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 110;
@@ -79,10 +83,18 @@ VerifyWindow::VerifyWindow(const DrawTable& table, const VerifyParams& params, s
   }();
   if (!atom) return;
   white_ = CreateSolidBrush(RGB(0xff, 0xff, 0xff));
+  // Sized for the owner's screen; should the window open on another, it is sized again.
+  dpi_ = win32::DpiOf(owner);
+  const SIZE size = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, owner);
   CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, windows::Widen(kVerifyTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 880, 760,
-                  owner, nullptr, GetModuleHandleW(nullptr), this);
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                  size.cy, owner, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;
+  if (win32::DpiOf(hwnd_) != dpi_) {
+    dpi_ = win32::DpiOf(hwnd_);
+    const SIZE own = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, hwnd_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   CreateControls();
   Layout();
   ShowWindow(hwnd_, SW_SHOW);
@@ -150,8 +162,24 @@ void VerifyWindow::CreateControls() {
   profit_chart_ = ChartWindow::Create(hwnd_, kProfitChart, ChartWindow::Kind::kProfit);
   frequency_chart_ = ChartWindow::Create(hwnd_, kFrequencyChart, ChartWindow::Kind::kFrequency);
   frequency_chart_->SetFrequency(view_.Frequency());
-  SetFontOfTree(hwnd_, UiFont());
+  SetFontOfTree(hwnd_, UiFont(dpi_));
   SelectTab(0);
+}
+
+int VerifyWindow::Px(int pixels) const {
+  return win32::Scaled(pixels, dpi_);
+}
+
+void VerifyWindow::DpiChanged(int dpi, LPARAM suggested) {
+  dpi_ = dpi;
+  SetFontOfTree(hwnd_, UiFont(dpi_), true);
+  win32::MoveToSuggested(hwnd_, suggested);
+  // The rectangle may keep the size; the controls still take their new measures.
+  Layout();
+  for (ChartWindow* chart : {profit_chart_, frequency_chart_}) {
+    InvalidateRect(chart->hwnd(), nullptr, FALSE);
+  }
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void VerifyWindow::Layout() {
@@ -159,35 +187,43 @@ void VerifyWindow::Layout() {
   GetClientRect(hwnd_, &client);
   const int width = client.right;
   const int height = client.bottom;
-  const int field = kMargin + kLabelWidth + 6;
-  int y = kMargin;
-  Place(control(kMethodLabel), kMargin, y, kLabelWidth, kRowHeight);
-  Place(control(kMethod), field, y, 340, 200);
-  y += kRowHeight + 6;
-  Place(control(kDrawsLabel), kMargin, y, kLabelWidth, kRowHeight);
-  Place(control(kDraws), field, y, 80, kRowHeight);
-  SendMessageW(control(kDrawsUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(control(kDraws)), 0);
-  Place(control(kDrawsRange), field + 100, y, 200, kRowHeight);
-  y += kRowHeight + 6;
-  Place(control(kConditionsLabel), kMargin, y, kLabelWidth, kRowHeight);
-  Place(control(kConditions), field, y, width - field - kMargin, kRowHeight);
-  y += kRowHeight + 8;
-  const int buttons = 5 * kButtonWidth + 4 * 6;
-  Place(control(kProgress), kMargin, y + 2, width - 3 * kMargin - buttons, kRowHeight - 4);
-  int x = width - kMargin - buttons;
+  const int margin = Px(kMargin);
+  const int row = Px(kRowHeight);
+  const int label = Px(kLabelWidth);
+  const int button = Px(kButtonWidth);
+  const int gap = Px(6);
+  const int field = margin + label + gap;
+  int y = margin;
+  Place(control(kMethodLabel), margin, y, label, row);
+  Place(control(kMethod), field, y, Px(340), Px(200));
+  y += row + gap;
+  Place(control(kDrawsLabel), margin, y, label, row);
+  // The arrows at the edit's right end, as wide as a scroll bar at this dpi (an up-down
+  // aligning itself keeps one width at every dpi).
+  const int arrows = win32::SystemMetricAt(SM_CXVSCROLL, dpi_);
+  Place(control(kDraws), field, y, Px(80) - arrows, row);
+  Place(control(kDrawsUpDown), field + Px(80) - arrows, y, arrows, row);
+  Place(control(kDrawsRange), field + Px(100), y, Px(200), row);
+  y += row + gap;
+  Place(control(kConditionsLabel), margin, y, label, row);
+  Place(control(kConditions), field, y, width - field - margin, row);
+  y += row + Px(8);
+  const int buttons = 5 * button + 4 * gap;
+  Place(control(kProgress), margin, y + Px(2), width - 3 * margin - buttons, row - Px(4));
+  int x = width - margin - buttons;
   for (int id : {kRun, kStop, kSave, kCopy, kClose}) {
-    Place(control(id), x, y - 1, kButtonWidth, kRowHeight + 3);
-    x += kButtonWidth + 6;
+    Place(control(id), x, y - Px(1), button, row + Px(3));
+    x += button + gap;
   }
-  y += kRowHeight + 6;
-  Place(control(kStatus), kMargin, y, width - 2 * kMargin, 18);
-  y += 22;
+  y += row + gap;
+  Place(control(kStatus), margin, y, width - 2 * margin, Px(18));
+  y += Px(22);
   // The figures above, the charts below, shared as the Qt window's split starts.
-  const int rest = std::max(height - y - kMargin, 100);
-  const int summary = std::clamp(rest * 2 / 5, 60, 260);
-  Place(control(kSummary), kMargin, y, width - 2 * kMargin, summary);
-  y += summary + 6;
-  RECT tab{kMargin, y, width - kMargin, std::max(y + 60, height - kMargin)};
+  const int rest = std::max(height - y - margin, Px(100));
+  const int summary = std::clamp(rest * 2 / 5, Px(60), Px(260));
+  Place(control(kSummary), margin, y, width - 2 * margin, summary);
+  y += summary + gap;
+  RECT tab{margin, y, width - margin, std::max(y + Px(60), height - margin)};
   Place(control(kTabs), tab.left, tab.top, tab.right - tab.left, tab.bottom - tab.top);
   RECT inside{0, 0, tab.right - tab.left, tab.bottom - tab.top};
   SendMessageW(control(kTabs), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inside));
@@ -388,8 +424,14 @@ LRESULT VerifyWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       if (profit_chart_) Layout();
       return 0;
-    case WM_GETMINMAXINFO:
-      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {720, 560};
+    case WM_GETMINMAXINFO: {
+      // No smaller than the layout needs, unless the screen itself is smaller.
+      const SIZE least = win32::WindowSizeAt(kSmallestSize.cx, kSmallestSize.cy, dpi_, hwnd_);
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {least.cx, least.cy};
+      return 0;
+    }
+    case win32::kDpiChangedMessage:
+      DpiChanged(HIWORD(wparam), lparam);
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/verify_view.h"
+#include "win32/dpi.h"
 #include "win32/gdi_charts.h"
 
 namespace tallyroll {
@@ -62,6 +63,8 @@ class VerifyWindow {
   HWND control(int id) const { return GetDlgItem(hwnd_, id); }
   bool open() const { return hwnd_ != nullptr; }
   bool running() const { return worker_.joinable(); }
+  // The dpi the window is laid out for.
+  int dpi() const { return dpi_; }
   const VerifyView& view() const { return view_; }
   ChartWindow* profit_chart() const { return profit_chart_; }
   ChartWindow* frequency_chart() const { return frequency_chart_; }
@@ -93,6 +96,10 @@ class VerifyWindow {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void Layout();
+  // Lengths at 96 dpi, at the window's.
+  int Px(int pixels) const;
+  // The window moved to a screen of `dpi`: new fonts, the suggested rectangle, a new layout.
+  void DpiChanged(int dpi, LPARAM suggested);
   void Finished();
   void ShowSummary();
   void ShowStatus();
@@ -103,6 +110,7 @@ class VerifyWindow {
   VerifyView view_;
   HWND owner_;
   HWND hwnd_ = nullptr;
+  int dpi_ = win32::kBaseDpi;
   ChartWindow* profit_chart_ = nullptr;
   ChartWindow* frequency_chart_ = nullptr;
   HBRUSH white_ = nullptr;
