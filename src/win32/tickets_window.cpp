@@ -59,32 +59,8 @@ void SetCell(HWND list, int row, int column, const std::string& text) {
 }  // namespace
 
 TicketsWindow::TicketsWindow(std::string path, const DrawTable& draws, HWND owner)
-    : path_(std::move(path)), draws_(draws), owner_(owner), question_(AskYesNoCancel) {
-  static const ATOM atom = [] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = Procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class);
-  }();
-  if (!atom) return;
-  // Sized for the owner's screen; should the window open on another, it is sized again.
-  dpi_ = win32::DpiOf(owner);
-  const SIZE size = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, owner);
-  CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, windows::Widen(kTicketsTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                  size.cy, owner, nullptr, GetModuleHandleW(nullptr), this);
-  if (!hwnd_) return;
-  if (win32::DpiOf(hwnd_) != dpi_) {
-    dpi_ = win32::DpiOf(hwnd_);
-    const SIZE own = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, hwnd_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+    : BuiltWindow(owner), path_(std::move(path)), draws_(draws), question_(AskYesNoCancel) {
+  if (!Create(kWindowClass, kTicketsTitle, kOpenSize)) return;
   CreateControls();
   Layout();
   Load();
@@ -323,10 +299,6 @@ bool TicketsWindow::Close() {
   return true;
 }
 
-void TicketsWindow::RunModal() {
-  if (hwnd_) tallyroll::RunModal(hwnd_, owner_);
-}
-
 LRESULT TicketsWindow::CustomDraw(NMLVCUSTOMDRAW* draw) const {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
@@ -337,18 +309,6 @@ LRESULT TicketsWindow::CustomDraw(NMLVCUSTOMDRAW* draw) const {
     default:
       return CDRF_DODEFAULT;
   }
-}
-
-LRESULT CALLBACK TicketsWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* window =
-        static_cast<TicketsWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<TicketsWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->Handle(message, wparam, lparam);
 }
 
 LRESULT TicketsWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -415,8 +375,7 @@ LRESULT TicketsWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Close();
       return 0;
     case WM_DESTROY:
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
+      Detach();
       return 0;
     default:
       break;

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/tickets_view.h"
-#include "win32/dpi.h"
+#include "win32/built_window.h"
 
 namespace tallyroll {
 
 class DrawTable;
 
-class TicketsWindow {
+class TicketsWindow : public BuiltWindow {
  public:
   enum Control : int {
     kList = 201,
@@ -43,15 +43,7 @@ class TicketsWindow {
   using Question = std::function<int(HWND window, const std::string& text)>;
 
   TicketsWindow(std::string path, const DrawTable& draws, HWND owner = nullptr);
-  ~TicketsWindow();
-  TicketsWindow(const TicketsWindow&) = delete;
-  TicketsWindow& operator=(const TicketsWindow&) = delete;
-
-  HWND hwnd() const { return hwnd_; }
-  HWND control(int id) const { return GetDlgItem(hwnd_, id); }
-  bool open() const { return hwnd_ != nullptr; }
-  // The dpi the window is laid out for.
-  int dpi() const { return dpi_; }
+  ~TicketsWindow() override;
   const std::vector<TicketRow>& rows() const { return rows_; }
   // Whether row `row` is shown marked as no ticket.
   bool marked(int row) const;
@@ -69,11 +61,8 @@ class TicketsWindow {
   bool Close();
   void SetQuestion(Question question) { question_ = std::move(question); }
 
-  void RunModal();
-
  private:
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
   void CreateControls();
   void Layout();
   // Lengths at 96 dpi, at the window's.
@@ -92,9 +81,6 @@ class TicketsWindow {
 
   std::string path_;
   const DrawTable& draws_;
-  HWND owner_;
-  HWND hwnd_ = nullptr;
-  int dpi_ = win32::kBaseDpi;
   std::vector<TicketRow> rows_;
   std::vector<bool> bad_;
   bool dirty_ = false;

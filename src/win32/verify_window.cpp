@@ -55,46 +55,13 @@ bool PutOnClipboard(UINT format, const void* bytes, std::size_t size) {
   return true;
 }
 
-void RegisterWindowClass() {
-  static const bool registered = [] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
-                                                       ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    return true;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 VerifyWindow::VerifyWindow(const DrawTable& table, const VerifyParams& params, std::string log_path,
                            HWND owner)
-    : view_(table, params, std::move(log_path)), owner_(owner), question_(AskYesNo) {
-  RegisterWindowClass();
-  static const ATOM atom = [] {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = Procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class);
-  }();
-  if (!atom) return;
+    : BuiltWindow(owner), view_(table, params, std::move(log_path)), question_(AskYesNo) {
   white_ = CreateSolidBrush(RGB(0xff, 0xff, 0xff));
-  // Sized for the owner's screen; should the window open on another, it is sized again.
-  dpi_ = win32::DpiOf(owner);
-  const SIZE size = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, owner);
-  CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, windows::Widen(kVerifyTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                  size.cy, owner, nullptr, GetModuleHandleW(nullptr), this);
-  if (!hwnd_) return;
-  if (win32::DpiOf(hwnd_) != dpi_) {
-    dpi_ = win32::DpiOf(hwnd_);
-    const SIZE own = win32::WindowSizeAt(kOpenSize.cx, kOpenSize.cy, dpi_, hwnd_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (!Create(kWindowClass, kVerifyTitle, kOpenSize)) return;
   CreateControls();
   Layout();
   ShowWindow(hwnd_, SW_SHOW);
@@ -403,22 +370,6 @@ bool VerifyWindow::Close() {
   return true;
 }
 
-void VerifyWindow::RunModal() {
-  if (hwnd_) tallyroll::RunModal(hwnd_, owner_);
-}
-
-LRESULT CALLBACK VerifyWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* window =
-        static_cast<VerifyWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<VerifyWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->Handle(message, wparam, lparam);
-}
-
 LRESULT VerifyWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
@@ -481,8 +432,7 @@ LRESULT VerifyWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       stop_requested_ = true;
       JoinWorker();
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
+      Detach();
       return 0;
     default:
       break;

@@ -14,12 +14,12 @@
 #include <thread>
 
 #include "app/verify_view.h"
-#include "win32/dpi.h"
+#include "win32/built_window.h"
 #include "win32/gdi_charts.h"
 
 namespace tallyroll {
 
-class VerifyWindow {
+class VerifyWindow : public BuiltWindow {
  public:
   // The controls' ids.
   enum Control : int {
@@ -55,16 +55,8 @@ class VerifyWindow {
   VerifyWindow(const DrawTable& table, const VerifyParams& params, std::string log_path = {},
                HWND owner = nullptr);
   // Stops a run and waits for it, then closes the window if it is still open.
-  ~VerifyWindow();
-  VerifyWindow(const VerifyWindow&) = delete;
-  VerifyWindow& operator=(const VerifyWindow&) = delete;
-
-  HWND hwnd() const { return hwnd_; }
-  HWND control(int id) const { return GetDlgItem(hwnd_, id); }
-  bool open() const { return hwnd_ != nullptr; }
+  ~VerifyWindow() override;
   bool running() const { return worker_.joinable(); }
-  // The dpi the window is laid out for.
-  int dpi() const { return dpi_; }
   const VerifyView& view() const { return view_; }
   ChartWindow* profit_chart() const { return profit_chart_; }
   ChartWindow* frequency_chart() const { return frequency_chart_; }
@@ -89,11 +81,9 @@ class VerifyWindow {
   void SetQuestion(Question question) { question_ = std::move(question); }
 
   // Returns when the window is closed, its owner disabled meanwhile.
-  void RunModal();
 
  private:
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
   void CreateControls();
   void Layout();
   // Lengths at 96 dpi, at the window's.
@@ -108,9 +98,6 @@ class VerifyWindow {
   std::optional<std::string> ChartPng() const;
 
   VerifyView view_;
-  HWND owner_;
-  HWND hwnd_ = nullptr;
-  int dpi_ = win32::kBaseDpi;
   ChartWindow* profit_chart_ = nullptr;
   ChartWindow* frequency_chart_ = nullptr;
   HBRUSH white_ = nullptr;
