@@ -207,6 +207,9 @@ TEST_F(AppTest, AboutBoxShowsTheVersion) {
 // the defaults, and 保存して終了 refuses to write over the file: the window stays open and the
 // file keeps every byte.
 TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a FIFO, a file without read permission and an ordinary user are POSIX";
+#else
   WriteHistory(home, 30);
   const std::string ini = home.File("Tallyroll.ini");
   struct Case {
@@ -269,11 +272,15 @@ TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
       EXPECT_EQ(*ReadFileBytes(ini), bytes_before);
     }
   }
+#endif
 }
 
 // In a home that cannot be written 保存して終了 says that the save failed and stays open;
 // once the home can be written again the same command saves and ends.
 TEST_F(AppTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder needs the POSIX modes and a switch to an ordinary user";
+#else
   WriteHistory(home, 30);
   OpenToEveryone(home.path());
   ::chmod(home.path().c_str(), 0555);
@@ -299,6 +306,7 @@ TEST_F(AppTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
   EXPECT_EQ(prompter.messages, std::vector<std::string>{"設定を保存できませんでした。\n" +
                                                         home.File("Tallyroll.ini")});
   EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "expectation", "prev", ""), "4");
+#endif
 }
 
 // Start and save cost time linear in the size of the settings file: one just under the cap,
