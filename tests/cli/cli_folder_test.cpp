@@ -1,9 +1,11 @@
 // tallyroll-cli and its program folder: one writer at a time, the stale temporaries of killed
 // rewrites removed at start, failures reported on standard error with a non-zero exit.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <utime.h>
 
 #include <cstdlib>
@@ -59,6 +61,7 @@ TEST(CliFolder, ASecondProgramOnTheFolderIsTurnedAwayAndWritesNothing) {
   EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
 }
 
+#ifndef _WIN32
 // The names files were made, renamed or written under in a folder while a watch on it lived.
 class FolderWatch {
  public:
@@ -85,9 +88,13 @@ class FolderWatch {
  private:
   int fd_;
 };
+#endif
 
 // A command that changes nothing writes nothing: no settings file, no scratch file anywhere.
 TEST(CliFolder, CommandsThatChangeNothingWriteNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the folders' writes are watched with inotify";
+#else
   TempHome home;
   home.InstallShippedArchive();
   ASSERT_TRUE(WriteFileAtomically(home.File("Tallyroll.ini"), "[option]\r\nBaseValue=2\r\n"));
@@ -110,6 +117,7 @@ TEST(CliFolder, CommandsThatChangeNothingWriteNothing) {
   }
   EXPECT_EQ(in_home.Names(), std::vector<std::string>{});
   EXPECT_EQ(in_scratch.Names(), std::vector<std::string>{});
+#endif
 }
 
 TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
@@ -134,8 +142,10 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
 TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
   TempHome home;
   home.InstallShippedArchive();
+  CommandResult r;
+#ifndef _WIN32  // the folder's access list decides on Windows, not its mode
   ASSERT_EQ(::chmod(home.path().c_str(), 0777), 0);
-  CommandResult r = Cli(home, {"draws"});
+  r = Cli(home, {"draws"});
   ::chmod(home.path().c_str(), 0700);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
@@ -144,6 +154,7 @@ TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
       std::string::npos)
       << r.err;
   EXPECT_FALSE(FileExists(home.File(kLockFileName)));
+#endif
 
   ASSERT_TRUE(WriteFileAtomically(home.File("file"), "x"));
   r = RunCommand(CliPath(), {"--home", home.File("file/sub"), "draws"});

@@ -275,9 +275,6 @@ namespace tallyroll {
 namespace {
 
 TEST(CliTest, CheckUpdatePrintsWhatTheMenuCommandSays) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the HTTP test server is POSIX code";
-#else
   TempHome home;
   home.InstallShippedArchive();
   MakeDirectories(home.File("site/app1"));
@@ -290,7 +287,6 @@ TEST(CliTest, CheckUpdatePrintsWhatTheMenuCommandSays) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "MSG 新しいバージョンは、ありませんでした。\nEND 2\n");
   EXPECT_EQ(server.requested_paths(), std::vector<std::string>{"/app1/VersionN.h"});
-#endif
 }
 
 }  // namespace
