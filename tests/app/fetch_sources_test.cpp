@@ -328,7 +328,8 @@ TEST_F(DrawSourcesTest, FilesCutShortAreRefusedByNameAndNothingIsStored) {
 
 TEST_F(DrawSourcesTest, AServerOfAPrivateAuthorityIsTrustedThroughTheCaFile) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the HTTPS test server runs Python, a Linux program; wine's Schannel does not check certificates as Windows does";
+  GTEST_SKIP() << "the HTTPS test server runs Python, a Linux program; wine's Schannel does not "
+                  "check certificates as Windows does";
 #else
   const std::string root = home_.File("tls");
   std::filesystem::create_directories(root);

@@ -155,7 +155,8 @@ TEST(MailSettingsDialog, TestButtonSendsWithTheValuesAsTheyStand) {
 
 TEST(MailSettingsDialog, WithoutSecretServiceThePasswordCommandTakesThePasswordsPlace) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the Secret Service is the Linux password store; Windows keeps it in the Credential Manager";
+  GTEST_SKIP() << "the Secret Service is the Linux password store; Windows keeps it in the "
+                  "Credential Manager";
 #else
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);

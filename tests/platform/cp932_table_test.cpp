@@ -103,7 +103,8 @@ TEST(Cp932Table, TheJisFormsOfSevenCharactersTakeTheCodesOfTheirCp932Forms) {
       {"\u2014", "\u2015", "\x81\x5C"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ToHex(Utf8ToCp932(std::string("a") + c.jis_form + "b")), ToHex("a" + std::string(c.code) + "b"))
+    EXPECT_EQ(ToHex(Utf8ToCp932(std::string("a") + c.jis_form + "b")),
+              ToHex("a" + std::string(c.code) + "b"))
         << c.jis_form;
     EXPECT_EQ(Utf8ToCp932(c.cp932_form), c.code) << c.cp932_form;
     EXPECT_EQ(Cp932ToUtf8(c.code), c.cp932_form) << "read back as the CP932 form";

@@ -73,8 +73,8 @@ int WaitReadable(std::intptr_t fd, long long ms, const std::atomic<bool>& stoppi
 void SendAll(std::intptr_t fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const auto n = ::send(Native(fd), bytes.data() + done, static_cast<int>(bytes.size() - done),
-                          kNoSignal);
+    const auto n =
+        ::send(Native(fd), bytes.data() + done, static_cast<int>(bytes.size() - done), kNoSignal);
 #ifndef _WIN32
     if (n < 0 && errno == EINTR) continue;
 #endif

@@ -280,7 +280,8 @@ bool RemoveFile(const std::string& path) {
   const std::wstring name = Widen(path);
   if (DeleteFileW(name.c_str())) return true;
   const DWORD attributes = Attributes(path);
-  if (attributes != kNone && (attributes & FILE_ATTRIBUTE_DIRECTORY)) RemoveDirectoryW(name.c_str());
+  if (attributes != kNone && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    RemoveDirectoryW(name.c_str());
   return !NameTaken(path);
 }
 

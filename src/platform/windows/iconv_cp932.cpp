@@ -46,14 +46,22 @@ std::size_t CharLength(bool utf8, unsigned char lead) {
 // CP932 form and code page 932 refuses: WAVE DASH as FULLWIDTH TILDE, and so on.
 wchar_t Cp932Form(wchar_t c) {
   switch (c) {
-    case 0x301C: return 0xFF5E;
-    case 0x2016: return 0x2225;
-    case 0x2212: return 0xFF0D;
-    case 0x00A2: return 0xFFE0;
-    case 0x00A3: return 0xFFE1;
-    case 0x00AC: return 0xFFE2;
-    case 0x2014: return 0x2015;
-    default: return c;
+    case 0x301C:
+      return 0xFF5E;
+    case 0x2016:
+      return 0x2225;
+    case 0x2212:
+      return 0xFF0D;
+    case 0x00A2:
+      return 0xFFE0;
+    case 0x00A3:
+      return 0xFFE1;
+    case 0x00AC:
+      return 0xFFE2;
+    case 0x2014:
+      return 0x2015;
+    default:
+      return c;
   }
 }
 

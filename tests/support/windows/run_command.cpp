@@ -43,7 +43,8 @@ std::wstring NativePath(std::string path) {
 void Drain(HANDLE pipe, std::string& into) {
   char buffer[65536];
   DWORD read = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) into.append(buffer, read);
+  while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    into.append(buffer, read);
 }
 
 struct Pipe {
