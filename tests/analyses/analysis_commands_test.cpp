@@ -138,6 +138,7 @@ TEST(AnalysisCommand, ReusesOnlyAFinishedReportOfThisAnalysisAndHistory) {
        [](const std::string& r, const std::string&) {
          WriteFileAtomically(r, "Mode,No1,No2,範囲,前,\r\n");
        }},
+#ifndef _WIN32  // symbolic links need a privilege on Windows that a user does not have
       {"link to a report outside",
        [&header](const std::string& r, const std::string& outside) {
          WriteFileAtomically(outside, Utf8ToCp932(header));
@@ -147,6 +148,7 @@ TEST(AnalysisCommand, ReusesOnlyAFinishedReportOfThisAnalysisAndHistory) {
        [](const std::string& r, const std::string& outside) {
          std::filesystem::create_symlink(outside, r);
        }},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +178,9 @@ TEST(AnalysisCommand, ReusesOnlyAFinishedReportOfThisAnalysisAndHistory) {
 // A report of another history in a work folder that cannot be written is not reused: the user
 // is told that the folder cannot be written, and the chosen file is left alone.
 TEST(AnalysisCommand, ReadOnlyWorkFolderWithAnotherHistorysReport) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder needs the POSIX modes and a switch to an ordinary user";
+#else
   TempHome home;
   MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
   w.prompter.save_answers = {home.File("out.csv")};
@@ -200,19 +205,26 @@ TEST(AnalysisCommand, ReadOnlyWorkFolderWithAnotherHistorysReport) {
   EXPECT_EQ(w.prompter.questions.size(), 1u) << "not run";
   EXPECT_EQ(FileText(home.File("out.csv")), "kept");
   EXPECT_EQ(FileText(report), old_report);
+#endif
 }
 
 // A FIFO or a folder chosen in the save dialog is refused with its name before anything runs,
 // and stays what it was; 全探索分析 the same.
 TEST(AnalysisCommand, AChosenNameThatIsNoFileIsRefusedBeforeTheRun) {
   TempHome home;
-  const std::string fifo = home.File("out.csv");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string folder = home.File("folder.csv");
   ASSERT_TRUE(MakeDirectories(folder));
+#ifdef _WIN32
+  // Windows has no FIFOs in the file system; its devices are reserved names in every folder.
+  const std::vector<std::string> targets = {home.File("NUL"), folder};
+#else
+  const std::string fifo = home.File("out.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<std::string> targets = {fifo, folder};
+#endif
   MainWindow w(History(), {6, 30, 0, false}, ScoringPath::kFast);
   w.ChoosePositions({1, 2, 3});
-  for (const std::string& target : {fifo, folder}) {
+  for (const std::string& target : targets) {
     for (int command : {kPast, kDeletion, 32800}) {
       w.prompter.save_answers = {target};
       w.prompter.messages.clear();
@@ -224,9 +236,11 @@ TEST(AnalysisCommand, AChosenNameThatIsNoFileIsRefusedBeforeTheRun) {
     }
   }
   EXPECT_TRUE(w.prompter.questions.empty());
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
   EXPECT_TRUE(IsDirectory(folder));
   EXPECT_FALSE(w.analyses.running());
 }

@@ -272,6 +272,9 @@ TEST_F(RetrievalTest, AnInterruptedRewriteKeepsTheOldArchive) {
 // Links left at the working files' names (dangling, or to a file elsewhere) are never written
 // through: the retrieval works as usual and nothing outside the home appears or changes.
 TEST_F(RetrievalTest, WorkingFilesAreNeverWrittenThroughLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows that a user does not have";
+#else
   PublishNovemberAndNewest();
   char pattern[] = "/tmp/tallyroll-outside-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -295,6 +298,7 @@ TEST_F(RetrievalTest, WorkingFilesAreNeverWrittenThroughLinks) {
     EXPECT_FALSE(std::filesystem::is_symlink(home_.File(name))) << name;
   }
   std::filesystem::remove_all(outside);
+#endif
 }
 
 }  // namespace

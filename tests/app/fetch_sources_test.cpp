@@ -327,6 +327,10 @@ TEST_F(DrawSourcesTest, FilesCutShortAreRefusedByNameAndNothingIsStored) {
 }
 
 TEST_F(DrawSourcesTest, AServerOfAPrivateAuthorityIsTrustedThroughTheCaFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the HTTPS test server runs Python, a Linux program; wine's Schannel does not "
+                  "check certificates as Windows does";
+#else
   const std::string root = home_.File("tls");
   std::filesystem::create_directories(root);
   ASSERT_TRUE(
@@ -348,6 +352,7 @@ TEST_F(DrawSourcesTest, AServerOfAPrivateAuthorityIsTrustedThroughTheCaFile) {
   EXPECT_EQ(Run(), kEndRestart);
   EXPECT_EQ(StoredDraws(), 2037);
   EXPECT_EQ(report_.origin, "取得元: csv 第2030回〜第2037回");
+#endif
 }
 
 TEST_F(DrawSourcesTest, ForbiddenOfficialFilesFallBackToAWholeHistoryCsvOfEitherLayout) {

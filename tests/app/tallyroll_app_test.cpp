@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -205,7 +210,8 @@ TEST_F(AppTest, AboutBoxShowsTheVersion) {
 
 // A settings file that is there but cannot be read is named at the start, the dialog runs on
 // the defaults, and 保存して終了 refuses to write over the file: the window stays open and the
-// file keeps every byte.
+// file keeps every byte. On Windows a file another program holds open without sharing it is
+// the one that cannot be read; there are no FIFOs.
 TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
   WriteHistory(home, 30);
   const std::string ini = home.File("Tallyroll.ini");
@@ -216,7 +222,9 @@ TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
   };
   const Case cases[] = {
       {"folder", [&] { std::filesystem::create_directory(ini); }, "通常のファイルではありません"},
+#ifndef _WIN32
       {"fifo", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, "通常のファイルではありません"},
+#endif
       {"over 1 MiB",
        [&] {
          std::string big = "[mail]\r\nserver=keep.example:25\r\n";
@@ -234,16 +242,26 @@ TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
     c.plant();
     const bool regular = std::filesystem::is_regular_file(ini);
     const std::string bytes_before = regular ? *ReadFileBytes(ini) : "";
+    const bool no_permission = std::string(c.name) == "no permission";
+#ifdef _WIN32
+    int held = -1;
+    if (no_permission) {
+      ASSERT_EQ(_sopen_s(&held, ini.c_str(), _O_RDONLY, _SH_DENYRW, 0), 0);
+    }
+#else
     OpenToEveryone(home.path());
-    if (std::string(c.name) == "no permission") ::chmod(ini.c_str(), 0);
+    if (no_permission) ::chmod(ini.c_str(), 0);
     struct stat before {};
     ASSERT_EQ(::lstat(ini.c_str(), &before), 0);
+#endif
     prompter.messages.clear();
     bool stayed_open = false;
     const auto started = std::chrono::steady_clock::now();
     int code = 0;
     {
+#ifndef _WIN32
       AsOrdinaryUser user;
+#endif
       code = RunOnce(prompter, [&](CTallyrollDlg& d) {
         EXPECT_EQ(d.mail_settings().server, "") << "the defaults";
         d.Command(kCmdSaveAndExit);
@@ -260,11 +278,16 @@ TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
                   "\n既定の設定で起動します。この設定ファイルには保存しません。");
     EXPECT_EQ(prompter.messages[1],
               "設定ファイルを読み込めなかったので、設定を保存しません。\n" + ini + "\n" + c.reason);
+#ifdef _WIN32
+    if (held >= 0) _close(held);
+    EXPECT_EQ(std::filesystem::is_regular_file(ini), regular) << "still what it was";
+#else
     struct stat after {};
     ASSERT_EQ(::lstat(ini.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the same file is still there";
     EXPECT_EQ(after.st_mode, before.st_mode);
     ::chmod(ini.c_str(), 0644);
+#endif
     if (regular) {
       EXPECT_EQ(*ReadFileBytes(ini), bytes_before);
     }
@@ -274,6 +297,9 @@ TEST_F(AppTest, UnreadableSettingsAreNamedAtTheStartAndNeverWrittenOver) {
 // In a home that cannot be written 保存して終了 says that the save failed and stays open;
 // once the home can be written again the same command saves and ends.
 TEST_F(AppTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder needs the POSIX modes and a switch to an ordinary user";
+#else
   WriteHistory(home, 30);
   OpenToEveryone(home.path());
   ::chmod(home.path().c_str(), 0555);
@@ -299,6 +325,7 @@ TEST_F(AppTest, AFailedSaveSaysSoAndKeepsTheWindowOpen) {
   EXPECT_EQ(prompter.messages, std::vector<std::string>{"設定を保存できませんでした。\n" +
                                                         home.File("Tallyroll.ini")});
   EXPECT_EQ(GetProfileText(home.File("Tallyroll.ini"), "expectation", "prev", ""), "4");
+#endif
 }
 
 // Start and save cost time linear in the size of the settings file: one just under the cap,

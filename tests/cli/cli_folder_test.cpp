@@ -1,18 +1,21 @@
 // tallyroll-cli and its program folder: one writer at a time, the stale temporaries of killed
 // rewrites removed at start, failures reported on standard error with a non-zero exit.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 #include <utime.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/fileio.h"
 #include "platform/folder_lock.h"
 #include "platform/profile.h"
+#include "support/folder_watch.h"
 #include "support/http_server.h"
 #include "support/run_command.h"
 #include "support/temp_home.h"
@@ -59,33 +62,6 @@ TEST(CliFolder, ASecondProgramOnTheFolderIsTurnedAwayAndWritesNothing) {
   EXPECT_EQ(Cli(home, {"import", kShippedCsv}).exit_code, 0);
 }
 
-// The names files were made, renamed or written under in a folder while a watch on it lived.
-class FolderWatch {
- public:
-  explicit FolderWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK)) {
-    if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_MODIFY);
-  }
-  ~FolderWatch() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool ok() const { return fd_ >= 0; }
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    alignas(inotify_event) char buffer[16384];
-    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (char* p = buffer; p < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(p);
-        if (event->len > 0) names.emplace_back(event->name);
-        p += sizeof(inotify_event) + event->len;
-      }
-    }
-    return names;
-  }
-
- private:
-  int fd_;
-};
-
 // A command that changes nothing writes nothing: no settings file, no scratch file anywhere.
 TEST(CliFolder, CommandsThatChangeNothingWriteNothing) {
   TempHome home;
@@ -95,18 +71,28 @@ TEST(CliFolder, CommandsThatChangeNothingWriteNothing) {
   TempHome scratch;                              // the temporary folder the commands see
   FolderWatch in_home(home.path()), in_scratch(scratch.path());
   ASSERT_TRUE(in_home.ok() && in_scratch.ok());
-  const char* old_tmpdir = std::getenv("TMPDIR");
-  const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
-  ::setenv("TMPDIR", scratch.path().c_str(), 1);
+#ifdef _WIN32
+  const char* const temporary_folder_variables[] = {"TMP", "TEMP"};
+#else
+  const char* const temporary_folder_variables[] = {"TMPDIR"};
+#endif
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* name : temporary_folder_variables) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    ::setenv(name, scratch.path().c_str(), 1);
+  }
   for (const std::vector<std::string>& command : {std::vector<std::string>{"draws"},
                                                   {"listings"},
                                                   {"calc", "--select", "1-6", "--count", "50"}}) {
     EXPECT_EQ(Cli(home, command).exit_code, 0) << command[0];
   }
-  if (old_tmpdir) {
-    ::setenv("TMPDIR", saved_tmpdir.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
   }
   EXPECT_EQ(in_home.Names(), std::vector<std::string>{});
   EXPECT_EQ(in_scratch.Names(), std::vector<std::string>{});
@@ -134,8 +120,10 @@ TEST(CliFolder, StaleTemporariesOfKilledRewritesGoAtStart) {
 TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
   TempHome home;
   home.InstallShippedArchive();
+  CommandResult r;
+#ifndef _WIN32  // the folder's access list decides on Windows, not its mode
   ASSERT_EQ(::chmod(home.path().c_str(), 0777), 0);
-  CommandResult r = Cli(home, {"draws"});
+  r = Cli(home, {"draws"});
   ::chmod(home.path().c_str(), 0700);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
@@ -144,6 +132,7 @@ TEST(CliFolder, AFolderOthersMayWriteOrThatCannotBeMadeIsRefusedUntouched) {
       std::string::npos)
       << r.err;
   EXPECT_FALSE(FileExists(home.File(kLockFileName)));
+#endif
 
   ASSERT_TRUE(WriteFileAtomically(home.File("file"), "x"));
   r = RunCommand(CliPath(), {"--home", home.File("file/sub"), "draws"});

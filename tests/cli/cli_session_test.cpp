@@ -1,7 +1,9 @@
 // calc and analyze run on the session, not on the window: for the settings of the window they
 // print the rows and leave the reports the window itself gives when a script drives it.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <sstream>
@@ -166,7 +168,9 @@ namespace {
 TEST(CliAnalyze, APastWinningReportOfAnySizeIsNeverHeldWhole) {
 #if defined(TALLYROLL_TESTS_SANITIZED)
   GTEST_SKIP() << "the sanitizers' shadow memory grows with every allocation";
-#endif
+#elif defined(_WIN32)
+  GTEST_SKIP() << "the peak memory of the program is read with getrusage";
+#else
   TempHome home;
   home.InstallShippedArchive();
   const std::string out = home.File("past.csv");
@@ -182,6 +186,7 @@ TEST(CliAnalyze, APastWinningReportOfAnySizeIsNeverHeldWhole) {
   rusage children{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
   EXPECT_LT(children.ru_maxrss * 1024, kBound) << children.ru_maxrss << " KiB at the peak";
+#endif
 }
 
 TEST(CliAnalyze, KeepsTheChosenFileAndReusesOnlyAFinishedReport) {

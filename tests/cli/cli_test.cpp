@@ -39,12 +39,18 @@ TEST(CliTest, ImportThenExportGivesTheShippedHistoryBack) {
 TEST(CliTest, OutputsReplaceNothingButARegularFile) {
   TempHome home;
   home.InstallShippedArchive();
-  const std::string fifo = home.File("out.fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string folder = home.File("folder.csv");
   ASSERT_TRUE(MakeDirectories(folder));
+#ifdef _WIN32
+  // Windows has no FIFOs in the file system; its devices are reserved names in every folder.
+  const std::vector<std::string> targets = {home.File("NUL"), folder};
+#else
+  const std::string fifo = home.File("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<std::string> targets = {fifo, folder};
+#endif
   const std::string csv = home.File("v.csv");
-  for (const std::string& target : {fifo, folder}) {
+  for (const std::string& target : targets) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"export", target},
              {"analyze", "past", "--count", "20", "--out", target},
@@ -59,9 +65,11 @@ TEST(CliTest, OutputsReplaceNothingButARegularFile) {
           << r.out << r.err;
     }
   }
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
   EXPECT_TRUE(IsDirectory(folder));
   EXPECT_FALSE(FileExists(csv));
   std::error_code ec;
@@ -225,6 +233,9 @@ namespace {
 // libcurl, libxml2, libsecret (with GLib) and libcrypto are mapped only by the commands that
 // use them: a plain listing loads none of them, as the dynamic loader's own trace shows.
 TEST(CliTest, DrawsLoadsNoNetworkXmlSecretOrCryptoLibrary) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the trace of the Linux dynamic loader";
+#else
   TempHome home;
   home.InstallShippedArchive();
   ASSERT_EQ(setenv("LD_DEBUG", "libs", 1), 0);
@@ -236,6 +247,7 @@ TEST(CliTest, DrawsLoadsNoNetworkXmlSecretOrCryptoLibrary) {
        {"libcurl.so", "libxml2.so", "libsecret-1.so", "libglib-2.0.so", "libcrypto.so"}) {
     EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded";
   }
+#endif
 }
 
 TEST(CliTest, DrawsListsEveryDrawAndTheComingOne) {

@@ -126,10 +126,12 @@ TEST_F(Cycle, TheLogRotatesAtItsSizeAndNeverWritesThroughALink) {
   EXPECT_EQ(ReadFileBytes(log.path() + ".1")->size(), kCycleLogRotateBytes);
   EXPECT_EQ(*ReadFileBytes(log.path()), "2026-08-20T20:30:00 fetch ok a b\n");
 
+#ifndef _WIN32  // symbolic links need a privilege on Windows that a user does not have
   RemoveFile(log.path());
   ASSERT_EQ(symlink(home.File("elsewhere").c_str(), log.path().c_str()), 0);
   EXPECT_FALSE(log.Write("fetch", true, ""));
   EXPECT_FALSE(FileExists(home.File("elsewhere")));
+#endif
 }
 
 }  // namespace

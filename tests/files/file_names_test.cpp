@@ -21,7 +21,11 @@ TEST(FileNamesTest, ProgramFiles) {
   TempHome home;
   EXPECT_EQ(ProgramFilePath(kFileArchive), home.File("loto6.arc"));
   EXPECT_EQ(ProgramFilePath(kFileSettings), home.File("Tallyroll.ini"));
+#ifdef _WIN32
+  EXPECT_EQ(ProgramFilePath(kFileVersionedProgram), home.File("Tallyroll_1_0_6_0.exe"));
+#else
   EXPECT_EQ(ProgramFilePath(kFileVersionedProgram), home.File("Tallyroll_1_0_6_0"));
+#endif
   EXPECT_EQ(ProgramFilePath(kFileCellLines), home.File("download.txt"));
   std::string temp = ProgramFilePath(kFileTempName);
   EXPECT_EQ(temp.rfind(home.path(), 0), 0u);
@@ -101,6 +105,9 @@ namespace {
 // The stamp is put in place by a rename: a link standing at its name (dangling, or to a file
 // elsewhere) is replaced, never written through.
 TEST(FileNamesTest, TheStampIsNeverWrittenThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows that a user does not have";
+#else
   TempHome home;
   char pattern[] = "/tmp/tallyroll-outside-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -117,11 +124,15 @@ TEST(FileNamesTest, TheStampIsNeverWrittenThroughALink) {
   EXPECT_FALSE(FileExists(outside + "/dangling"));
   EXPECT_EQ(*ReadFileBytes(outside + "/existing"), "keep");
   std::filesystem::remove_all(outside);
+#endif
 }
 
 // A stamp that is there but cannot be read (here a FIFO, which must not hold the start either)
 // counts as another history: the reports go and the stamp is written anew.
 TEST(FileNamesTest, AStampThatCannotBeReadCountsAsAnotherHistory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs in the file system";
+#else
   TempHome home;
   ASSERT_TRUE(MakeDirectories(home.File("Data")));
   ASSERT_EQ(::mkfifo(home.File("Data/rowvalue.bin").c_str(), 0644), 0);
@@ -130,6 +141,7 @@ TEST(FileNamesTest, AStampThatCannotBeReadCountsAsAnotherHistory) {
   EXPECT_FALSE(FileExists(home.File("Data/a.csv")));
   EXPECT_TRUE(IsRegularFileNoFollow(home.File("Data/rowvalue.bin")));
   EXPECT_EQ(*ReadFileBytes(home.File("Data/rowvalue.bin")), StampOf(500));
+#endif
 }
 
 }  // namespace

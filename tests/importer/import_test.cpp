@@ -362,12 +362,18 @@ TEST(ImportWholeArchive, MustStartAtTheFirstDrawAndWritesNothingWhenRefused) {
 }
 
 // A FIFO (or a device) given as a history file is refused at once with the reason; a plain read
-// would wait for a writer for ever.
+// would wait for a writer for ever. Windows has no FIFOs in the file system: its devices are
+// names such as NUL and CON, which a read of the console would wait on.
 TEST(ImportWholeArchive, AFifoOrDeviceIsRefusedAtOnce) {
   ScratchDir dir;
   const std::string archive = dir.Write("loto6.arc", "old");
+#ifdef _WIN32
+  const std::vector<std::string> devices = {"NUL", "CON", dir.File("NUL")};
+#else
   ASSERT_EQ(::mkfifo(dir.File("pipe.csv").c_str(), 0644), 0);
-  for (const std::string& path : {dir.File("pipe.csv"), std::string("/dev/zero")}) {
+  const std::vector<std::string> devices = {dir.File("pipe.csv"), "/dev/zero"};
+#endif
+  for (const std::string& path : devices) {
     const auto started = std::chrono::steady_clock::now();
     ImportResult result = ImportHistoryToNewArchive({path}, archive);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);

@@ -1,4 +1,5 @@
-// Decodes ISO-2022-JP with the C library's converter, independent of the encoder under test.
+// Decodes ISO-2022-JP independently of the encoder under test: with the C library's converter,
+// on Windows with the system's code page 932.
 #pragma once
 
 #include <optional>

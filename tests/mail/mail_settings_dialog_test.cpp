@@ -116,6 +116,9 @@ TEST(MailSettingsDialog, PortOutsideItsRangeKeepsTheDialogOpen) {
 }
 
 TEST(MailSettingsDialog, TestButtonSendsWithTheValuesAsTheyStand) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the SMTP test server runs Python's aiosmtpd, a Linux program";
+#else
   SmtpTestServer server;
   ASSERT_TRUE(server.running()) << server.error();
   RecordingPrompter prompter;
@@ -147,9 +150,14 @@ TEST(MailSettingsDialog, TestButtonSendsWithTheValuesAsTheyStand) {
   EXPECT_EQ(
       refused.messages[0].rfind("メールサーバーが送信先メールアドレスを受け付けませんでした。", 0),
       0u);
+#endif
 }
 
 TEST(MailSettingsDialog, WithoutSecretServiceThePasswordCommandTakesThePasswordsPlace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Secret Service is the Linux password store; Windows keeps it in the "
+                  "Credential Manager";
+#else
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);
   RecordingPrompter prompter;
@@ -194,6 +202,7 @@ TEST(MailSettingsDialog, WithoutSecretServiceThePasswordCommandTakesThePasswords
   EXPECT_TRUE(still_open);
   EXPECT_EQ(scripted.messages, std::vector<std::string>{kNoSecretServiceMessage});
   EXPECT_EQ(unchanged, kStored);
+#endif
 }
 
 TEST(MailSettingsDialog, LoginFieldsAreDisabledUnderNoSecurity) {

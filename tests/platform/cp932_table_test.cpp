@@ -89,5 +89,27 @@ TEST(Cp932Table, ATextOfAllCodesConvertsAsItsCodes) {
   EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(expected)), expected);
 }
 
+// Characters CP932 has no code of its own for, but whose JIS forms text from other systems
+// holds (WAVE DASH for FULLWIDTH TILDE ...), are written as the code of the CP932 form.
+TEST(Cp932Table, TheJisFormsOfSevenCharactersTakeTheCodesOfTheirCp932Forms) {
+  const struct {
+    const char* jis_form;
+    const char* cp932_form;
+    const char* code;
+  } cases[] = {
+      {"\u301C", "\uFF5E", "\x81\x60"}, {"\u2016", "\u2225", "\x81\x61"},
+      {"\u2212", "\uFF0D", "\x81\x7C"}, {"\u00A2", "\uFFE0", "\x81\x91"},
+      {"\u00A3", "\uFFE1", "\x81\x92"}, {"\u00AC", "\uFFE2", "\x81\xCA"},
+      {"\u2014", "\u2015", "\x81\x5C"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToHex(Utf8ToCp932(std::string("a") + c.jis_form + "b")),
+              ToHex("a" + std::string(c.code) + "b"))
+        << c.jis_form;
+    EXPECT_EQ(Utf8ToCp932(c.cp932_form), c.code) << c.cp932_form;
+    EXPECT_EQ(Cp932ToUtf8(c.code), c.cp932_form) << "read back as the CP932 form";
+  }
+}
+
 }  // namespace
 }  // namespace tallyroll

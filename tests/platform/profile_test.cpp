@@ -157,21 +157,29 @@ TEST(ProfileTest, AddedKeysGoAfterTheLastEntryOfTheFirstSection) {
 TEST(ProfileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   TempHome home;
   const std::string ini = home.File("Tallyroll.ini");
-  ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
-  EXPECT_EQ(ProfileFileStatus(ini), ReadStatus::kNotRegular);
-  EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "None");  // no wait for a writer
-  EXPECT_FALSE(WriteProfileText(ini, "mail", "server", "x"));
+#ifdef _WIN32
+  // Windows has no FIFOs in the file system; its devices are reserved names in every folder.
+  const std::string fifo = home.File("NUL");
+#else
+  const std::string fifo = ini;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+#endif
+  EXPECT_EQ(ProfileFileStatus(fifo), ReadStatus::kNotRegular);
+  EXPECT_EQ(GetProfileText(fifo, "mail", "server", "None"), "None");  // no wait for a writer
+  EXPECT_FALSE(WriteProfileText(fifo, "mail", "server", "x"));
   {
-    ProfileBatch batch(ini);
-    WriteProfileText(ini, "mail", "server", "x");
+    ProfileBatch batch(fifo);
+    WriteProfileText(fifo, "mail", "server", "x");
     EXPECT_FALSE(batch.Commit());
   }
+#ifndef _WIN32
   struct stat st {};
-  ASSERT_EQ(::lstat(ini.c_str(), &st), 0);
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::unlink(ini.c_str()), 0);
+#endif
 
   const std::string big = "[mail]\r\nserver=keep\r\n" + std::string(kMaxProfileBytes, ';');
-  ASSERT_EQ(::unlink(ini.c_str()), 0);
   ASSERT_TRUE(WriteFileAtomically(ini, big));
   EXPECT_EQ(ProfileFileStatus(ini), ReadStatus::kTooLarge);
   EXPECT_EQ(GetProfileText(ini, "mail", "server", "None"), "None");

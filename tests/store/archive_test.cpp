@@ -290,8 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
 // reason, never waited on (a FIFO without a writer would block a plain read for ever).
 TEST(ArchiveReader, AFifoOrDeviceIsRefusedAtOnce) {
   ScratchDir dir;
+#ifdef _WIN32
+  // Windows has no FIFOs in the file system; its devices are reserved names in every folder.
+  const std::vector<std::string> devices = {dir.File("NUL"), "CON"};
+#else
   ASSERT_EQ(::mkfifo(dir.File("loto6.arc").c_str(), 0644), 0);
-  for (const std::string& path : {dir.File("loto6.arc"), std::string("/dev/zero")}) {
+  const std::vector<std::string> devices = {dir.File("loto6.arc"), "/dev/zero"};
+#endif
+  for (const std::string& path : devices) {
     const auto started = std::chrono::steady_clock::now();
     ArchiveReadResult read = ReadArchiveFile(path);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1) * kTimeScale);

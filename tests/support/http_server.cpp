@@ -1,12 +1,18 @@
 #include "support/http_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -19,12 +25,59 @@ namespace {
 
 constexpr int kRequestWaitMs = 5000;
 constexpr int kStallLimitMs = 30000;  // a stalled answer ends by itself after this long
+// Waits on a socket are cut into slices of this length, after each of which a stop is seen.
+constexpr int kSliceMs = 20;
 
-void SendAll(int fd, const std::string& bytes) {
+// The few socket calls that differ between Winsock and POSIX.
+#ifdef _WIN32
+using Fd = SOCKET;
+constexpr int kNoSignal = 0;
+void CloseSocket(std::intptr_t fd) {
+  ::closesocket(static_cast<Fd>(fd));
+}
+int PollOne(std::intptr_t fd, int ms) {
+  WSAPOLLFD p{static_cast<Fd>(fd), POLLRDNORM, 0};
+  return ::WSAPoll(&p, 1, ms);
+}
+#else
+using Fd = int;
+constexpr int kNoSignal = MSG_NOSIGNAL;
+void CloseSocket(std::intptr_t fd) {
+  ::close(static_cast<Fd>(fd));
+}
+int PollOne(std::intptr_t fd, int ms) {
+  pollfd p{static_cast<Fd>(fd), POLLIN, 0};
+  const int n = ::poll(&p, 1, ms);
+  return n < 0 && errno == EINTR ? 0 : n;
+}
+#endif
+
+Fd Native(std::intptr_t fd) {
+  return static_cast<Fd>(fd);
+}
+
+// Until the socket can be read (1), `ms` passed (0) or `stopping` is set (0), or an error (-1).
+int WaitReadable(std::intptr_t fd, long long ms, const std::atomic<bool>& stopping) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!stopping) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return 0;
+    const int n = PollOne(fd, static_cast<int>(std::min<long long>(left, kSliceMs)));
+    if (n != 0) return n;
+  }
+  return 0;
+}
+
+void SendAll(std::intptr_t fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    const auto n =
+        ::send(Native(fd), bytes.data() + done, static_cast<int>(bytes.size() - done), kNoSignal);
+#ifndef _WIN32
     if (n < 0 && errno == EINTR) continue;
+#endif
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
@@ -48,37 +101,41 @@ std::string Header(int status, const char* reason, std::size_t length) {
 
 TestHttpServer::TestHttpServer(std::string root_folder, const std::string& address_text)
     : root_(std::move(root_folder)), address_(address_text) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) throw std::runtime_error("socket");
+#ifdef _WIN32
+  WSADATA data;
+  if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) throw std::runtime_error("WSAStartup");
+  const Fd listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (listener == INVALID_SOCKET) throw std::runtime_error("socket");
+#else
+  const Fd listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) throw std::runtime_error("socket");
+#endif
+  listener_ = static_cast<std::intptr_t>(listener);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   if (::inet_pton(AF_INET, address_.c_str(), &address.sin_addr) != 1) {
-    ::close(listener_);
+    CloseSocket(listener_);
     throw std::runtime_error("not an IPv4 address: " + address_);
   }
   address.sin_port = 0;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 16) != 0) {
-    ::close(listener_);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, 16) != 0) {
+    CloseSocket(listener_);
     throw std::runtime_error("bind/listen on " + address_);
   }
   socklen_t length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
-  if (::pipe2(wake_, O_CLOEXEC) != 0) {
-    ::close(listener_);
-    throw std::runtime_error("pipe");
-  }
   thread_ = std::thread([this] { Run(); });
 }
 
 TestHttpServer::~TestHttpServer() {
   stopping_ = true;
-  (void)!::write(wake_[1], "x", 1);
   if (thread_.joinable()) thread_.join();
-  ::close(listener_);
-  ::close(wake_[0]);
-  ::close(wake_[1]);
+  CloseSocket(listener_);
+#ifdef _WIN32
+  ::WSACleanup();
+#endif
 }
 
 std::string TestHttpServer::host() const {
@@ -125,40 +182,38 @@ TestHttpServer::Mode TestHttpServer::ModeFor(const std::string& path) const {
 
 void TestHttpServer::Run() {
   while (!stopping_) {
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int ready = PollOne(listener_, kSliceMs);
+    if (ready < 0) return;
+    if (ready == 0) continue;
+#ifdef _WIN32
+    const Fd client = ::accept(Native(listener_), nullptr, nullptr);
+    if (client == INVALID_SOCKET) continue;
+#else
+    const Fd client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    Serve(client);
-    ::close(client);
+#endif
+    Serve(static_cast<std::intptr_t>(client));
+    CloseSocket(static_cast<std::intptr_t>(client));
   }
 }
 
 // Waits until the client closes, the server stops or `ms` passed. True when the client is gone.
-bool TestHttpServer::WaitWhileOpen(int client, int ms) const {
+bool TestHttpServer::WaitWhileOpen(std::intptr_t client, int ms) const {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!stopping_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0) return false;
-    pollfd fds[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) return true;
-    if (fds[1].revents) return false;
-    if (fds[0].revents) {
-      char buffer[256];
-      if (::recv(client, buffer, sizeof buffer, 0) <= 0) return true;
-    }
+    const int ready = WaitReadable(client, left, stopping_);
+    if (ready < 0) return true;
+    if (ready == 0) return false;
+    char buffer[256];
+    if (::recv(Native(client), buffer, sizeof buffer, 0) <= 0) return true;
   }
   return false;
 }
 
-void TestHttpServer::Serve(int client) {
+void TestHttpServer::Serve(std::intptr_t client) {
   // Read the request head.
   std::string head;
   const auto deadline =
@@ -168,10 +223,9 @@ void TestHttpServer::Serve(int client) {
                           deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0 || stopping_) return;
-    pollfd fds[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(left)) <= 0 || fds[1].revents) return;
+    if (WaitReadable(client, left, stopping_) <= 0) return;
     char buffer[4096];
-    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    const auto n = ::recv(Native(client), buffer, sizeof buffer, 0);
     if (n <= 0) return;
     head.append(buffer, static_cast<std::size_t>(n));
   }
@@ -225,7 +279,11 @@ void TestHttpServer::Serve(int client) {
       return;
     case Mode::kCloseEarly:
       SendAll(client, Header(200, "OK", 100000) + "<?xml version=\"1.0\"?>\n<html><body>");
-      ::shutdown(client, SHUT_RDWR);
+#ifdef _WIN32
+      ::shutdown(Native(client), SD_BOTH);
+#else
+      ::shutdown(Native(client), SHUT_RDWR);
+#endif
       return;
     case Mode::kNotFound: {
       const std::string body = "<html><body>Not Found</body></html>";

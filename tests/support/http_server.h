@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,15 +54,14 @@ class TestHttpServer {
 
  private:
   void Run();
-  void Serve(int client);
+  void Serve(std::intptr_t client);
   Mode ModeFor(const std::string& path) const;
-  bool WaitWhileOpen(int client, int ms) const;
+  bool WaitWhileOpen(std::intptr_t client, int ms) const;
 
   std::string root_;
   std::string address_;
   std::map<std::string, std::string> redirects_;
-  int listener_ = -1;
-  int wake_[2] = {-1, -1};
+  std::intptr_t listener_ = -1;  // a socket descriptor, or a SOCKET on Windows
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

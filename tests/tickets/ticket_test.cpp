@@ -108,8 +108,13 @@ TEST(Tickets, BadLinesAreListedWithTheirLineNumberAndTheRestRead) {
 // A ticket file that is no regular file is refused at once, with the reason.
 TEST(Tickets, AFifoForTheFileIsRefusedWithTheReason) {
   TempHome home;
+#ifdef _WIN32
+  // Windows has no FIFOs in the file system; its devices are reserved names in every folder.
+  const std::string fifo = home.File("NUL");
+#else
   const std::string fifo = home.File("tickets.csv");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+#endif
   const TicketFileResult r = ReadTicketFile(fifo);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.message,

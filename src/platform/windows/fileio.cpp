@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string_view>
 
 #include "platform/temporary_files.h"
 #include "platform/windows/wide.h"
@@ -49,6 +50,14 @@ DWORD Attributes(const std::string& path) {
 
 constexpr DWORD kNone = INVALID_FILE_ATTRIBUTES;
 
+// CON, NUL, COM1 and the other reserved names stand for devices in every folder; the system
+// names them \\.\NAME. Opening one can fail (CON without a console) without making it a file.
+bool IsDeviceName(const std::string& path) {
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(Widen(path).c_str(), MAX_PATH, full, nullptr);
+  return n > 4 && n < MAX_PATH && std::wstring_view(full, 4) == L"\\\\.\\";
+}
+
 }  // namespace
 
 void SetWriteFailureAfter(long long bytes) {
@@ -66,6 +75,7 @@ ReadStatus ReadRegularFileInPieces(const std::string& path,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
+    if (IsDeviceName(path)) return ReadStatus::kNotRegular;
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
                    error == ERROR_INVALID_NAME
                ? ReadStatus::kMissing
@@ -114,7 +124,9 @@ ReadStatus CheckRegularFile(const std::string& path) {
   HANDLE file =
       CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ReadStatus::kUnreadable;
+  if (file == INVALID_HANDLE_VALUE) {
+    return IsDeviceName(path) ? ReadStatus::kNotRegular : ReadStatus::kUnreadable;
+  }
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   CloseHandle(file);
   return disk ? ReadStatus::kOk : ReadStatus::kNotRegular;
@@ -264,7 +276,13 @@ bool IsRegularFileNoFollow(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-  return DeleteFileW(Widen(path).c_str()) || !NameTaken(path);
+  // An empty folder goes too, as remove() takes one on POSIX systems.
+  const std::wstring name = Widen(path);
+  if (DeleteFileW(name.c_str())) return true;
+  const DWORD attributes = Attributes(path);
+  if (attributes != kNone && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    RemoveDirectoryW(name.c_str());
+  return !NameTaken(path);
 }
 
 bool CreateOwnFile(const std::string& path) {

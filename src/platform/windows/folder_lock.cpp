@@ -50,6 +50,9 @@ int RemoveIn(const std::string& folder, std::time_t before, bool any_name) {
              name.size() - dot - 1 >= 6;
     } else {
       for (const char* file : kProgramFiles) ours = ours || IsTemporaryOf(name, file);
+      // The downloads of a fetch: "loto6.arc.fetch." and six characters of CreateUniqueFile.
+      static const std::string kFetchFile = "loto6.arc.fetch.";
+      ours = ours || (name.size() == kFetchFile.size() + 6 && name.starts_with(kFetchFile));
     }
     if (!ours) continue;
     // Only plain files, never through a link, and only those older than the lock.

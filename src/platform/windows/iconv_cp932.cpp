@@ -42,6 +42,29 @@ std::size_t CharLength(bool utf8, unsigned char lead) {
   return 0;
 }
 
+// The JIS forms of seven characters, which the Linux conversion writes as the code of their
+// CP932 form and code page 932 refuses: WAVE DASH as FULLWIDTH TILDE, and so on.
+wchar_t Cp932Form(wchar_t c) {
+  switch (c) {
+    case 0x301C:
+      return 0xFF5E;
+    case 0x2016:
+      return 0x2225;
+    case 0x2212:
+      return 0xFF0D;
+    case 0x00A2:
+      return 0xFFE0;
+    case 0x00A3:
+      return 0xFFE1;
+    case 0x00AC:
+      return 0xFFE2;
+    case 0x2014:
+      return 0x2015;
+    default:
+      return c;
+  }
+}
+
 }  // namespace
 
 // The converters keep no state: one of each direction serves every caller.
@@ -79,6 +102,7 @@ size_t iconv(iconv_t cd, char** in, size_t* in_left, char** out, size_t* out_lef
       errno = EILSEQ;
       return static_cast<std::size_t>(-1);
     }
+    if (cd->from_utf8 && units == 1) wide[0] = Cp932Form(wide[0]);
     char bytes[8];
     BOOL lost = FALSE;
     const int n =

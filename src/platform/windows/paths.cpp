@@ -101,7 +101,7 @@ std::string ResolveProgramFolder(const std::string& explicit_home, std::string* 
   }
   MakeDirectories(chosen);
   if (!IsDirectory(chosen)) {
-    failure = "プログラムフォルダ " + chosen + " を作成できません。";
+    failure = "プログラムフォルダ " + WithSlash(chosen) + " を作成できません。";
   } else {
     // Absolute once, so that nothing started later (the update program) depends on the
     // working folder.

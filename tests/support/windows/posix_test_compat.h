@@ -1,10 +1,12 @@
-// Included first in every test file of the Windows build (-include): mkdtemp, which the C
-// library of Windows lacks and test fixtures use for their scratch folders.
+// Included first in every test file of the Windows build (-include): mkdtemp, setenv and
+// unsetenv, which the C library of Windows lacks and test fixtures use for their scratch folders
+// and environment changes.
 #pragma once
 
 #include <direct.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -23,4 +25,16 @@ inline char* mkdtemp(char* pattern) {
     if (errno != EEXIST) return nullptr;
   }
   return nullptr;
+}
+
+// _putenv_s changes the process environment as well as the C library's copy, so that programs
+// the test starts and the platform layer's GetEnvironmentVariableW see the change too.
+inline int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && std::getenv(name) != nullptr) return 0;
+  return _putenv_s(name, value) == 0 ? 0 : -1;
+}
+
+// An empty value removes the variable.
+inline int unsetenv(const char* name) {
+  return _putenv_s(name, "") == 0 ? 0 : -1;
 }
