@@ -24,6 +24,10 @@ namespace tallyroll {
 inline constexpr int kTimeScale = 15;
 #elif !defined(__OPTIMIZE__)
 inline constexpr int kTimeScale = 10;
+#elif defined(_WIN32)
+// The Windows build's tests run under wine, whose work for a thread's system calls counts in
+// the thread's time, and which measures it in scheduler ticks: a bound stretches by 5 there.
+inline constexpr int kTimeScale = 5;
 #else
 inline constexpr int kTimeScale = 1;
 #endif

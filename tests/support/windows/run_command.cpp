@@ -76,7 +76,10 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
                          const std::string& input) {
   CommandResult result;
   Pipe in, out, err;
-  if (!in.Open(true) || !out.Open(false) || !err.Open(false)) return result;
+  if (!in.Open(true) || !out.Open(false) || !err.Open(false)) {
+    result.err = "CreatePipe failed with error " + std::to_string(GetLastError()) + "\n";
+    return result;
+  }
   const std::wstring path = NativePath(program);
   std::wstring line = Quoted(path);
   for (const auto& a : args) line += L" " + Quoted(windows::Widen(a));
@@ -88,8 +91,16 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   startup.hStdOutput = out.write;
   startup.hStdError = err.write;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      nullptr, nullptr, &startup, &process)) {
+  // wine, with many test programs at once, now and then fails a start it takes a moment later:
+  // a few tries, then the reason in the result.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process) != 0;
+  }
+  if (!started) {
+    result.err = "CreateProcessW failed with error " + std::to_string(GetLastError()) + "\n";
     return result;
   }
   CloseHandle(process.hThread);
