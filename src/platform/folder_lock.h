@@ -51,6 +51,9 @@ std::string FolderInUseMessage(const std::string& folder);
 // ("loto6.arc.fetch.XXXXXX"), but only those last changed before `before`. Call it only while
 // holding the exclusive lock. Returns the number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t before);
+// Whether `name` in the program folder (or, with `in_work_folder`, in its work folder) is one of
+// the leftovers RemoveStaleTemporaryFiles removes once they are old enough.
+bool IsLeftoverName(const std::string& name, bool in_work_folder);
 
 // Takes the program folder (already chosen by ResolveProgramFolder) for this program: the lock
 // in `mode`; holding it, removes the stale temporary files (exclusive lock only) and seeds a

@@ -19,12 +19,6 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-// "." + name + "." + at least six more characters: the temporary file of an atomic rewrite.
-bool IsTemporaryOf(const std::string& entry, const char* name) {
-  const std::string prefix = std::string(".") + name + ".";
-  return entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::time_t ToTime(const FILETIME& when) {
   ULARGE_INTEGER t;
   t.LowPart = when.dwLowDateTime;
@@ -34,27 +28,13 @@ std::time_t ToTime(const FILETIME& when) {
 }
 
 int RemoveIn(const std::string& folder, std::time_t before, bool any_name) {
-  static const char* const kProgramFiles[] = {"loto6.arc", "Tallyroll.ini", "app.txt",
-                                              "rowvalue.bin"};
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW(Widen(folder + "*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return 0;
   int removed = 0;
   do {
     const std::string name = windows::Narrow(entry.cFileName);
-    bool ours = false;
-    if (any_name) {
-      // In the work folder every file is the program's: any "." + name + ".XXXXXX".
-      const std::size_t dot = name.rfind('.');
-      ours = name.size() > 8 && name[0] == '.' && dot != std::string::npos && dot > 1 &&
-             name.size() - dot - 1 >= 6;
-    } else {
-      for (const char* file : kProgramFiles) ours = ours || IsTemporaryOf(name, file);
-      // The downloads of a fetch: "loto6.arc.fetch." and six characters of CreateUniqueFile.
-      static const std::string kFetchFile = "loto6.arc.fetch.";
-      ours = ours || (name.size() == kFetchFile.size() + 6 && name.starts_with(kFetchFile));
-    }
-    if (!ours) continue;
+    if (!IsLeftoverName(name, any_name)) continue;
     // Only plain files, never through a link, and only those older than the lock.
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
       continue;
@@ -126,22 +106,9 @@ void FolderLock::Release() {
   unlocked_ = false;
 }
 
-std::string FolderInUseMessage(const std::string& folder) {
-  return "プログラムフォルダ " + folder + " は、他のTallyrollが使用中です。";
-}
-
 int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t before) {
   const std::string base = WithSlash(folder);
   return RemoveIn(base, before, false) + RemoveIn(base + "Data/", before, true);
-}
-
-bool TakeProgramFolder(FolderLock& lock, FolderLock::Mode mode) {
-  if (!lock.Take(ProgramFolder(), mode)) return false;
-  if (mode == FolderLock::Mode::kExclusive && lock.held()) {
-    RemoveStaleTemporaryFiles(ProgramFolder(), lock.taken_at());
-  }
-  if (ProgramFolderIsDefault()) SeedShippedArchive(ProgramFolder());
-  return true;
 }
 
 }  // namespace tallyroll
