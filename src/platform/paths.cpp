@@ -46,23 +46,11 @@ std::string ExecutablePath() {
 }
 
 namespace {
-// share/tallyroll as the build lays it out beside the programs.
-std::string BuildTreeDataFolder() {
-  return ExecutableFolder() + "share/tallyroll/";
-}
-bool RunFromBuildFolder() {
-  return IsDirectory(BuildTreeDataFolder());
-}
 bool& ChosenByDefault() {
   static bool chosen = false;
   return chosen;
 }
 }  // namespace
-
-std::string ShippedDataFolder() {
-  if (RunFromBuildFolder()) return BuildTreeDataFolder();
-  return WithSlash(ExecutableFolder() + TALLYROLL_DATA_FROM_BIN);
-}
 
 std::string UserDataFolder() {
   std::string data;

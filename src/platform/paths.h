@@ -25,6 +25,8 @@ bool ProgramFolderIsDefault();
 std::string ExecutablePath();
 // Folder of the running executable, with a trailing '/' ("./" when it is not known).
 std::string ExecutableFolder();
+// Whether the program runs from its build folder (share/tallyroll lies beside it).
+bool RunFromBuildFolder();
 // Where the shipped history and archive lie, with a trailing '/': share/tallyroll beside the
 // executable in the build folder, else share/tallyroll of the prefix the program is installed
 // in (found from the executable, so a relocated prefix works).

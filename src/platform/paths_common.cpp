@@ -81,6 +81,22 @@ std::string ExecutableFolder() {
   return separator == std::string::npos ? "./" : exe.substr(0, separator) + "/";
 }
 
+namespace {
+// share/tallyroll as the build lays it out beside the programs.
+std::string BuildTreeDataFolder() {
+  return ExecutableFolder() + "share/tallyroll/";
+}
+}  // namespace
+
+bool RunFromBuildFolder() {
+  return IsDirectory(BuildTreeDataFolder());
+}
+
+std::string ShippedDataFolder() {
+  if (RunFromBuildFolder()) return BuildTreeDataFolder();
+  return FolderPrefix(ExecutableFolder() + TALLYROLL_DATA_FROM_BIN);
+}
+
 std::string FileNameOf(const std::string& path) {
   const std::size_t separator = path.find_last_of(kSeparators);
   return separator == std::string::npos ? path : path.substr(separator + 1);
